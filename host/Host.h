@@ -1,0 +1,145 @@
+#pragma once
+// The stand-in host environment: loads the plug-ins, implements the client, process runner and
+// GUI manager they talk to, holds the open documents and embeds their views in the main window.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/RT_ClientServerInterface.h"
+
+class QTabWidget;
+class QLabel;
+class QProgressBar;
+
+namespace halvane::host {
+
+class GuiManager;
+class ViewHolder;
+
+// One loaded plug-in (or a module the host serves itself).
+struct LoadedModule {
+  void* library = nullptr;  // null for the host's own modules
+  std::string path;
+  InterfacePtr<rt::IServerModule> module;
+  int activeProcesses = 0;
+};
+
+struct HostDocument {
+  InterfacePtr<rt::IServerDocument> document;
+  LoadedModule* owner = nullptr;
+  QWidget* page = nullptr;
+  std::vector<InterfacePtr<ViewHolder>> holders;
+  std::vector<QWidget*> docks;
+};
+
+// The host lives as long as the process: references to it count nothing.
+class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::IProcessRunner {
+ public:
+  explicit Host(bool headless);
+  ~Host() override;
+  static Host* instance();
+
+  // Loads every library in the folder that exports ServerFactory. Returns how many loaded.
+  int loadPluginFolder(const std::string& folder);
+  bool loadPlugin(const std::string& path);
+  // Releases every document and module (never while one of its processes runs).
+  void shutdown();
+
+  QMainWindow* mainWindow() const { return window_.get(); }
+  GuiManager& guiManager() const { return *gui_; }
+  bool headless() const { return headless_; }
+
+  // Runs "Server:Process|params" on the current view; false when nothing ran it.
+  bool runProcessLine(const std::string& line);
+  HostDocument* currentDocument();
+  bool closeDocument(HostDocument* document);
+  // Renders the main view of the current document into an image file.
+  bool renderCurrentView(const std::string& fileName);
+  const std::vector<std::unique_ptr<LoadedModule>>& modules() const { return modules_; }
+  // Host processes ("Client:Name") are looked up here.
+  void registerHostProcess(const std::string& name, std::function<bool(char* parameters, std::int32_t size)> body);
+
+  // IClient
+  void BroadcastNotification(rt::INotification* notification) override;
+  rt::WindowHandle GetApplicationHandle() override;
+  InterfacePtr<rt::IServerView> GetCurrentView() override;
+  InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char* path) override;
+  rt::WindowHandle GetMainWindowHandle() override;
+  InterfacePtr<rt::IGUIManager> GetGUIManager() override;
+  InterfacePtr<rt::IServerModule> GetServerModuleByName(const char* name) override;
+  InterfacePtr<rt::IServerDocument> OpenDocument(const char* kind, const char* path) override;
+  const char* GetDocumentKindFromFileName(const char* path) override;
+  void ShowDocument(rt::IServerDocument* document) override;
+  const char* GetServerModuleFileName(const char* name) override;
+
+  // IProcessRunner
+  std::int32_t RunProcess(const char* processName, char* parameters, std::int32_t bufferSize,
+                          rt::IServerView* view) override;
+
+ protected:
+  void* findInterface(const Guid& iid) override;
+
+ private:
+  LoadedModule* moduleByName(const std::string& name);
+  HostDocument* find(rt::IServerDocument* document);
+  void embedViews(HostDocument& document);
+  void callIdle();
+
+  bool headless_;
+  std::unique_ptr<QMainWindow> window_;
+  QTabWidget* tabs_ = nullptr;
+  InterfacePtr<GuiManager> gui_;
+  std::vector<std::unique_ptr<LoadedModule>> modules_;
+  std::vector<std::unique_ptr<HostDocument>> documents_;
+  std::vector<std::pair<std::string, std::function<bool(char*, std::int32_t)>>> hostProcesses_;
+  std::string kindResult_;
+  std::string moduleFileResult_;
+  int processDepth_ = 0;
+};
+
+// Status bar panels, their saved copies and the progress gauge.
+class GuiManager final : public InterfacedObject, public rt::IGUIManager {
+ public:
+  GuiManager(QMainWindow* window);
+  void LaunchCurrentHotkey() override {}
+  std::int32_t AddKeyStroke(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+  const char* GetStatusBarText(std::int32_t panelIndex) override;
+  void SetStatusBarState(std::int32_t index, const char* text) override;
+
+  int gaugeSteps() const { return gaugeSteps_; }
+  bool gaugeRunning() const { return gaugeRunning_; }
+  std::string gaugeCaption() const { return gaugeCaption_; }
+
+ protected:
+  void* findInterface(const Guid& iid) override;
+
+ private:
+  static constexpr int kPanels = 4;
+  std::vector<std::string> panels_ = std::vector<std::string>(kPanels);
+  std::vector<std::vector<std::string>> saved_;
+  std::vector<QLabel*> labels_;
+  QProgressBar* gauge_ = nullptr;
+  bool gaugeRunning_ = false;
+  int gaugeSteps_ = 0;
+  std::string gaugeCaption_;
+  std::string textResult_;
+};
+
+// The holder the host gives each embedded view: the widget the view's form goes into.
+class ViewHolder final : public InterfacedObject, public rt::IExternalFormHolder {
+ public:
+  explicit ViewHolder(QWidget* container) : container_(container) {}
+  rt::WindowHandle GetParentWindow() override { return container_; }
+  QWidget* container() const { return container_; }
+
+ protected:
+  void* findInterface(const Guid& iid) override;
+
+ private:
+  QWidget* container_;
+};
+
+}  // namespace halvane::host

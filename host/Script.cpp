@@ -1,0 +1,78 @@
+#include "Script.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "FileStore.h"
+#include "Host.h"
+#include "platform/Text.h"
+
+namespace halvane::host {
+
+namespace {
+// The first word of a line and the rest, trimmed.
+std::pair<std::string, std::string> splitCommand(const std::string& line) {
+  const std::string trimmed(text::trim(line));
+  const auto blank = trimmed.find(' ');
+  if (blank == std::string::npos) return {trimmed, {}};
+  return {trimmed.substr(0, blank), std::string(text::trim(trimmed.substr(blank + 1)))};
+}
+
+bool fail(const std::string& line, const std::string& why) {
+  std::cerr << "halvane: " << why << " (line: " << line << ")\n";
+  return false;
+}
+}  // namespace
+
+std::vector<std::string> ScriptRunner::readScript(const std::string& fileName, bool& ok) {
+  std::ifstream in(fileName);
+  ok = static_cast<bool>(in);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool ScriptRunner::runAll(const std::vector<std::string>& lines) {
+  for (const auto& line : lines)
+    if (!runLine(line)) return false;
+  return true;
+}
+
+bool ScriptRunner::runLine(const std::string& rawLine) {
+  const std::string line(text::trim(rawLine));
+  if (line.empty() || line[0] == '#') return true;
+  const auto [command, argument] = splitCommand(line);
+  if (command == "open") {
+    const auto [file, kind] = splitCommand(argument);
+    return open(file, kind) || fail(line, "cannot open " + file);
+  }
+  if (command == "save") return save(argument) || fail(line, "cannot save the current document");
+  if (command == "png") {
+    if (argument.empty()) return fail(line, "png needs a file name");
+    return host_.renderCurrentView(argument) || fail(line, "cannot render the current view");
+  }
+  if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
+  // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).
+  if (line.find(':') != std::string::npos) return host_.runProcessLine(line) || fail(line, "no server ran the process");
+  return fail(line, "unknown script line");
+}
+
+bool ScriptRunner::open(const std::string& file, const std::string& kind) {
+  if (file.empty()) return false;
+  const std::string theKind = kind.empty() ? host_.GetDocumentKindFromFileName(file.c_str()) : kind;
+  if (theKind.empty() || !FileStore::instance().exists(file)) return false;
+  auto document = host_.OpenDocument(theKind.c_str(), file.c_str());
+  if (!document) return false;
+  host_.ShowDocument(document.get());
+  return true;
+}
+
+bool ScriptRunner::save(const std::string& file) {
+  HostDocument* current = host_.currentDocument();
+  if (!current) return false;
+  if (!file.empty()) current->document->SetFileName(file.c_str());
+  return current->document->SaveToFile(current->document->GetKind());
+}
+
+}  // namespace halvane::host

@@ -1,0 +1,32 @@
+#pragma once
+// The headless host's script: one line each, "#" starts a comment.
+//   Server:Process|Name=Value|...   runs that process on the current view
+//   open FILE [KIND]                opens and shows a document
+//   save [FILE]                     saves the current document, under FILE when given
+//   png FILE                        renders the current document's main view into a PNG
+//   close                           closes the current document
+
+#include <string>
+#include <vector>
+
+namespace halvane::host {
+
+class Host;
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(Host& host) : host_(host) {}
+  // Runs one line; false (with a message on standard error) when it failed.
+  bool runLine(const std::string& line);
+  // Runs every line; stops at the first failure.
+  bool runAll(const std::vector<std::string>& lines);
+
+  static std::vector<std::string> readScript(const std::string& fileName, bool& ok);
+
+ private:
+  bool open(const std::string& file, const std::string& kind);
+  bool save(const std::string& file);
+  Host& host_;
+};
+
+}  // namespace halvane::host

@@ -1,0 +1,95 @@
+// halvane: the stand-in host environment. Interactive by default; with --headless it runs
+// script lines on Qt's offscreen platform and exits non-zero when a line fails.
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Script.h"
+#include "platform/Modules.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::vector<std::string> lines;
+  std::vector<std::string> scripts;
+  std::vector<std::string> plugins;
+  std::string pluginFolder;
+  bool ok = true;
+};
+
+void usage() {
+  std::cerr << "usage: halvane [--headless] [--plugins DIR] [--plugin FILE]... [-e LINE]... [--script FILE]...\n";
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        o.ok = false;
+        return {};
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "-e") o.lines.push_back(next());
+    else if (a == "--script") o.scripts.push_back(next());
+    else if (a == "--plugin") o.plugins.push_back(next());
+    else if (a == "--plugins") o.pluginFolder = next();
+    else o.ok = false;
+  }
+  return o;
+}
+
+std::string defaultPluginFolder() {
+  const std::filesystem::path exe = halvane::platform::modulePath(halvane::platform::mainProgram());
+  return (exe.parent_path() / "plugins").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = parse(argc, argv);
+  if (!options.ok) {
+    usage();
+    return 2;
+  }
+  if (options.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt sees none of the host's own arguments (it would take "--plugin" as one of its own).
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+
+  int status = 0;
+  {
+    halvane::host::Host host(options.headless);
+    const std::string folder = options.pluginFolder.empty() ? defaultPluginFolder() : options.pluginFolder;
+    host.loadPluginFolder(folder);
+    for (const auto& p : options.plugins)
+      if (!host.loadPlugin(p)) status = 1;
+
+    halvane::host::ScriptRunner runner(host);
+    std::vector<std::string> lines;
+    for (const auto& s : options.scripts) {
+      bool read = false;
+      auto scriptLines = halvane::host::ScriptRunner::readScript(s, read);
+      if (!read) {
+        std::cerr << "halvane: cannot read script " << s << "\n";
+        status = 1;
+      }
+      lines.insert(lines.end(), scriptLines.begin(), scriptLines.end());
+    }
+    lines.insert(lines.end(), options.lines.begin(), options.lines.end());
+
+    if (status == 0 && !runner.runAll(lines)) status = 1;
+    if (!options.headless && status == 0) status = app.exec();
+    host.shutdown();
+  }
+  return status;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The message pump as the system's code sees it: "are messages waiting?", "process what is
+// waiting" and "wake a window up" (the user message posted on idle).
+
+#include "PlatformApi.h"
+
+namespace halvane::platform {
+
+using WindowHandle = void*;  // a QWidget* (or any QObject*) behind an opaque handle
+
+HALVANE_PLATFORM_API bool eventsPending();
+HALVANE_PLATFORM_API void processPendingEvents();
+// Posts the user wake-up event (QEvent::User) to the window, or to the application when the
+// window is null.
+HALVANE_PLATFORM_API void postWakeUp(WindowHandle window);
+
+}  // namespace halvane::platform

@@ -1,0 +1,13 @@
+#pragma once
+// The user's decimal separator, taken from the user's locale settings (never from the
+// process's C locale, which is never changed) and settable by tests.
+
+#include "PlatformApi.h"
+
+namespace halvane::platform {
+
+HALVANE_PLATFORM_API char userDecimalSeparator();
+// 0 restores the user's own.
+HALVANE_PLATFORM_API void setUserDecimalSeparatorForTesting(char separator);
+
+}  // namespace halvane::platform

@@ -1,0 +1,107 @@
+// A small plug-in for the end-to-end tests: the server "Echo" with a few commands and one
+// document kind, "ECHO", whose main view shows the document's text.
+
+#include <QLabel>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/RT_API.h"
+#include "framework/RT_ServerImplementation.h"
+#include "framework/Rt_Param.h"
+#include "platform/Text.h"
+
+namespace {
+
+void print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+class EchoDocument : public rt::TServerDocument {
+ public:
+  using TServerDocument::TServerDocument;
+
+  bool LoadFromFile() override {
+    std::ifstream in(GetFileName());
+    std::stringstream text;
+    text << in.rdbuf();
+    if (label_) label_->setText(QString::fromStdString(text.str()));
+    return static_cast<bool>(in);
+  }
+
+ protected:
+  void CreateViews() override {
+    AddView(new rt::TServerDocumentView(1, new QLabel("Echo panel"), this, "EchoPanel"));
+    label_ = new QLabel;
+    label_->setMinimumSize(320, 200);
+    label_->setStyleSheet("background: white; font-size: 32px;");
+    AddView(new rt::TServerDocumentView(0, label_, this, "EchoView"));
+  }
+
+ private:
+  QLabel* label_ = nullptr;
+};
+
+class EchoModule : public rt::TServerModule {
+ public:
+  explicit EchoModule(rt::IClient* client) : TServerModule(client, "Echo") {}
+
+ protected:
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) override {
+    if (!halvane::text::equalsNoCase(kind, "ECHO")) return {};
+    return rt::CreateServerDocument<EchoDocument>(this, kind, fileName);
+  }
+};
+
+// Echo:Say prints its parameters; "Word" is looked up through the cached lookup.
+void Say(rt::IServerView*, const char* parameters) {
+  std::string word;
+  rt::GetParameterValue(parameters, "Word", word);
+  print(std::string("Echo:Say [") + parameters + "] Word=" + word);
+}
+
+// Echo:Nested runs Echo:Say through the host while it is itself running.
+void Nested(rt::IServerView* view, const char*) {
+  char buffer[64] = "Word=inner";
+  const bool ran = rt::RunProcess("ECHO:say", buffer, sizeof buffer, view);
+  print(std::string("Echo:Nested ran=") + (ran ? "yes" : "no"));
+}
+
+// Echo:Where prints the view it was given and the document behind it.
+void Where(rt::IServerView* view, const char*) {
+  if (!view) return print("Echo:Where none");
+  auto documentView = halvane::queryInterface<rt::IServerDocumentView>(view);
+  const std::string document = documentView ? documentView->GetOwnerDocument()->GetFileName() : "";
+  print(std::string("Echo:Where ") + view->GetViewName() + " " + view->GetKind() + " " + document);
+}
+
+void Status(rt::IServerView*, const char*) {
+  rt::PushStatusBar();
+  rt::SetStatusBarText(2, "busy");
+  auto gui = rt::Client->GetGUIManager();
+  print(std::string("Echo:Status ") + gui->GetStatusBarText(2));
+  rt::PopStatusBar();
+  print(std::string("Echo:Status after pop [") + gui->GetStatusBarText(2) + "]");
+}
+
+void Disabled(rt::IServerView*, const char*, std::int32_t& enabled, std::int32_t&, std::int32_t&, bool&, bool&) {
+  enabled = rt::kFalse;
+}
+
+}  // namespace
+
+RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
+  try {
+    rt::IServerModule* created = rt::CreateServerModule<EchoModule>(client);
+    auto* launcher = static_cast<EchoModule*>(created)->CommandLauncher();
+    launcher->RegisterCommand("Say", Say, nullptr);
+    launcher->RegisterCommand("Nested", Nested, nullptr);
+    launcher->RegisterCommand("Where", Where, Disabled);
+    launcher->RegisterCommand("Status", Status, nullptr);
+    *module = created;
+  } catch (...) {
+    *module = nullptr;
+  }
+}

@@ -1,0 +1,32 @@
+#include "HostRun.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+
+HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder) {
+  QStringList args{"--headless", "--plugins",
+                   QString::fromStdString(pluginFolder.empty() ? freshFolder("no-plugins") : pluginFolder), "--plugin",
+                   ECHO_PLUGIN};
+  for (const auto& a : arguments) args << QString::fromStdString(a);
+  QProcess process;
+  process.start(HALVANE_EXECUTABLE, args);
+  HostRun run;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    run.err = "timed out";
+    return run;
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+std::string freshFolder(const std::string& name) {
+  const auto folder = std::filesystem::path(TEST_BINARY_DIR) / "work" / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}

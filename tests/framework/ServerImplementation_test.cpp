@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <string>
+#include <vector>
+
+#include "framework/RT_API.h"
+#include "framework/RT_ServerImplementation.h"
+#include "platform/Modules.h"
+
+using halvane::InterfacePtr;
+
+namespace {
+
+// Records what the plug-in side tells the host.
+class RecordingClient final : public halvane::InterfacedObjectNoRef, public rt::IClient {
+ public:
+  std::vector<std::pair<int, std::string>> notifications;
+
+  void BroadcastNotification(rt::INotification* n) override {
+    InterfacePtr<rt::INotification> keep(n);
+    notifications.emplace_back(n->GetCode(), n->GetOldFileName());
+  }
+  rt::WindowHandle GetApplicationHandle() override { return nullptr; }
+  InterfacePtr<rt::IServerView> GetCurrentView() override { return {}; }
+  InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
+  rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
+  InterfacePtr<rt::IGUIManager> GetGUIManager() override { return {}; }
+  InterfacePtr<rt::IServerModule> GetServerModuleByName(const char*) override { return {}; }
+  InterfacePtr<rt::IServerDocument> OpenDocument(const char*, const char*) override { return {}; }
+  const char* GetDocumentKindFromFileName(const char*) override { return ""; }
+  void ShowDocument(rt::IServerDocument*) override {}
+  const char* GetServerModuleFileName(const char*) override { return ""; }
+
+ protected:
+  void* findInterface(const halvane::Guid& iid) override {
+    return iid == rt::IClient::IID ? static_cast<rt::IClient*>(this) : InterfacedObjectNoRef::findInterface(iid);
+  }
+};
+
+class TestDocument : public rt::TServerDocument {
+ public:
+  using TServerDocument::TServerDocument;
+
+ protected:
+  void CreateViews() override {
+    AddView(new rt::TServerDocumentView(1, new QLabel("panel"), this, "TestPanel"));
+    AddView(new rt::TServerDocumentView(0, new QLabel("main"), this, "TestMain"));
+  }
+};
+
+class TestModule : public rt::TServerModule {
+ public:
+  explicit TestModule(rt::IClient* client) : TServerModule(client, "Test") {}
+
+ protected:
+  InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) override {
+    if (kind != "TESTDOC") return {};
+    return rt::CreateServerDocument<TestDocument>(this, kind, fileName);
+  }
+};
+
+class Holder final : public halvane::InterfacedObject, public rt::IExternalFormHolder {
+ public:
+  QWidget parent;
+  rt::WindowHandle GetParentWindow() override { return &parent; }
+
+ protected:
+  void* findInterface(const halvane::Guid& iid) override {
+    return iid == rt::IExternalFormHolder::IID ? static_cast<rt::IExternalFormHolder*>(this) : InterfacedObject::findInterface(iid);
+  }
+};
+
+struct ModuleFixture : testing::Test {
+  RecordingClient client;
+  InterfacePtr<rt::IServerModule> module = InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<TestModule>(&client));
+  ~ModuleFixture() override {
+    while (module->GetDocumentCount() > 0) module->DestroyDocument(module->GetDocument(0).get());
+  }
+};
+
+}  // namespace
+
+TEST_F(ModuleFixture, ModuleSetsTheGlobalsAndServesOnlyItsKinds) {
+  EXPECT_EQ(rt::Client, &client);
+  EXPECT_EQ(rt::ServerModule, module.get());
+  EXPECT_STREQ(module->GetModuleName(), "Test");
+  EXPECT_NE(module->GetCommandLauncher(), nullptr);
+  EXPECT_FALSE(module->CreateDocument("OTHER", "a.x"));
+  EXPECT_EQ(module->GetDocumentCount(), 0);
+  auto document = module->CreateDocument("TESTDOC", "a.x");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(module->GetDocumentCount(), 1);
+  EXPECT_EQ(module->GetDocument(0), document);
+  EXPECT_FALSE(module->GetDocument(1));
+  EXPECT_EQ(module->GetModuleHandle(), halvane::platform::mainProgram());  // linked into this test program
+}
+
+TEST_F(ModuleFixture, ViewsExistAfterConstructionAndAreFoundByNameIgnoringCase) {
+  auto document = module->CreateDocument("TESTDOC", "a.x");
+  ASSERT_EQ(document->GetViewCount(), 2);
+  EXPECT_EQ(document->GetView(0)->GetIsPanel(), 1);
+  EXPECT_STREQ(document->GetView(1)->GetKind(), "TESTDOC");
+  EXPECT_EQ(document->GetViewByName("testmain"), document->GetView(1));
+  EXPECT_FALSE(document->GetViewByName("none"));
+  EXPECT_EQ(document->GetView(1)->GetOwnerDocument(), document);
+}
+
+TEST_F(ModuleFixture, RenamesAreAnnouncedExceptTemporarySaves) {
+  auto document = module->CreateDocument("TESTDOC", "first.sdf");
+  EXPECT_STREQ(document->SetFileName("second.sdf"), "first.sdf");
+  document->SetFileName("second.$$$");
+  document->SetFileName("third.sdf");
+  EXPECT_EQ(client.notifications, (std::vector<std::pair<int, std::string>>{{4, "first.sdf"}}));
+  EXPECT_STREQ(document->GetFileName(), "third.sdf");
+}
+
+TEST_F(ModuleFixture, ModifiedKeepsItsValueWhileItsTruthStays) {
+  auto document = module->CreateDocument("TESTDOC", "a.x");
+  auto* base = static_cast<TestDocument*>(document.get());
+  document->SetModified(-1);
+  document->SetModified(1);
+  EXPECT_EQ(base->ModifiedValue(), -1);
+  document->SetModified(0);
+  EXPECT_FALSE(document->GetModified());
+}
+
+TEST_F(ModuleFixture, HolderEmbedsAndDetachesTheForm) {
+  auto document = module->CreateDocument("TESTDOC", "a.x");
+  auto view = document->GetView(1);
+  InterfacePtr<Holder> holder(new Holder);
+  view->SetHolder(holder.get());
+  view->ParentWindowCreated();
+  auto* form = static_cast<QWidget*>(view->GetHandle());
+  EXPECT_EQ(form->parentWidget(), &holder->parent);
+  view->SetHolder(nullptr);
+  EXPECT_EQ(form->parentWidget(), nullptr);
+  EXPECT_FALSE(form->isVisible());
+}
