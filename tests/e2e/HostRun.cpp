@@ -1,5 +1,7 @@
 #include "HostRun.h"
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
@@ -21,6 +23,9 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& pl
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = process.readAllStandardOutput().toStdString();
   run.err = process.readAllStandardError().toStdString();
+  // An instrumented host reports memory errors and undefined behaviour on standard error.
+  for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    if (run.err.find(report) != std::string::npos) ADD_FAILURE() << "the host reported:\n" << run.err;
   return run;
 }
 
