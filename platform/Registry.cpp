@@ -1,5 +1,9 @@
 #include "Registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -9,10 +13,30 @@
 namespace halvane::platform {
 namespace {
 
-std::mutex& fileLock() {
-  static std::mutex lock;
-  return lock;
-}
+// Holds the registry for one read or change, against the other threads of this process and
+// against other processes (several hosts, or tests, share the one file).
+class RegistryLock {
+ public:
+  explicit RegistryLock(const std::string& file) : guard_(threads()) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~RegistryLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+ private:
+  static std::mutex& threads() {
+    static std::mutex lock;
+    return lock;
+  }
+  std::lock_guard<std::mutex> guard_;
+  int fd_ = -1;
+};
 
 std::string withoutOuterBackslashes(std::string_view path) {
   while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
@@ -38,14 +62,14 @@ std::string RegistryIniFile::keyPath(const std::string& section) const {
 std::string RegistryIniFile::readString(const std::string& section, const std::string& key, const std::string& fallback) const {
   const std::string file = registryFile();
   if (file.empty()) return fallback;
-  std::lock_guard guard(fileLock());
+  RegistryLock lock(file);
   return IniFile(file).readString(keyPath(section), key, fallback);
 }
 
 void RegistryIniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
   const std::string file = registryFile();
   if (file.empty()) return;
-  std::lock_guard guard(fileLock());
+  RegistryLock lock(file);
   IniFile ini(file);
   ini.writeString(keyPath(section), key, value);
   ini.save();
@@ -54,7 +78,7 @@ void RegistryIniFile::writeString(const std::string& section, const std::string&
 void RegistryIniFile::eraseSection(const std::string& section) {
   const std::string file = registryFile();
   if (file.empty()) return;
-  std::lock_guard guard(fileLock());
+  RegistryLock lock(file);
   IniFile ini(file);
   const std::string key = keyPath(section);
   ini.eraseSection(key);
