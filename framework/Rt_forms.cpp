@@ -80,7 +80,10 @@ bool IsTabSheet(const QWidget* w) {
          qobject_cast<const QTabWidget*>(stack->parentWidget());
 }
 
-bool IsFormOrFrame(const QWidget* w) { return w->isWindow() || dynamic_cast<const TFrame*>(w); }
+// A view form embedded in the host is no window, but still a form.
+bool IsFormOrFrame(const QWidget* w) {
+  return w->isWindow() || dynamic_cast<const TFormWithHelp*>(w) || dynamic_cast<const TFrame*>(w);
+}
 
 bool IsHelpAnchor(const QWidget* w) { return IsFormOrFrame(w) || IsTabSheet(w) || qobject_cast<const QTabWidget*>(w); }
 

@@ -72,9 +72,18 @@ bool IniFile::save() const {
   std::error_code ec;
   const fs::path folder = fs::path(path_).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  out << format();
-  return static_cast<bool>(out.flush());
+  // Written beside the file and renamed over it, so that a reader never sees half a file.
+  const std::string temporary = path_ + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << format();
+    if (!out.flush()) {
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  fs::rename(temporary, path_, ec);
+  return !ec;
 }
 
 const IniFile::Section* IniFile::find(const std::string& section) const {

@@ -60,12 +60,17 @@ int runModal(QDialog& dialog, const ModalDescription& description) {
   const ModalAnswer answer = responder->answer(description);
   QPointer<QDialog> guard(&dialog);
   dialog.setResult(QDialog::Rejected);
+  // Answered by script: the dialog runs as if shown, but no window appears.
+  const bool wasOffScreen = dialog.testAttribute(Qt::WA_DontShowOnScreen);
+  dialog.setAttribute(Qt::WA_DontShowOnScreen, true);
   dialog.show();
   perform(dialog, answer);
   // An answer that matched nothing (or a button that keeps the dialog open) still ends the run.
   if (guard && dialog.isVisible()) dialog.reject();
-  if (guard && dialog.isVisible()) dialog.hide();
-  return guard ? dialog.result() : QDialog::Rejected;
+  if (!guard) return QDialog::Rejected;
+  if (dialog.isVisible()) dialog.hide();
+  dialog.setAttribute(Qt::WA_DontShowOnScreen, wasOffScreen);
+  return dialog.result();
 }
 
 std::shared_ptr<ModalResponder> setModalResponder(std::shared_ptr<ModalResponder> responder) {

@@ -124,6 +124,18 @@ TEST_F(HelpFixture, F1ShowsTheTopicOfTheNearestPartWithHelp) {
   }
 }
 
+TEST_F(HelpFixture, AViewFormEmbeddedInTheHostIsItsOwnAnchor) {
+  QWidget hostWindow;
+  hostWindow.setObjectName("Main");  // would give 5 if the walk went past the form
+  auto* form = new TServerViewForm;
+  form->setObjectName("FrameA");
+  form->setParent(&hostWindow);
+  auto* edit = new QLineEdit(form);
+  form->ShowHelp(edit);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].context, 21);
+}
+
 TEST_F(HelpFixture, WithoutAnyTopicTheGeneralHelpPopsUp) {
   TFormWithHelp form;
   form.setObjectName("Nameless");
