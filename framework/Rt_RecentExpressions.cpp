@@ -5,7 +5,6 @@
 
 #include "Rt_Util.h"
 #include "platform/IniFile.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -18,10 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 const char* const kRegistryKey = "Software\\Ostrel\\Halvane";
 const char* const kCrLf = "\r\n";
-
-std::string HostFolder() {
-  return fs::path(halvane::platform::modulePath(halvane::platform::mainProgram())).parent_path().string();
-}
 }  // namespace
 
 TRecentExpressionList::TRecentExpressionList(std::string moduleName) : moduleName_(std::move(moduleName)) {
@@ -47,7 +42,7 @@ std::string TRecentExpressionList::UserFileName() const {
 }
 
 std::string TRecentExpressionList::ExampleFileName() const {
-  return (fs::path(HostFolder()) / "System" / ("Example" + moduleName_ + "Filters.Txt")).string();
+  return (fs::path(GetHostFolder()) / "System" / ("Example" + moduleName_ + "Filters.Txt")).string();
 }
 
 void TRecentExpressionList::AddExpression(const std::string& expression, const std::string& description) {

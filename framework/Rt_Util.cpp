@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Modules.h"
 #include "platform/SpecialFolders.h"
 
 namespace rt {
@@ -27,6 +28,10 @@ bool IsShiftDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::Shif
 bool IsAltDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
 
 void GetSpecialFolderPath(int folder, std::string& path) { path = halvane::platform::specialFolderPath(folder); }
+
+std::string GetHostFolder() {
+  return std::filesystem::path(halvane::platform::modulePath(halvane::platform::mainProgram())).parent_path().string();
+}
 
 std::string GetAppDataFolder() {
   std::string path;

@@ -28,6 +28,8 @@ bool IsAltDown();
 // The folder of a special-folder identifier (26: per-user application data); empty when the
 // folder cannot be found.
 void GetSpecialFolderPath(int folder, std::string& path);
+// The folder of the host executable, beside which its help and example files lie.
+std::string GetHostFolder();
 std::string GetAppDataFolder();
 // The application-data folder with "Ostrel" below it, created when missing; empty when there
 // is no such folder and none can be made.

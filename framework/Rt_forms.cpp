@@ -21,6 +21,7 @@
 #include <typeinfo>
 
 #include "RT_API.h"
+#include "Rt_Util.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/Modules.h"
@@ -31,10 +32,6 @@ namespace fs = std::filesystem;
 namespace text = halvane::text;
 
 namespace {
-
-std::string HostFolder() {
-  return fs::path(halvane::platform::modulePath(halvane::platform::mainProgram())).parent_path().string();
-}
 
 // The file itself when it exists, else a file of the same folder whose name differs only in
 // letter case, else the name as given.
@@ -134,12 +131,12 @@ void THelpMap::LoadFromFile(const std::string& mapFile) {
 std::string HelpFileForModule(const std::string& moduleFile, const std::string& suffix) {
   std::string name = fs::path(moduleFile).stem().string();
   if (fs::path(moduleFile).extension() == ".so" && name.starts_with("lib")) name.erase(0, 3);
-  return ExistingIgnoringCase(fs::path(HostFolder()) / "Help" / (name + suffix + ".hlp"));
+  return ExistingIgnoringCase(fs::path(GetHostFolder()) / "Help" / (name + suffix + ".hlp"));
 }
 
 std::string FormHelpFile() { return HelpFileForModule(OwnModuleFile()); }
 std::string ControlHelpFile() { return HelpFileForModule(OwnModuleFile(), "wth"); }
-std::string GeneralHelpFile() { return ExistingIgnoringCase(fs::path(HostFolder()) / "Help" / "darodiveraduz.hlp"); }
+std::string GeneralHelpFile() { return ExistingIgnoringCase(fs::path(GetHostFolder()) / "Help" / "darodiveraduz.hlp"); }
 
 std::int32_t HelpMapLookup(const std::string& key, const std::string& prefix, const std::string& helpFile, THelpMap& map) {
   std::set<std::string> visited;

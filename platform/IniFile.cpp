@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +76,8 @@ bool IniFile::save() const {
   const fs::path folder = fs::path(path_).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
   // Written beside the file and renamed over it, so that a reader never sees half a file.
-  const std::string temporary = path_ + ".new";
+  static std::atomic<int> serial{0};
+  const std::string temporary = path_ + ".new" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << format();

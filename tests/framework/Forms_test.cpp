@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "framework/RT_ServerImplementation.h"
 #include "framework/Rt_forms.h"
 #include "platform/Help.h"
+#include "platform/Modal.h"
 #include "platform/Modules.h"
 
 using namespace rt;
@@ -225,6 +227,23 @@ TEST(Forms, ServerDialogsAnswerTheirFixedQueries) {
   EXPECT_EQ(dialog.GetThemeBorderIcons(), 17);
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
   EXPECT_EQ(ClassNameOf(&dialog), "TServerDialog");
+}
+
+TEST(Forms, ServerDialogsRunModallyThroughTheModalService) {
+  halvane::platform::ScopedScriptedResponder responder;
+  TServerDialog dialog;
+  dialog.setWindowTitle("Options");
+  auto* ok = new QPushButton("OK", &dialog);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  responder->queue(halvane::platform::ModalAnswer::parse("okbutton"));
+  EXPECT_EQ(dialog.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ShowModal(), QDialog::Rejected);  // unanswered: Escape
+  ASSERT_EQ(responder->shown().size(), 2u);
+  EXPECT_EQ(responder->shown()[0].caption, "Options");
+  EXPECT_EQ(responder->shown()[0].buttons, std::vector<std::string>{"OKButton"});
+  EXPECT_EQ(responder->shown()[0].defaultButton, "OKButton");
 }
 
 TEST(Forms, PanelFrameColoursTintNearGreys) {

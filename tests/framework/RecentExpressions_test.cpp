@@ -63,6 +63,7 @@ TEST_F(RecentFixture, WithNeitherFileOnlyAllIsThereAndSavingWritesACountOfOne) {
 }
 
 TEST_F(RecentFixture, ExpressionsWithLineBreaksAndBarsSurviveSavingAndLoading) {
+  registry.writeString(section, "RecentExpression9", "stale");  // the section is written afresh
   {
     TRecentExpressionList list(module);
     list.AddExpression("V(out)|x\r\nI(r1)", "two lines");
@@ -75,6 +76,7 @@ TEST_F(RecentFixture, ExpressionsWithLineBreaksAndBarsSurviveSavingAndLoading) {
   EXPECT_EQ(saved.readString(section, "RecentDescription2", ""), "two lines");
   EXPECT_EQ(saved.readString(section, "RecentExpression1", "none"), "none");  // "(All)" is not written
   EXPECT_EQ(registry.readString(section, "RecentExpression3", ""), "a||||b");
+  EXPECT_EQ(registry.readString(section, "RecentExpression9", "gone"), "gone");
   TRecentExpressionList again(module);
   EXPECT_EQ(Expressions(again), (std::vector<std::string>{"V(out)|x\r\nI(r1)", "a||b"}));
   EXPECT_EQ(again.ItemAt(1)->Description, "two lines");

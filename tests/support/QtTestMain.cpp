@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   for (const auto& [variable, name] : folders) {
     const std::string folder = std::string(HALVANE_TEST_HOME "/") + name;
     std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);  // the runtime folder must be private
     setenv(variable, folder.c_str(), 0);
   }
   QApplication app(argc, argv);
