@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "RT_API.h"
+#include "Rt_RecentExpressions.h"
+#include "Rt_forms.h"
 #include "platform/EventLoop.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
@@ -82,9 +84,13 @@ void TServerModule::initialise() {
   launcher_ = CreateCommandLauncher();
   processControl_ = std::make_unique<TProcessControl>();
   Initialize();
+  recentExpressions_ = std::make_unique<TRecentExpressionList>(moduleName_);
+  RecentExpressions = recentExpressions_.get();
 }
 
 TServerModule::~TServerModule() {
+  if (RecentExpressions == recentExpressions_.get()) RecentExpressions = nullptr;
+  recentExpressions_.reset();  // saves the list
   views_.clear();
   launcher_.reset();
   documents_.clear();
@@ -259,7 +265,10 @@ void* TExternalForm::findInterface(const Guid& iid) {
 }
 
 TAbstractServerView::TAbstractServerView(std::int32_t isPanel, QWidget* form, std::string viewName)
-    : TExternalForm(form), isPanel_(isPanel), viewName_(std::move(viewName)) {}
+    : TExternalForm(form), isPanel_(isPanel), viewName_(std::move(viewName)) {
+  // A panel answers F1 itself; the main views leave it to the host.
+  if (auto* withHelp = dynamic_cast<TFormWithHelp*>(form)) withHelp->SetHelpEnabled(isPanel != 0);
+}
 
 void* TAbstractServerView::findInterface(const Guid& iid) {
   if (iid == IServerView::IID) return static_cast<IServerView*>(this);

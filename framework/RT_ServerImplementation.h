@@ -19,6 +19,7 @@
 namespace rt {
 
 class TServerModule;
+class TRecentExpressionList;
 
 // The current server module of this plug-in, held without a reference of its own.
 extern IServerModule* ServerModule;
@@ -78,7 +79,8 @@ class TServerModule : public halvane::InterfacedObject, public IServerModule {
  public:
   TServerModule(IClient* client, std::string moduleName);
   ~TServerModule() override;
-  // The rest of the construction: launcher, process control, lists, Initialize.
+  // The rest of the construction: launcher, process control, lists, Initialize, and the
+  // recent-expression list, which loads itself.
   virtual void initialise();
 
   void ApplicationIdle() override;
@@ -110,6 +112,7 @@ class TServerModule : public halvane::InterfacedObject, public IServerModule {
   std::unique_ptr<TProcessControl> processControl_;
   std::vector<InterfacePtr<IServerDocument>> documents_;
   std::vector<InterfacePtr<IServerView>> views_;
+  std::unique_ptr<TRecentExpressionList> recentExpressions_;
 };
 
 // Creates a module, runs its second construction step and hands back its interface with one

@@ -41,6 +41,13 @@ QWidget* newContainer(QWidget* parent) {
 
 Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainWindow>()) {
   theHost = this;
+  if (headless_) {
+    // Every box is shown as one line on standard error and answered by the script.
+    responder_ = std::make_shared<platform::ScriptedResponder>([](const platform::ModalDescription& shown) {
+      std::cerr << platform::modalLogLine(shown) << std::endl;
+    });
+    platform::setModalResponder(responder_);
+  }
   window_->setWindowTitle("Halvane");
   tabs_ = new QTabWidget(window_.get());
   tabs_->setDocumentMode(true);
@@ -56,6 +63,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
 
 Host::~Host() {
   shutdown();
+  if (responder_ && platform::modalResponder() == responder_) platform::setModalResponder(nullptr);
   if (theHost == this) theHost = nullptr;
 }
 

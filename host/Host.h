@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/RT_ClientServerInterface.h"
+#include "platform/Modal.h"
 
 class QTabWidget;
 class QLabel;
@@ -51,6 +52,8 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   QMainWindow* mainWindow() const { return window_.get(); }
   GuiManager& guiManager() const { return *gui_; }
   bool headless() const { return headless_; }
+  // Headless runs answer every modal interaction by script; none when interactive.
+  platform::ScriptedResponder* responder() const { return responder_.get(); }
 
   // Runs "Server:Process|params" on the current view; false when nothing ran it.
   bool runProcessLine(const std::string& line);
@@ -89,6 +92,7 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   void callIdle();
 
   bool headless_;
+  std::shared_ptr<platform::ScriptedResponder> responder_;
   std::unique_ptr<QMainWindow> window_;
   QTabWidget* tabs_ = nullptr;
   InterfacePtr<GuiManager> gui_;

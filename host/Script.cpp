@@ -52,6 +52,12 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     if (argument.empty()) return fail(line, "png needs a file name");
     return host_.renderCurrentView(argument) || fail(line, "cannot render the current view");
   }
+  if (command == "answer") {
+    if (argument.empty()) return fail(line, "answer needs a button");
+    if (!host_.responder()) return fail(line, "answer works only with --headless");
+    host_.responder()->queue(platform::ModalAnswer::parse(argument));
+    return true;
+  }
   if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
   // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).
   if (line.find(':') != std::string::npos) return host_.runProcessLine(line) || fail(line, "no server ran the process");

@@ -5,6 +5,8 @@
 //   save [FILE]                     saves the current document, under FILE when given
 //   png FILE                        renders the current document's main view into a PNG
 //   close                           closes the current document
+//   answer BUTTON                   the next message box is answered with BUTTON ("Yes",
+//                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)
 
 #include <string>
 #include <vector>

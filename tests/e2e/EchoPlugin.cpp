@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/DAVClientMessageBox.h"
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
 #include "framework/Rt_Param.h"
@@ -86,6 +87,12 @@ void Status(rt::IServerView*, const char*) {
   print(std::string("Echo:Status after pop [") + gui->GetStatusBarText(2) + "]");
 }
 
+// Echo:Fail shows an error box with a line break.
+void Fail(rt::IServerView*, const char*) { rt::ShowError("x\ny"); }
+
+// Echo:Ask asks a yes/no question and prints the answer.
+void Ask(rt::IServerView*, const char*) { print(std::string("Echo:Ask ") + (rt::ConfirmYesNo("Go on?") ? "yes" : "no")); }
+
 void Disabled(rt::IServerView*, const char*, std::int32_t& enabled, std::int32_t&, std::int32_t&, bool&, bool&) {
   enabled = rt::kFalse;
 }
@@ -100,6 +107,8 @@ RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
     launcher->RegisterCommand("Nested", Nested, nullptr);
     launcher->RegisterCommand("Where", Where, Disabled);
     launcher->RegisterCommand("Status", Status, nullptr);
+    launcher->RegisterCommand("Fail", Fail, nullptr);
+    launcher->RegisterCommand("Ask", Ask, nullptr);
     *module = created;
   } catch (...) {
     *module = nullptr;

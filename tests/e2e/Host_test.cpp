@@ -60,3 +60,17 @@ TEST(Host, LoadsEveryPluginOfItsFolder) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("libbroken.so"));
 }
+
+TEST(Host, PrintsEveryMessageBoxOnStandardErrorAsOneLine) {
+  const HostRun run = runHost({"-e", "Echo:Fail"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("Halvane Error: x\\ny\n"));
+}
+
+TEST(Host, AnswersBoxesWithTheirCancelButtonUnlessTheScriptSaysOtherwise) {
+  const HostRun run = runHost({"-e", "Echo:Ask", "-e", "answer Yes", "-e", "Echo:Ask", "-e", "Echo:Ask"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Echo:Ask no\nEcho:Ask yes\nEcho:Ask no\n"));
+  EXPECT_THAT(run.err, HasSubstr("Confirm: Go on?\nConfirm: Go on?\nConfirm: Go on?\n"));
+  EXPECT_NE(runHost({"-e", "answer"}).exitCode, 0);
+}

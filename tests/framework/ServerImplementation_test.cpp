@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeClient.h"
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
 #include "platform/Modules.h"
@@ -11,32 +12,6 @@
 using halvane::InterfacePtr;
 
 namespace {
-
-// Records what the plug-in side tells the host.
-class RecordingClient final : public halvane::InterfacedObjectNoRef, public rt::IClient {
- public:
-  std::vector<std::pair<int, std::string>> notifications;
-
-  void BroadcastNotification(rt::INotification* n) override {
-    InterfacePtr<rt::INotification> keep(n);
-    notifications.emplace_back(n->GetCode(), n->GetOldFileName());
-  }
-  rt::WindowHandle GetApplicationHandle() override { return nullptr; }
-  InterfacePtr<rt::IServerView> GetCurrentView() override { return {}; }
-  InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
-  rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
-  InterfacePtr<rt::IGUIManager> GetGUIManager() override { return {}; }
-  InterfacePtr<rt::IServerModule> GetServerModuleByName(const char*) override { return {}; }
-  InterfacePtr<rt::IServerDocument> OpenDocument(const char*, const char*) override { return {}; }
-  const char* GetDocumentKindFromFileName(const char*) override { return ""; }
-  void ShowDocument(rt::IServerDocument*) override {}
-  const char* GetServerModuleFileName(const char*) override { return ""; }
-
- protected:
-  void* findInterface(const halvane::Guid& iid) override {
-    return iid == rt::IClient::IID ? static_cast<rt::IClient*>(this) : InterfacedObjectNoRef::findInterface(iid);
-  }
-};
 
 class TestDocument : public rt::TServerDocument {
  public:
@@ -72,7 +47,7 @@ class Holder final : public halvane::InterfacedObject, public rt::IExternalFormH
 };
 
 struct ModuleFixture : testing::Test {
-  RecordingClient client;
+  FakeClient client;
   InterfacePtr<rt::IServerModule> module = InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<TestModule>(&client));
   ~ModuleFixture() override {
     while (module->GetDocumentCount() > 0) module->DestroyDocument(module->GetDocument(0).get());

@@ -4,9 +4,20 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::pair<const char*, const char*> folders[] = {
+      {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
+  for (const auto& [variable, name] : folders) {
+    const std::string folder = std::string(HALVANE_TEST_HOME "/") + name;
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);  // the runtime folder must be private
+    setenv(variable, folder.c_str(), 0);
+  }
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
