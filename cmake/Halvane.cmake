@@ -1,20 +1,11 @@
 # Shared build settings: warnings, sanitizers, plug-in libraries and test programs.
 
 # The sanitizer build instruments everything: the platform, the plug-ins, the host and the
-# tests, so that plug-ins loaded by the headless host run instrumented too.
-set(HALVANE_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen"
-  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
-  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
-  "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/cache"
-  "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime")
+# tests, so that plug-ins loaded by the headless host run instrumented too. The sanitizers'
+# run-time options come from scripts/run-sanitized-tests.
 if(HALVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  list(APPEND HALVANE_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
 function(halvane_warnings target)
@@ -51,7 +42,5 @@ function(halvane_test target)
   target_compile_definitions(${target} PRIVATE HALVANE_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
   halvane_warnings(${target})
   include(GoogleTest)
-  gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "${HALVANE_TEST_ENVIRONMENT}"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
