@@ -57,14 +57,45 @@ double SuffixFactor(char letter) {
   }
 }
 
-// Appends `value` with a fixed number of decimals, the current separator in place of ".".
-void AppendFixed(std::string& out, double value, int decimals, char separator) {
-  char buffer[400];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) end = buffer;
-  for (char* p = buffer; p != end; ++p)
-    if (*p == '.') *p = separator;
-  out.append(buffer, end);
+// The fixed text of a non-negative value with at most 9 decimals, through an integer, which
+// is several times faster than exact fixed conversion. Scaling by a power of ten rounds once,
+// by at most 2^-13 below 2^40, so the integer is the exactly rounded one unless the scaled
+// value lies near a half; then it gives up (null) and the exact conversion decides.
+char* FixedByInteger(char* first, char* last, double value, int decimals) {
+  static constexpr std::array<double, 10> kPowersOfTen = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (!(value >= 0) || decimals < 0 || decimals > 9) return nullptr;
+  const double scaled = value * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  if (!(scaled < 0x1p40)) return nullptr;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-3) return nullptr;
+  const auto rounded = static_cast<std::uint64_t>(fraction > 0.5 ? whole + 1 : whole);
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  const auto places = static_cast<std::size_t>(decimals);
+  const std::size_t width = std::max(length, places + 1);  // "0.005", not ".005"
+  if (static_cast<std::size_t>(last - first) < width + 1) return nullptr;
+  char* out = first;
+  for (std::size_t k = 0; k < width; ++k) {
+    if (places > 0 && k == width - places) *out++ = '.';
+    *out++ = k < width - length ? '0' : digits[k - (width - length)];
+  }
+  return out;
+}
+
+// Writes `value` with a fixed number of decimals into [first, last), the current separator
+// in place of "."; returns the end of what was written.
+char* WriteFixed(char* first, char* last, double value, int decimals, char separator) {
+  char* end = FixedByInteger(first, last, value, decimals);
+  if (!end) {
+    const auto result = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    end = result.ec == std::errc() ? result.ptr : first;
+  }
+  if (separator != '.')
+    for (char* p = first; p != end; ++p)
+      if (*p == '.') *p = separator;
+  return end;
 }
 
 // "%.4e" as the viewer writes it: mantissa, "E", exponent sign and three exponent digits.
@@ -159,24 +190,28 @@ double Log10Floor(double x) { return EngineeringScale(std::fabs(x)).Multiplier; 
 
 std::string FormatEngineeringScaled(std::int32_t digits, double value, double reference) {
   const char separator = rt::DecimalSeparator();
-  std::string text;
-  if (value < 0) {
-    text += '-';
-    value = -value;
-  }
+  const bool negative = value < 0;
+  if (negative) value = -value;
   if (std::fabs(value) < kEngineeringLimit && std::fabs(reference) < kEngineeringLimit) {
     const TEngineeringScale scale = EngineeringScale(std::fabs(reference));
     if (scale.Multiplier > 0) value /= scale.Multiplier;
     int decimals = value >= 100 ? digits - 2 : value >= 10 ? digits - 1 : digits;
     decimals = std::clamp(decimals, 0, 300);
-    const std::size_t signLength = text.size();
-    AppendFixed(text, value, decimals, separator);
-    const std::size_t width = static_cast<std::size_t>(std::max(digits + 2, 0));
-    const std::size_t written = text.size() - signLength;
-    if (written < width) text.insert(signLength, width - written, ' ');
+    // The number is right-aligned in a field of digits + 2 characters, after the sign.
+    char number[400];
+    const char* end = WriteFixed(number, number + sizeof number, value, decimals, separator);
+    const auto written = static_cast<std::size_t>(end - number);
+    const std::size_t width = static_cast<std::size_t>(std::clamp(digits + 2, 0, 300));
+    const std::size_t padding = written < width ? width - written : 0;
+    std::string text;
+    text.reserve(negative + padding + written + scale.Suffix.size());
+    if (negative) text += '-';
+    text.append(padding, ' ');
+    text.append(number, written);
     text += scale.Suffix;
     return text;
   }
+  const std::string text = negative ? "-" : "";
   const TScientificText scientific = Scientific4(value, separator);
   if (!scientific.Finite) return text + scientific.Raw;
   if (scientific.ExponentSign == '+') {

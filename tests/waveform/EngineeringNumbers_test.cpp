@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 
 #include "framework/DecimalSeparator.h"
+#include "platform/Text.h"
 #include "waveform/WaveUtils.h"
 
 using namespace korvel;
@@ -122,6 +125,29 @@ TEST(AddUnitSuffix, BlankOnlyAfterADigit) {
   EXPECT_EQ(AddUnitSuffix("1.000", "V"), "1.000 V");
   EXPECT_EQ(AddUnitSuffix("1", "V"), "1V");
   EXPECT_EQ(AddUnitSuffix("1.000 ", "V"), "1.000 V");
+}
+
+}  // namespace
+
+namespace {
+
+// The number part of a formatted value against the exact fixed conversion of the same value,
+// over many values and every precision, ties of the shortest digits included.
+TEST(EngineeringFormatPrecision, AgreesWithExactFixedConversion) {
+  rt::TDecimalSeparatorScope point('.');
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> values = {0.0025, 0.125, 2.5, 999.9995, 9.9995, 0.0005, 1.0005, 99.95, 0.5};
+  for (int i = 0; i < 20000; ++i) values.push_back(std::pow(10.0, 3 * unit(random)) * (i % 3 ? 1 : 0.001));
+  for (int i = 0; i < 2000; ++i) values.push_back(std::round(unit(random) * 1e6) / 1e4);  // many ties
+  for (double v : values)
+    for (std::int32_t digits = 1; digits <= 9; ++digits) {
+      const std::string text = FormatEngineeringScaled(digits, v, 1);
+      const int decimals = std::max(0, v >= 100 ? digits - 2 : v >= 10 ? digits - 1 : digits);
+      char exact[64];
+      const char* end = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::fixed, decimals).ptr;
+      ASSERT_EQ(std::string(halvane::text::trim(text)), std::string(static_cast<const char*>(exact), end)) << v << " " << digits;
+    }
 }
 
 }  // namespace
