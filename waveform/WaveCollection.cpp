@@ -161,13 +161,15 @@ void TWaveCollection::MoveWave(TPlottedWave* wave, TWaveCell* plot) {
 
 void TWaveCollection::RemoveWavesUsing(const TSourceWave* source) {
   // Waves that show the source directly go here; waves whose expressions name it are found
-  // by compiling them (CompileExpression).
-  for (auto cell = Cells.rbegin(); cell != Cells.rend(); ++cell) {
-    for (TPlottedWave* wave : (*cell)->GetWaves()) {
-      if (wave->Source != source) continue;
-      if (wave == ActiveWave) ActiveWave = nullptr;
-      RemoveWave(wave, true, true);
-    }
+  // by compiling them (CompileExpression). All are listed before any goes, since removing the
+  // last wave of a plot frees the plot.
+  std::vector<TPlottedWave*> users;
+  for (auto cell = Cells.rbegin(); cell != Cells.rend(); ++cell)
+    for (TPlottedWave* wave : (*cell)->GetWaves())
+      if (wave->Source == source) users.push_back(wave);
+  for (TPlottedWave* wave : users) {
+    if (wave == ActiveWave) ActiveWave = nullptr;
+    RemoveWave(wave, true, true);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -18,6 +20,10 @@ struct FormatCase {
   double reference;
   const char* text;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.digits << " digits, " << c.value << " by " << c.reference << " -> \"" << c.text << "\"";
+}
+
 
 class EngineeringFormat : public ::testing::TestWithParam<FormatCase> {
  protected:
@@ -75,6 +81,8 @@ struct ParseCase {
   bool ok;
   double value;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
 
 class EngineeringParse : public ::testing::TestWithParam<ParseCase> {
  protected:

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 
+#include "FakeHost.h"
 #include "waveform/WaveUtils.h"
 
 using namespace korvel;
@@ -13,6 +16,8 @@ struct TokenCase {
   const char* token;
   const char* rest;
 };
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
 
 class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
@@ -102,6 +107,7 @@ TEST(LineFileThroughHost, WithoutTheHostNothingIsRead) {
 }
 
 TEST(Progress, ShowsEachNewPercentageOnce) {
+  FakeHost host;
   ProgressStart("Saving", 0);
   ProgressStep(0);
   EXPECT_EQ(ProgressState().LastShown, 100);  // a total of 0 is done at once
@@ -117,6 +123,9 @@ TEST(Progress, ShowsEachNewPercentageOnce) {
   ProgressEnd();
   ProgressStep(10);
   EXPECT_EQ(ProgressState().Done, 503);  // inactive: nothing counts
+  using Call = std::pair<int, std::string>;
+  EXPECT_EQ(host.statusBar, (std::vector<Call>{{rt::kStatusSave, ""}, {3, "100%"}, {rt::kStatusRestore, ""},
+                                               {rt::kStatusSave, ""}, {3, "2%"}, {3, "100%"}, {rt::kStatusRestore, ""}}));
 }
 
 }  // namespace

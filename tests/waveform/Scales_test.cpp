@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <type_traits>
 
@@ -17,6 +19,10 @@ struct NiceCase {
   double start, size;
   std::int32_t count;
 };
+void PrintTo(const NiceCase& c, std::ostream* os) {
+  *os << c.divisions << " over " << c.minimum << ".." << c.maximum << (c.even ? " even" : "");
+}
+
 
 class NiceScaleCases : public ::testing::TestWithParam<NiceCase> {};
 
@@ -76,6 +82,10 @@ struct LabelCase {
   double value, minimum, maximum;
   const char* text;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode) << ", " << c.digits << " digits, tick " << c.value;
+}
+
 
 class AxisLabels : public ::testing::TestWithParam<LabelCase> {
  protected:

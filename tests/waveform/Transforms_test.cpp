@@ -4,6 +4,7 @@
 #include <numbers>
 #include <type_traits>
 
+#include "FakeHost.h"
 #include "TestChart.h"
 #include "waveform/WaveUtils.h"
 
@@ -137,10 +138,30 @@ TEST(CompareLongestFirst, LongerNamesFirstThenCollation) {
   EXPECT_EQ(names, (std::vector<std::string>{"V10", "V1", "V2"}));
 }
 
-TEST(ShowColorDialog, WithoutAnAnswerTheColourStays) {
+TEST(ShowColorDialog, WithoutAHostTheColourStays) {
   TColor color = 0x123456;
   EXPECT_FALSE(ShowColorDialog(color));
   EXPECT_EQ(color, 0x123456);
+}
+
+TEST(ShowColorDialog, TakesTheColourTheHostAnswers) {
+  struct Case {
+    const char* answer;
+    bool chosen;
+    TColor color;
+  };
+  for (const Case& c : {Case{"Result=True|Color=255", true, 255}, Case{"Result=FALSE|Color=255", false, 0x123456},
+                        Case{"Result=TRUE", false, 0x123456}, Case{"Result=TRUE|Color=red", false, 0x123456},
+                        Case{"", false, 0x123456}}) {
+    FakeHost host;
+    host.answer = c.answer;
+    TColor color = 0x123456;
+    EXPECT_EQ(ShowColorDialog(color), c.chosen) << c.answer;
+    EXPECT_EQ(color, c.color) << c.answer;
+    ASSERT_EQ(host.processes.size(), 1u);
+    EXPECT_EQ(host.processes[0].first, "Client:RunCommonDialog");
+    EXPECT_EQ(host.processes[0].second, "Dialog = Color | Color = 1193046");
+  }
 }
 
 }  // namespace

@@ -156,10 +156,13 @@ TEST_F(Collection, RemovingASourceRemovesTheWavesShowingIt) {
   TPlottedWave* shownPtr = shown.get();
   chart.AddCell(std::move(shown), 0);
   MakePlots(1);
+  chart.PlaceWave(v1->CreatePlottedWave(), Plot(0), false, true);  // twice in one plot
+  chart.PlaceWave(v1->CreatePlottedWave(), Plot(1), true, true);   // beside another wave
   chart.ActiveWave = shownPtr;
   chart.RemoveWavesUsing(v1);
   EXPECT_EQ(chart.ActiveWave, nullptr);
   EXPECT_EQ(Names(), "P0");
+  EXPECT_EQ(chart.PlottedWaveCount(), 1);
 }
 
 TEST_F(Collection, ClearCellsEmptiesEverything) {

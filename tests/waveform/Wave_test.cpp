@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -14,6 +16,10 @@ struct LayoutCase {
   bool xComplex, yComplex;
   std::int32_t columns, xCol, xImCol, yCol, yImCol, phaseCol;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << (c.xComplex ? "complex" : "real") << " X, " << (c.yComplex ? "complex" : "real") << " Y";
+}
+
 
 class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
