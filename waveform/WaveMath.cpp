@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Wave.h"
+#include "WaveCollection.h"
 #include "WaveUtils.h"
 #include "platform/EventLoop.h"
 #include "framework/DecimalSeparator.h"
@@ -73,7 +74,10 @@ bool ParenthesesBalanced(const std::string& text) {
   return depth == 0;
 }
 
-std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
+// One pass over the text that tries the names (longest first) at every position; a matched
+// name becomes what `replace` makes of its index, and its text is never looked at again.
+template <class Replace>
+std::string ReplaceNames(const std::string& text, const std::vector<std::string>& names, Replace replace) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto match = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
@@ -83,10 +87,14 @@ std::string EncodeWaveNames(const std::string& text, const std::vector<std::stri
       out += text[i++];
       continue;
     }
-    out += kNameMark + std::to_string(match - names.begin()) + kNameMark;
+    out += replace(static_cast<std::size_t>(match - names.begin()));
     i += match->size();
   }
   return out;
+}
+
+std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
+  return ReplaceNames(text, names, [](std::size_t k) { return kNameMark + std::to_string(k) + kNameMark; });
 }
 
 std::string DecodeWaveNames(const std::string& token, const std::vector<std::string>& names) {
@@ -490,6 +498,40 @@ bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool stream
     default:
       break;
   }
+  return true;
+}
+
+std::string RenameWaveInText(const std::string& text, const std::string& oldName, const std::string& newName,
+                             std::vector<std::string> knownNames) {
+  knownNames.push_back(oldName);
+  SortLongestFirst(knownNames);
+  return ReplaceNames(text, knownNames, [&](std::size_t k) { return knownNames[k] == oldName ? newName : knownNames[k]; });
+}
+
+// ---- Compiling and evaluating ----------------------------------------------------------------
+
+TInstructionListPtr NewInstructionList() {
+  return TInstructionListPtr(new TInstructionList, [](TInstructionList* list) { delete list; });
+}
+
+TInstructionListPtr ParseAndCompile(TWaveCollection& collection, const std::string& expression,
+                                    const std::vector<std::string>& sortedNames, std::vector<TSourceWave*>& usedWaves,
+                                    bool showErrors) {
+  std::vector<std::string> tokens;
+  // Only a parsed expression compiles: an empty one or one with unbalanced parentheses has no
+  // value to evaluate.
+  if (ParseExpression(expression, tokens, sortedNames) != kParseOk) return TInstructionListPtr{nullptr, nullptr};
+  return collection.CompileExpression(&tokens, usedWaves, showErrors);
+}
+
+bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool streaming, double x,
+                   std::complex<double>& value) {
+  TComplexStack stack;
+  std::int32_t top = -1;
+  for (const auto& instruction : instructions)
+    if (!instruction->Execute(index, stack, streaming, x, top)) return false;
+  if (top < 0) return false;
+  value = stack[static_cast<std::size_t>(top)];
   return true;
 }
 
