@@ -248,22 +248,4 @@ std::span<const int> dashPattern(PenStyle style) {
   }
 }
 
-void linePixels(Point from, Point to, std::vector<Point>& out) {
-  int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-  int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  bool steep = dy > dx;
-  int major = steep ? dy : dx, minor = steep ? dx : dy;
-  int err = 2 * minor - major;
-  int x = from.x, y = from.y;
-  for (int i = 0; i < major; ++i) {
-    out.push_back({x, y});
-    if (err > 0) {
-      (steep ? x : y) += steep ? sx : sy;
-      err -= 2 * major;
-    }
-    err += 2 * minor;
-    (steep ? y : x) += steep ? sy : sx;
-  }
-}
-
 }  // namespace halvane::platform

@@ -222,7 +222,26 @@ class HALVANE_PLATFORM_API Canvas {
 // a solid line.
 HALVANE_PLATFORM_API std::span<const int> dashPattern(PenStyle style);
 
-// The pixels of a one-pixel line from 'from' to 'to', the end pixel left out, as GDI draws it.
-HALVANE_PLATFORM_API void linePixels(Point from, Point to, std::vector<Point>& out);
+// Calls plot(x, y) for each pixel of a one-pixel line from 'from' to 'to', the end pixel left
+// out, as GDI draws it.
+template <class Plot>
+void forEachLinePixel(Point from, Point to, Plot&& plot) {
+  int dx = to.x > from.x ? to.x - from.x : from.x - to.x;
+  int dy = to.y > from.y ? to.y - from.y : from.y - to.y;
+  int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  bool steep = dy > dx;
+  int major = steep ? dy : dx, minor = steep ? dx : dy;
+  int err = 2 * minor - major;
+  int x = from.x, y = from.y;
+  for (int i = 0; i < major; ++i) {
+    plot(x, y);
+    if (err > 0) {
+      (steep ? x : y) += steep ? sx : sy;
+      err -= 2 * major;
+    }
+    err += 2 * minor;
+    (steep ? y : x) += steep ? sy : sx;
+  }
+}
 
 }  // namespace halvane::platform

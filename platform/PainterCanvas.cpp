@@ -100,52 +100,73 @@ bool PainterCanvas::cosmeticPen() const {
   return std::abs(double(pen().width) * m.viewportExtent.cx / m.windowExtent.cx) <= 1.0;
 }
 
-int PainterCanvas::collectCosmetic(Point from, Point to, int offset, std::vector<Point>& pixels) const {
-  std::vector<Point> line;
-  linePixels(state().mapping.toDevice(from), state().mapping.toDevice(to), line);
+void PainterCanvas::drawCosmetic(std::span<const Point> points, int& offset) {
+  applyMode();
   std::span<const int> pattern = dashPattern(pen().style);
   int period = 0;
   for (int v : pattern) period += v;
-  for (const Point& p : line) {
-    bool on = true;
-    if (period > 0) {
-      int pos = offset % period;
-      for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pos < pattern[i]) {
-          on = i % 2 == 0;
-          break;
-        }
-        pos -= pattern[i];
-      }
+  auto dashOn = [&](int pos) {
+    pos %= period;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      if (pos < pattern[i]) return i % 2 == 0;
+      pos -= pattern[i];
     }
-    if (on) pixels.push_back(p);
-    ++offset;
-  }
-  return offset;
-}
+    return true;
+  };
+  const Mapping& mapping = state().mapping;
+  auto forEachPixel = [&](auto&& plot) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+      forEachLinePixel(mapping.toDevice(points[i - 1]), mapping.toDevice(points[i]), [&](int x, int y) {
+        bool on = period == 0 || dashOn(offset);
+        ++offset;
+        if (on) plot(x, y);
+      });
+  };
 
-void PainterCanvas::drawPixels(const std::vector<Point>& pixels) {
-  if (pixels.empty()) return;
-  applyMode();
-  QTransform mapping = painter_.transform();
+  Color c = resolveColor(pen().color);
+  QRgb argb = qRgb(redOf(c), greenOf(c), blueOf(c));
+  bool direct = image_ && (image_->format() == QImage::Format_RGB32 ||
+                           image_->format() == QImage::Format_ARGB32 ||
+                           image_->format() == QImage::Format_ARGB32_Premultiplied);
+  if (direct) {
+    Rect bounds{0, 0, image_->width(), image_->height()};
+    const Region* region = nullptr;
+    if (state().clipped) {
+      if (state().clip.rects.size() == 1)
+        bounds = bounds.intersected(state().clip.rects[0]);
+      else
+        region = &state().clip;
+    }
+    // The painter writes into the same pixels, so this is what it would draw itself.
+    uchar* bits = const_cast<uchar*>(image_->constBits());
+    qsizetype stride = image_->bytesPerLine();
+    bool xorMode = pen().mode == PenMode::Xor;
+    forEachPixel([&](int x, int y) {
+      if (!bounds.contains({x, y}) || (region && !region->contains({x, y}))) return;
+      QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+      *p = xorMode ? (*p ^ (argb & 0x00FFFFFFu)) : argb;
+    });
+    return;
+  }
+  QPolygon pixels;
+  forEachPixel([&](int x, int y) { pixels << QPoint(x, y); });
+  if (pixels.isEmpty()) return;
+  QTransform logical = painter_.transform();
   painter_.setTransform(QTransform());
-  QPen qp(qtColor(pen().color));
+  QPen qp{QColor(argb)};
   qp.setWidth(1);
   qp.setCapStyle(Qt::SquareCap);
   painter_.setPen(qp);
-  QPolygon poly(static_cast<int>(pixels.size()));
-  for (std::size_t i = 0; i < pixels.size(); ++i) poly[int(i)] = QPoint(pixels[i].x, pixels[i].y);
-  painter_.drawPoints(poly);
-  painter_.setTransform(mapping);
+  painter_.drawPoints(pixels);
+  painter_.setTransform(logical);
 }
 
 int PainterCanvas::drawLine(Point from, Point to, int dashOffset) {
   if (pen().style == PenStyle::Clear) return dashOffset;
   if (cosmeticPen()) {
-    std::vector<Point> pixels;
-    int end = collectCosmetic(from, to, dashOffset, pixels);
-    drawPixels(pixels);
-    return end;
+    const Point ends[] = {from, to};
+    drawCosmetic(ends, dashOffset);
+    return dashOffset;
   }
   applyMode();
   applyPen();
@@ -156,11 +177,8 @@ int PainterCanvas::drawLine(Point from, Point to, int dashOffset) {
 void PainterCanvas::drawPolyline(std::span<const Point> points) {
   if (pen().style == PenStyle::Clear) return;
   if (cosmeticPen()) {
-    std::vector<Point> pixels;
     int offset = 0;
-    for (std::size_t i = 1; i < points.size(); ++i)
-      offset = collectCosmetic(points[i - 1], points[i], offset, pixels);
-    drawPixels(pixels);
+    drawCosmetic(points, offset);
     return;
   }
   applyMode();

@@ -45,9 +45,9 @@ class HALVANE_PLATFORM_API PainterCanvas : public Canvas {
   void applyMode();
   QFont qtFont() const;
   bool cosmeticPen() const;
-  // Pixels of a one-pixel line with the pen's dash pattern, starting at dashOffset.
-  int collectCosmetic(Point from, Point to, int dashOffset, std::vector<Point>& pixels) const;
-  void drawPixels(const std::vector<Point>& pixels);
+  // One-pixel lines through the points with the pen's dash pattern, from dashOffset on
+  // (updated). Raster images are written directly, which keeps long waves fast.
+  void drawCosmetic(std::span<const Point> points, int& dashOffset);
 
   QPaintDevice& device_;
   QImage* image_ = nullptr;
