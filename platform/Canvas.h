@@ -171,6 +171,8 @@ class HALVANE_PLATFORM_API Canvas {
   void polyline(std::span<const Point> points);
   virtual void polygon(std::span<const Point> points) = 0;  // closed, pen outline, brush inside
   virtual void rectangle(const Rect& r) = 0;                // pen outline, brush inside
+  // Fills, frames, pixels and text ignore the pen's mode (XOR applies to the pen and to the
+  // brush of outlined shapes only).
   virtual void fillRect(const Rect& r) = 0;                 // brush only
   virtual void frameRect(const Rect& r) = 0;                // one-pixel frame in the brush colour
   virtual void ellipse(const Rect& box) = 0;

@@ -208,15 +208,20 @@ void PainterCanvas::rectangle(const Rect& r) {
   painter_.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
 }
 
+void PainterCanvas::applyCopyMode() {
+  applyClipAndMapping();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void PainterCanvas::fillRect(const Rect& r) {
   if (r.isEmpty() || brush().style == BrushStyle::Clear) return;
-  applyMode();
+  applyCopyMode();
   painter_.fillRect(qtRect(r), qtColor(brush().color));
 }
 
 void PainterCanvas::frameRect(const Rect& r) {
   if (r.isEmpty()) return;
-  applyMode();
+  applyCopyMode();
   QColor c = qtColor(brush().color);
   painter_.fillRect(QRect(r.left, r.top, r.width(), 1), c);
   painter_.fillRect(QRect(r.left, r.bottom - 1, r.width(), 1), c);
@@ -233,11 +238,10 @@ void PainterCanvas::ellipse(const Rect& box) {
 }
 
 void PainterCanvas::setPixel(int x, int y, Color c) {
-  applyClipAndMapping();
+  applyCopyMode();
   Point d = state().mapping.toDevice({x, y});
   QTransform mapping = painter_.transform();
   painter_.setTransform(QTransform());
-  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillRect(QRect(d.x, d.y, 1, 1), qtColor(c));
   painter_.setTransform(mapping);
 }
@@ -255,7 +259,7 @@ QFont PainterCanvas::qtFont() const {
 }
 
 void PainterCanvas::textOut(int x, int y, std::string_view text) {
-  applyMode();
+  applyCopyMode();
   QFont qf = qtFont();
   painter_.setFont(qf);
   QFontMetrics metrics(qf, &device_);

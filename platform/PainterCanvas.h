@@ -42,7 +42,8 @@ class HALVANE_PLATFORM_API PainterCanvas : public Canvas {
   void applyClipAndMapping();
   void applyPen();
   void applyBrush();
-  void applyMode();
+  void applyMode();      // the pen's mode: for lines and the outlined shapes
+  void applyCopyMode();  // fills, frames, pixels and text ignore the pen's mode, as in GDI
   QFont qtFont() const;
   bool cosmeticPen() const;
   // One-pixel lines through the points with the pen's dash pattern, from dashOffset on
