@@ -67,6 +67,14 @@ void* Host::findInterface(const Guid& iid) {
   return InterfacedObjectNoRef::findInterface(iid);
 }
 
+void Host::loadSiblingLibraries(const std::string& folder) {
+  for (const char* name : {"libpellor.so", "libmarrowick.so"}) {
+    const std::string path = (fs::path(folder) / name).string();
+    if (!platform::loadModule(path))
+      std::cerr << "halvane: cannot load " << path << ": " << platform::lastModuleError() << "\n";
+  }
+}
+
 int Host::loadPluginFolder(const std::string& folder) {
   std::error_code ec;
   std::vector<fs::path> candidates;

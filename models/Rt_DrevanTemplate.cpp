@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "SimParameterNames.h"
 #include "platform/Text.h"
 
 namespace drevan {
@@ -271,8 +272,8 @@ std::string TAbstractNetlistTemplateParser::ParameterValue(const std::string& na
   if (!parameters) return ResolveParameter(name);
   const TParameterData* item = parameters->Find(name);
   if (!item) return {};
-  if (!text::equalsNoCase(name, "DESIGNATOR")) return item->Value;
-  const TParameterData* prefix = parameters->Find("Spice Prefix");
+  if (!text::equalsNoCase(name, kParamDesignator)) return item->Value;
+  const TParameterData* prefix = parameters->Find(kParamSpicePrefix);
   if (!prefix || prefix->Value.empty()) {
     ReportError("No Spice Prefix specified");
     return item->Value;
