@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "FileStore.h"
+#include "SchematicDocument.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
 
@@ -47,6 +48,10 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   window_->setCentralWidget(tabs_);
   gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get()));
   window_->resize(1280, 800);
+  // Schematic documents are the host's own.
+  auto schematics = std::make_unique<LoadedModule>();
+  schematics->module = InterfacePtr<rt::IServerModule>(new SchematicModule);
+  modules_.push_back(std::move(schematics));
   window_->show();
 
   auto* idle = new QTimer(window_.get());
