@@ -154,10 +154,10 @@ TEST_F(SchematicAccess, ALibraryComponentHasItsOwnPinsThenEveryPinOfTheLibrary) 
   other.Exchange(kSchRead);
   std::vector<TSchHandle> pins;
   current.GetPinHandles(pins);
-  EXPECT_EQ(pinDesignators(pins), (std::vector<std::string>{"A:1", "K:2", "A:1", "K:2", "C:1"}));
+  EXPECT_EQ(pinDesignators(pins), (std::vector<std::string>{"A:1", "K:2", "A:1", "K:2", "C:3"}));
   pins.clear();
   other.GetPinHandles(pins);
-  EXPECT_EQ(pinDesignators(pins), (std::vector<std::string>{"C:1"}));
+  EXPECT_EQ(pinDesignators(pins), (std::vector<std::string>{"C:3"}));
 }
 
 TEST_F(SchematicAccess, ParametersCreatedByTheSystemJoinAContainer) {
