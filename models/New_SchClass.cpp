@@ -103,9 +103,12 @@ TInt TSchParameter::Exchange(TByte direction) {
   name.readInto(ParamName, result);
   value.readInto(ParamValue, result);
   carried.readInto(CarriedText, result);
+  // Both buffers start empty, so an unanswered query stores an empty text.
   TextBuffer uniqueId(""), calculated("");
-  uniqueId.readInto(UniqueId, SchApiQuery_UniqueId(direction, Handle, uniqueId.get()));
-  calculated.readInto(CalculatedValue, SchApiQuery_SchParameterCalculatedValue(direction, Handle, calculated.get()));
+  SchApiQuery_UniqueId(direction, Handle, uniqueId.get());
+  SchApiQuery_SchParameterCalculatedValue(direction, Handle, calculated.get());
+  UniqueId = uniqueId.text();
+  CalculatedValue = calculated.text();
   return result;
 }
 
