@@ -4,6 +4,7 @@
 
 #include "SchematicFixture.h"
 #include "models/New_SchProcs.h"
+#include "platform/Modules.h"
 
 using namespace drevan;
 
@@ -205,6 +206,21 @@ TEST_F(SchematicAccess, WithoutTheLibraryEverythingReadsEmpty) {
   EXPECT_EQ(left + top + right + bottom, -4);
   BindSchematicFunctions();
   EXPECT_EQ(component.Exchange(kSchRead), kSchOk);
+}
+
+TEST(SchematicLinks, AFailingLinkStopsTheReadingAndKeepsTheLinksBeforeIt) {
+  void* library = halvane::platform::loadModule(FAILING_LINKS_LIBRARY);
+  ASSERT_NE(library, nullptr) << halvane::platform::lastModuleError();
+  BindSchematicFunctionsFrom(library);
+  TComponentImplementation impl(1);
+  EXPECT_EQ(impl.Exchange(kSchRead), kSchFailed);
+  EXPECT_EQ(impl.ModelName, "LINKED");
+  ASSERT_EQ(impl.DatafileLinkCount(), 1);
+  EXPECT_EQ(impl.GetDatafileLink(0)->Location, "link0.mdl");
+  EXPECT_EQ(impl.GetDatafileLink(0)->EntityName, "M0");
+  EXPECT_STREQ(SchLongTextBuffer(), " ");
+  BindSchematicFunctions();
+  halvane::platform::unloadModule(library);
 }
 
 }  // namespace
