@@ -37,9 +37,10 @@ std::string TPortMapping::GetPort(std::string_view pinDesignator) const {
 
 int TPortMapping::GetPortNumber(std::string_view pinDesignator) const {
   const std::string port = GetPort(pinDesignator);
+  const std::size_t start = port.starts_with('+') ? 1 : 0;
   int number = -1;
-  const auto r = std::from_chars(port.data(), port.data() + port.size(), number);
-  if (r.ec != std::errc() || r.ptr != port.data() + port.size() || number <= 0) return -1;
+  const auto r = std::from_chars(port.data() + start, port.data() + port.size(), number);
+  if (port.size() == start || r.ec != std::errc() || r.ptr != port.data() + port.size() || number <= 0) return -1;
   return number;
 }
 

@@ -104,6 +104,7 @@ double suffixMultiplier(std::string_view text, std::size_t at) {
 std::string FormatSpiceNumber(double value, char separator) {
   const std::string sign = value < 0 ? "-" : "";
   double magnitude = std::fabs(value);
+  if (!std::isfinite(magnitude)) return sign + (std::isnan(magnitude) ? "nan" : "inf");
   if (magnitude >= 1e21) return sign + withSeparator(general(magnitude), separator);
   const char* suffix = "";
   const ScaleRow* row = nullptr;

@@ -18,6 +18,7 @@ TEST(PortMapping, LooksUpPortsByPinIgnoringCase) {
   EXPECT_EQ(map.GetPort("Z"), "");
   EXPECT_EQ(map.GetPortNumber("3"), -1);
   EXPECT_EQ(map.GetPortNumber("4"), -1);
+  EXPECT_EQ(map.GetPortNumber("5"), 2);
   EXPECT_EQ(map.GetPortNumber("6"), -1);
   EXPECT_EQ(map.GetPortNumber("Z"), -1);
   map.SetPort("A", "7");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "models/Rt_Drevan.h"
@@ -17,6 +18,8 @@ TEST(SpiceNumbers, FormatsWithScaleSuffixAndFourDigits) {
       {9.9949e-13, "999.5e-15"}, {100, "100.0"},        {10, "10.00"},        {1e-12, "1.000p"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(FormatSpiceNumber(value, '.'), expected) << value;
+  EXPECT_EQ(FormatSpiceNumber(-HUGE_VAL, '.'), "-inf");
+  EXPECT_EQ(FormatSpiceNumber(NAN, '.'), "nan");
 }
 
 TEST(SpiceNumbers, ShownNumbersUseTheUserSeparatorStoredOnesAPoint) {
