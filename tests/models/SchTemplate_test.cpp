@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "SchematicFixture.h"
-#include "host/marrowick/Marrowick.h"
 #include "models/Rt_DrevanTemplateSch.h"
 #include "simulation/RT_Workspace.h"
 
@@ -33,9 +32,9 @@ class SchematicTemplates : public testing::Test {
  protected:
   void SetUp() override {
     document_ = fixture::openDocument("parts.sch");
-    ASSERT_TRUE(Marrowick_OpenProject(fixture::dataPath("parts.sch").c_str()));
+    ASSERT_TRUE(fixture::openProject(fixture::dataPath("parts.sch")));
   }
-  void TearDown() override { Marrowick_CloseProject(fixture::dataPath("parts.sch").c_str()); }
+  void TearDown() override { fixture::closeProject(fixture::dataPath("parts.sch")); }
   TSchHandle part(const char* designator) const { return fixture::component(document_, designator); }
   TSchHandle document_ = 0;
 };
@@ -80,7 +79,7 @@ TEST_F(SchematicTemplates, AListGivesTheValuesAndThePortMap) {
 }
 
 TEST_F(SchematicTemplates, WithoutACompiledPinThePinDesignatorStandsInBrackets) {
-  Marrowick_CloseProject(fixture::dataPath("parts.sch").c_str());
+  fixture::closeProject(fixture::dataPath("parts.sch"));
   const Expansion e = expand("@DESIGNATOR ?IC|[%1]| %2", part("D1"));
   EXPECT_EQ(e.lines, Lines{"D1 [<1>] <2>"});
   EXPECT_FALSE(e.fullyConnected);
@@ -174,7 +173,7 @@ TEST(Workspace, TheBinderFindsTheLoadedWorkspaceAndItsProjects) {
   ASSERT_EQ(GetHostWorkspace(workspace), halvane::kOk);
   ASSERT_TRUE(workspace);
   const std::string project = std::string(EXAMPLES_DIR) + "/transistor_stage.prj";
-  ASSERT_TRUE(Marrowick_OpenProject(project.c_str()));
+  ASSERT_TRUE(fixture::openProject(project));
   std::int32_t count = 0;
   ASSERT_EQ(workspace->GetProjectCount(&count), halvane::kOk);
   ASSERT_GE(count, 1);
@@ -189,7 +188,7 @@ TEST(Workspace, TheBinderFindsTheLoadedWorkspaceAndItsProjects) {
   EXPECT_EQ(documents, 1);
   EXPECT_EQ(workspace->GetProject(count, &raw), halvane::kOk);
   EXPECT_EQ(raw, nullptr);
-  Marrowick_CloseProject(project.c_str());
+  fixture::closeProject(project);
 }
 
 // ---- The examples -----------------------------------------------------------------------------
@@ -197,7 +196,7 @@ TEST(Workspace, TheBinderFindsTheLoadedWorkspaceAndItsProjects) {
 std::map<std::string, std::string> expandExample(const std::string& name, const std::string& project) {
   const std::string file = std::string(EXAMPLES_DIR) + "/" + name;
   const TSchHandle document = fixture::openDocument(file);
-  EXPECT_TRUE(Marrowick_OpenProject((std::string(EXAMPLES_DIR) + "/" + project).c_str()));
+  EXPECT_TRUE(fixture::openProject(std::string(EXAMPLES_DIR) + "/" + project));
   std::map<std::string, std::string> expansions;
   ForEachDocumentObject(document, kSchKindComponent, [&](TSchHandle handle) {
     TSchComponent component(handle);
@@ -218,7 +217,7 @@ std::map<std::string, std::string> expandExample(const std::string& name, const 
     std::cout << name << " " << component.GetDesignator() << ": " << netlist->ParamValue << "\n  -> " << joined << "\n";
     expansions[component.GetDesignator()] = joined;
   });
-  Marrowick_CloseProject((std::string(EXAMPLES_DIR) + "/" + project).c_str());
+  fixture::closeProject(std::string(EXAMPLES_DIR) + "/" + project);
   return expansions;
 }
 

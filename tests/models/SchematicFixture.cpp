@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/marrowick/Marrowick.h"
 #include "host/pellor/Pellor.h"
 #include "models/New_SchProcs.h"
+#include "platform/Modules.h"
+#include "simulation/RT_Workspace.h"
 
 namespace fixture {
 using namespace drevan;
@@ -33,6 +36,45 @@ TSchHandle implementation(TSchHandle component) {
   TSchHandle found = 0;
   if (!at || at(kSchRead, component, 0, &found) != kSchOk) return 0;
   return found;
+}
+
+namespace {
+
+void* workspaceLibrary() {
+  static void* library = nullptr;
+  if (!library) library = halvane::platform::loadModule(MARROWICK_LIBRARY);
+  return library;
+}
+
+// The workspace library is loaded the way the host loads it, after the plug-in code started.
+class WorkspaceLoading : public testing::Environment {
+ public:
+  void SetUp() override {
+    halvane::InterfacePtr<IWorkspace> workspace;
+    EXPECT_EQ(GetHostWorkspace(workspace), halvane::kOk);
+    EXPECT_FALSE(workspace) << "found a workspace before its library was loaded";
+    ASSERT_NE(workspaceLibrary(), nullptr) << halvane::platform::lastModuleError();
+    EXPECT_EQ(GetHostWorkspace(workspace), halvane::kOk);
+    EXPECT_TRUE(workspace) << "the workspace library was loaded but not found";
+  }
+};
+
+[[maybe_unused]] testing::Environment* const workspaceLoading = testing::AddGlobalTestEnvironment(new WorkspaceLoading);
+
+template <class F>
+F workspaceFunction(const char* name) {
+  return reinterpret_cast<F>(halvane::platform::moduleSymbol(workspaceLibrary(), name));
+}
+
+}  // namespace
+
+bool openProject(const std::string& fileName) {
+  auto open = workspaceFunction<TMarrowick_OpenProject>("Marrowick_OpenProject");
+  return open && open(fileName.c_str()) != 0;
+}
+
+void closeProject(const std::string& fileName) {
+  if (auto close = workspaceFunction<TMarrowick_CloseProject>("Marrowick_CloseProject")) close(fileName.c_str());
 }
 
 }  // namespace fixture

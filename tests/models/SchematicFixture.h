@@ -16,4 +16,9 @@ drevan::TSchHandle component(drevan::TSchHandle document, const std::string& des
 // The component's first simulation implementation, 0 without one.
 drevan::TSchHandle implementation(drevan::TSchHandle component);
 
+// Opens or closes a project in the workspace library, which the test program loads at its
+// start (after showing that the workspace binding finds none before).
+bool openProject(const std::string& fileName);
+void closeProject(const std::string& fileName);
+
 }  // namespace fixture
