@@ -1,8 +1,7 @@
 #include "Rt_DrevanTemplate.h"
 
-#include <iostream>
-
 #include "SimParameterNames.h"
+#include "framework/DAVClientMessageBox.h"
 #include "platform/Text.h"
 
 namespace drevan {
@@ -30,8 +29,8 @@ void appendLines(std::vector<std::string>& lines, const std::vector<std::string>
   lines.insert(lines.end(), more.begin() + 1, more.end());
 }
 
-void printErrorBox(const std::string& message) { std::cerr << "Error: " << message << "\n"; }
-TErrorBoxHandler errorBox = printErrorBox;
+void showErrorBox(const std::string& message) { rt::ShowError(message); }
+TErrorBoxHandler errorBox = showErrorBox;
 
 }  // namespace
 
@@ -71,7 +70,7 @@ std::string ApplySpicePrefix(const std::string& designator, const std::string& p
   return prefix + designator;
 }
 
-void SetTemplateErrorBox(TErrorBoxHandler handler) { errorBox = handler ? handler : printErrorBox; }
+void SetTemplateErrorBox(TErrorBoxHandler handler) { errorBox = handler ? handler : showErrorBox; }
 
 // ---- Parser -----------------------------------------------------------------------------------
 

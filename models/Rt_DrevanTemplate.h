@@ -142,8 +142,8 @@ class TAbstractNetlistTemplateParser {
 // letter (ignoring case); an empty designator stays empty.
 std::string ApplySpicePrefix(const std::string& designator, const std::string& prefix);
 
-// Where ReportError sends a message when the parser has no error list. The default prints
-// "Error: message" on standard error; the plug-in installs its error box.
+// Where ReportError sends a message when the parser has no error list: the error box unless
+// something else is installed (tests).
 using TErrorBoxHandler = void (*)(const std::string& message);
 void SetTemplateErrorBox(TErrorBoxHandler handler);
 
