@@ -331,8 +331,17 @@ double Log2(double x) { return x > 0 ? std::log2(x) : 1; }
 double UStep(double x) { return x > 0 ? 1 : 0; }
 double URamp(double x) { return x > 0 ? x : 0; }
 
-Complex Multiply(Complex u, Complex v) { return u * v; }
-Complex Divide(Complex u, Complex v) { return v == Complex(0, 0) ? Complex(0, 0) : u / v; }
+// Written out: the library's complex product and quotient take a slow path for infinities
+// that the narrowing of stored values makes pointless here. A real divisor divides exactly as
+// real arithmetic does.
+Complex Multiply(Complex u, Complex v) {
+  return {u.real() * v.real() - u.imag() * v.imag(), u.real() * v.imag() + u.imag() * v.real()};
+}
+Complex Divide(Complex u, Complex v) {
+  if (v.imag() == 0) return v.real() == 0 ? Complex(0, 0) : Complex(u.real() / v.real(), u.imag() / v.real());
+  const double d = v.real() * v.real() + v.imag() * v.imag();
+  return {(u.real() * v.real() + u.imag() * v.imag()) / d, (u.imag() * v.real() - u.real() * v.imag()) / d};
+}
 Complex Add(Complex u, Complex v) { return u + v; }
 Complex Subtract(Complex u, Complex v) { return u - v; }
 Complex Negate(Complex u) { return -u; }
@@ -402,11 +411,9 @@ void TInstruction::SetWave(TSourceWave* wave) {
   Kind = kWave;
 }
 
-bool TInstruction::pushWavePoint(std::int32_t index, TComplexStack& stack, bool streaming, double x,
-                                 std::int32_t& top) const {
+bool TInstruction::WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const {
   const std::int32_t count = Wave ? Wave->Points.Count() : 0;
   if (streaming && count == 0) return false;
-  if (top + 1 >= static_cast<std::int32_t>(stack.size())) return true;
   std::int32_t point = index;
   if (streaming) {
     // Simulation data grows with the stream: its newest point is the one at x. Other sources
@@ -419,84 +426,90 @@ bool TInstruction::pushWavePoint(std::int32_t index, TComplexStack& stack, bool 
         ++point;
     }
   }
-  auto& slot = stack[static_cast<std::size_t>(++top)];
   if (point >= 0 && point < count) {
     const float* row = Wave->Points[point];
-    slot = {Wave->GetY(row), Wave->GetYIm(row)};
+    value = {Wave->GetY(row), Wave->GetYIm(row)};
   } else {
-    slot = {0, 0};  // no such point: operands are normally resampled to one grid
+    value = {0, 0};  // no such point: operands are normally resampled to one grid
   }
   return true;
 }
 
-bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) {
-  const bool one = top >= 0;
-  const bool two = top >= 1;
-  switch (Kind) {
-    case kWave:
-      return pushWavePoint(index, stack, streaming, x, top);
-    case kConstant:
-      if (top + 1 < static_cast<std::int32_t>(stack.size())) stack[static_cast<std::size_t>(++top)] = {Constant, 0};
-      return true;
-    case kRealBinary:
-      if (two) {
-        const double r = finite(RealBinary(stack[top - 1].real(), stack[top].real()));
-        stack[--top] = {r, 0};
-      }
-      return true;
-    case kRealUnary:
-      if (one) stack[top] = {finite(RealUnary(stack[top].real())), 0};
-      return true;
-    case kComplexBinary:
-      if (two) {
-        stack[top - 1] = finite(ComplexBinary(stack[top - 1], stack[top]));
-        --top;
-      }
-      return true;
-    case kComplexUnary:
-      if (one) stack[top] = finite(ComplexUnary(stack[top]));
-      return true;
-    default:
-      break;
-  }
-  if (!one) return true;
-  const double y = stack[top].real();
+std::complex<double> TInstruction::ApplyBinary(std::complex<double> lower, std::complex<double> upper) const {
+  if (Kind == kRealBinary) return {finite(RealBinary(lower.real(), upper.real())), 0};
+  return finite(ComplexBinary(lower, upper));
+}
+
+std::complex<double> TInstruction::ApplyUnary(std::complex<double> top) const {
+  if (Kind == kRealUnary) return {finite(RealUnary(top.real())), 0};
+  return finite(ComplexUnary(top));
+}
+
+double TInstruction::ApplyRunning(std::int32_t index, double x, double y) {
+  double result = 0;
   switch (Kind) {
     case kIntegral: {
       const double area = index != 0 ? TrapezoidArea(PrevX, PrevY, x, y) : 0;
-      PrevX = x;
-      PrevY = y;
       Sum = {Sum.real() + area, 0};
-      stack[top] = {Sum.real(), 0};
+      result = Sum.real();
       break;
     }
     case kAverage:
       if (index == 0) StartX = PrevX = x;
       Sum = {Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
-      PrevX = x;
-      PrevY = y;
-      stack[top] = {x == StartX ? y : Sum.real() / (x - StartX), 0};
+      result = x == StartX ? y : Sum.real() / (x - StartX);
       break;
     case kRms: {
       if (index == 0) StartX = PrevX = x;
       Sum = {index == 0 ? 0 : Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
+      // The deviations of each step are taken against the mean at that step.
       const double mean = x == StartX ? 0 : Sum.real() / (x - StartX);
-      const double deviationBefore = PrevY == kNoPreviousPoint ? kNoPreviousPoint : (PrevY - mean) * (PrevY - mean);
-      SumSquares = {index == 0 ? 0 : SumSquares.real() + TrapezoidArea(PrevX, deviationBefore, x, (y - mean) * (y - mean)), 0};
-      stack[top] = {x == StartX ? 0 : std::sqrt(SumSquares.real() / (x - StartX)), 0};
-      PrevX = x;
-      PrevY = y;
+      const double before = PrevY == kNoPreviousPoint ? kNoPreviousPoint : (PrevY - mean) * (PrevY - mean);
+      SumSquares = {index == 0 ? 0 : SumSquares.real() + TrapezoidArea(PrevX, before, x, (y - mean) * (y - mean)), 0};
+      result = x == StartX ? 0 : std::sqrt(SumSquares.real() / (x - StartX));
       break;
     }
-    case kDerivative: {
-      const double d = index != 0 && x != PrevX ? (y - PrevY) / (x - PrevX) : 0;
-      PrevX = x;
-      PrevY = y;
-      stack[top] = {finite(d), 0};
+    case kDerivative:
+      result = finite(index != 0 && x != PrevX ? (y - PrevY) / (x - PrevX) : 0);
       break;
-    }
     default:
       break;
+  }
+  PrevX = x;
+  PrevY = y;
+  return result;
+}
+
+std::int32_t TInstruction::Operands() const {
+  switch (Kind) {
+    case kRealBinary:
+    case kComplexBinary:
+      return 2;
+    case kWave:
+    case kConstant:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) {
+  const auto at = [&stack](std::int32_t i) -> std::complex<double>& { return stack[static_cast<std::size_t>(i)]; };
+  if (Kind == kWave || Kind == kConstant) {
+    std::complex<double> value = {Constant, 0};
+    if (Kind == kWave && !WaveValue(index, streaming, x, value)) return false;
+    if (top + 1 < static_cast<std::int32_t>(stack.size())) at(++top) = value;
+    return true;
+  }
+  // An operation that finds too few entries on the stack does nothing.
+  if (top + 1 < Operands()) return true;
+  if (Operands() == 2) {
+    at(top - 1) = ApplyBinary(at(top - 1), at(top));
+    --top;
+  } else if (Kind == kRealUnary || Kind == kComplexUnary) {
+    at(top) = ApplyUnary(at(top));
+  } else {
+    at(top) = {ApplyRunning(index, x, at(top).real()), 0};
   }
   return true;
 }
@@ -526,13 +539,88 @@ TInstructionListPtr ParseAndCompile(TWaveCollection& collection, const std::stri
 
 bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool streaming, double x,
                    std::complex<double>& value) {
-  TComplexStack stack;
+  // One stack serves every evaluation (they never nest); clearing 1000 entries per point would
+  // cost more than the evaluation.
+  static TComplexStack stack;
   std::int32_t top = -1;
   for (const auto& instruction : instructions)
     if (!instruction->Execute(index, stack, streaming, x, top)) return false;
   if (top < 0) return false;
   value = stack[static_cast<std::size_t>(top)];
   return true;
+}
+
+// Whole-wave evaluation runs each step over a block of points before the next step. A step's
+// stack depth never depends on the data and each running function sees its points in order,
+// so the values are those of running all steps point after point, at a fraction of the cost.
+class TBlockEvaluator {
+ public:
+  static constexpr std::int32_t kBlock = 512;
+  using TColumn = std::array<Complex, kBlock>;
+
+  // False when the program leaves no value.
+  bool Run(TInstructionList& program, const std::vector<double>& xs, TWave& target) {
+    const auto count = static_cast<std::int32_t>(xs.size());
+    for (std::int32_t first = 0; first < count; first += kBlock) {
+      const std::int32_t n = std::min(kBlock, count - first);
+      const std::int32_t top = RunBlock(program, xs.data() + first, first, n);
+      if (top < 0) return false;
+      const TColumn& values = columns_[static_cast<std::size_t>(top)];
+      for (std::int32_t j = 0; j < n; ++j) target.AddPoint(xs[static_cast<std::size_t>(first + j)], 0, values[j].real(), values[j].imag());
+    }
+    return true;
+  }
+
+ private:
+  TColumn& column(std::int32_t i) {
+    if (static_cast<std::size_t>(i) >= columns_.size()) columns_.resize(static_cast<std::size_t>(i) + 1);
+    return columns_[static_cast<std::size_t>(i)];
+  }
+
+  template <class F>
+  static void binary(TColumn& lower, const TColumn& upper, std::int32_t n, F f) {
+    for (std::int32_t j = 0; j < n; ++j) lower[j] = f(lower[j], upper[j]);
+  }
+
+  std::int32_t RunBlock(TInstructionList& program, const double* xs, std::int32_t first, std::int32_t n) {
+    std::int32_t top = -1;
+    for (const auto& step : program) {
+      TInstruction& instruction = *step;
+      if (instruction.Kind == TInstruction::kWave || instruction.Kind == TInstruction::kConstant) {
+        if (top + 1 >= static_cast<std::int32_t>(std::tuple_size_v<TComplexStack>)) continue;
+        TColumn& out = column(++top);
+        for (std::int32_t j = 0; j < n; ++j) {
+          if (instruction.Kind == TInstruction::kConstant) out[j] = {instruction.Constant, 0};
+          else instruction.WaveValue(first + j, false, xs[j], out[j]);
+        }
+        continue;
+      }
+      if (top + 1 < instruction.Operands()) continue;
+      if (instruction.Operands() == 2) {
+        TColumn& lower = column(top - 1);
+        const TColumn& upper = column(top);
+        // The arithmetic of most expressions, without a call per point.
+        if (instruction.ComplexBinary == Add) binary(lower, upper, n, [](Complex a, Complex b) { return finite(a + b); });
+        else if (instruction.ComplexBinary == Subtract) binary(lower, upper, n, [](Complex a, Complex b) { return finite(a - b); });
+        else if (instruction.ComplexBinary == Multiply) binary(lower, upper, n, [](Complex a, Complex b) { return finite(Multiply(a, b)); });
+        else binary(lower, upper, n, [&](Complex a, Complex b) { return instruction.ApplyBinary(a, b); });
+        --top;
+      } else {
+        TColumn& values = column(top);
+        const bool running = instruction.Kind != TInstruction::kRealUnary && instruction.Kind != TInstruction::kComplexUnary;
+        for (std::int32_t j = 0; j < n; ++j)
+          values[j] = running ? Complex(instruction.ApplyRunning(first + j, xs[j], values[j].real()), 0)
+                              : instruction.ApplyUnary(values[j]);
+      }
+    }
+    return top;
+  }
+
+  std::vector<TColumn> columns_;
+};
+
+bool EvaluateIntoWave(TInstructionList& instructions, const std::vector<double>& xs, TWave& target) {
+  return TBlockEvaluator().Run(instructions, xs, target);
 }
 
 }  // namespace korvel

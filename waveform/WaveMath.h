@@ -82,7 +82,15 @@ class TInstruction {
   double PrevY = kNoPreviousPoint;
 
  private:
-  bool pushWavePoint(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) const;
+  friend class TBlockEvaluator;
+  // The operand wave's value at a point; false when a streamed wave has no points yet.
+  bool WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const;
+  std::complex<double> ApplyBinary(std::complex<double> lower, std::complex<double> upper) const;
+  std::complex<double> ApplyUnary(std::complex<double> top) const;
+  // The running functions (INT, AVG, RMS, DER), point after point.
+  double ApplyRunning(std::int32_t index, double x, double y);
+  // How many stack entries the step takes.
+  std::int32_t Operands() const;
 };
 
 // Replaces the whole wave name `oldName` by `newName` in a text that may name the
@@ -103,5 +111,9 @@ TInstructionListPtr ParseAndCompile(TWaveCollection& collection, const std::stri
 // without points) or no value is left on the stack.
 bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool streaming, double x,
                    std::complex<double>& value);
+
+// Evaluates the instructions at the points 0, 1, ... with the given X values and appends each
+// value to `target` as (x, 0, re, im). False when the program leaves no value.
+bool EvaluateIntoWave(TInstructionList& instructions, const std::vector<double>& xs, TWave& target);
 
 }  // namespace korvel
