@@ -58,6 +58,14 @@ class TPointRows {
       blocks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRowsPerBlock) * columns_));
     return (*this)[count_++];
   }
+  // Room for n more rows lying together in memory, or null when they would cross the end of
+  // a block (then Append them one by one).
+  float* AppendContiguous(std::int32_t n) {
+    if (n <= 0 || Slot(count_) + n > kRowsPerBlock) return nullptr;
+    float* rows = Append();
+    count_ += n - 1;
+    return rows;
+  }
   // Frees every row; a new column count applies to rows appended afterwards.
   void Clear(std::int32_t columns);
   void Clear() { Clear(columns_); }

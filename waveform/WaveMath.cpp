@@ -553,10 +553,47 @@ bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool stre
 // Whole-wave evaluation runs each step over a block of points before the next step. A step's
 // stack depth never depends on the data and each running function sees its points in order,
 // so the values are those of running all steps point after point, at a fraction of the cost.
+// Without a complex operand every value stays real (complex arithmetic on (x, 0) pairs is real
+// arithmetic), and the blocks then hold plain doubles.
+template <class V>
+struct TValueOps;
+
+template <>
+struct TValueOps<Complex> {
+  static Complex FromRow(const TWave& w, const float* row) { return {w.GetY(row), w.GetYIm(row)}; }
+  static Complex Constant(float c) { return {c, 0}; }
+  static Complex Add(Complex a, Complex b) { return finite(a + b); }
+  static Complex Subtract(Complex a, Complex b) { return finite(a - b); }
+  static Complex Multiply(Complex a, Complex b) { return finite(korvel::Multiply(a, b)); }
+  static Complex Binary(const TInstruction& i, Complex a, Complex b) { return i.ApplyBinary(a, b); }
+  static Complex Unary(const TInstruction& i, Complex a) { return i.ApplyUnary(a); }
+  static double Real(Complex v) { return v.real(); }
+  static double Imag(Complex v) { return v.imag(); }
+  static Complex FromReal(double r) { return {r, 0}; }
+  static Complex FromComplex(Complex c) { return c; }
+};
+
+template <>
+struct TValueOps<double> {
+  static double FromRow(const TWave& w, const float* row) { return w.GetY(row); }
+  static double Constant(float c) { return c; }
+  static double Add(double a, double b) { return finite(a + b); }
+  static double Subtract(double a, double b) { return finite(a - b); }
+  static double Multiply(double a, double b) { return finite(a * b); }
+  static double Binary(const TInstruction& i, double a, double b) { return i.ApplyBinary({a, 0}, {b, 0}).real(); }
+  static double Unary(const TInstruction& i, double a) { return i.ApplyUnary({a, 0}).real(); }
+  static double Real(double v) { return v; }
+  static double Imag(double) { return 0; }
+  static double FromReal(double r) { return r; }
+  static double FromComplex(Complex c) { return c.real(); }
+};
+
+template <class V>
 class TBlockEvaluator {
  public:
-  static constexpr std::int32_t kBlock = 512;
-  using TColumn = std::array<Complex, kBlock>;
+  static constexpr std::int32_t kBlock = 512;  // divides the rows of a point-row block
+  using TColumn = std::array<V, kBlock>;
+  using Ops = TValueOps<V>;
 
   // False when the program leaves no value.
   bool Run(TInstructionList& program, const std::vector<double>& xs, TWave& target) {
@@ -565,13 +602,25 @@ class TBlockEvaluator {
       const std::int32_t n = std::min(kBlock, count - first);
       const std::int32_t top = RunBlock(program, xs.data() + first, first, n);
       if (top < 0) return false;
-      const TColumn& values = columns_[static_cast<std::size_t>(top)];
-      for (std::int32_t j = 0; j < n; ++j) target.AddPoint(xs[static_cast<std::size_t>(first + j)], 0, values[j].real(), values[j].imag());
+      Store(columns_[static_cast<std::size_t>(top)], xs.data() + first, n, target);
     }
     return true;
   }
 
  private:
+  static void Store(const TColumn& values, const double* xs, std::int32_t n, TWave& target) {
+    // Real rows of a real target are written in one go.
+    const bool plainRows = target.ColumnCount == 2 && target.PhaseCol < 0;
+    if (float* rows = plainRows ? target.Points.AppendContiguous(n) : nullptr) {
+      for (std::int32_t j = 0; j < n; ++j, rows += 2) {
+        rows[target.XCol] = NarrowToSingle(xs[j]);
+        rows[target.YCol] = NarrowToSingle(Ops::Real(values[j]));
+      }
+      return;
+    }
+    for (std::int32_t j = 0; j < n; ++j) target.AddPoint(xs[j], 0, Ops::Real(values[j]), Ops::Imag(values[j]));
+  }
+
   TColumn& column(std::int32_t i) {
     if (static_cast<std::size_t>(i) >= columns_.size()) columns_.resize(static_cast<std::size_t>(i) + 1);
     return columns_[static_cast<std::size_t>(i)];
@@ -582,6 +631,23 @@ class TBlockEvaluator {
     for (std::int32_t j = 0; j < n; ++j) lower[j] = f(lower[j], upper[j]);
   }
 
+  static void loadWave(const TInstruction& instruction, const double* xs, std::int32_t first, std::int32_t n,
+                       TColumn& out) {
+    const TWave* wave = instruction.Wave;
+    if (wave && first + n <= wave->Points.Count()) {
+      // The rows of one block lie together in memory.
+      const float* row = wave->Points[first];
+      const std::int32_t stride = wave->ColumnCount;
+      for (std::int32_t j = 0; j < n; ++j, row += stride) out[j] = Ops::FromRow(*wave, row);
+      return;
+    }
+    Complex value;
+    for (std::int32_t j = 0; j < n; ++j) {
+      instruction.WaveValue(first + j, false, xs[j], value);
+      out[j] = Ops::FromComplex(value);
+    }
+  }
+
   std::int32_t RunBlock(TInstructionList& program, const double* xs, std::int32_t first, std::int32_t n) {
     std::int32_t top = -1;
     for (const auto& step : program) {
@@ -589,10 +655,8 @@ class TBlockEvaluator {
       if (instruction.Kind == TInstruction::kWave || instruction.Kind == TInstruction::kConstant) {
         if (top + 1 >= static_cast<std::int32_t>(std::tuple_size_v<TComplexStack>)) continue;
         TColumn& out = column(++top);
-        for (std::int32_t j = 0; j < n; ++j) {
-          if (instruction.Kind == TInstruction::kConstant) out[j] = {instruction.Constant, 0};
-          else instruction.WaveValue(first + j, false, xs[j], out[j]);
-        }
+        if (instruction.Kind == TInstruction::kWave) loadWave(instruction, xs, first, n, out);
+        else out.fill(Ops::Constant(instruction.Constant));
         continue;
       }
       if (top + 1 < instruction.Operands()) continue;
@@ -600,17 +664,18 @@ class TBlockEvaluator {
         TColumn& lower = column(top - 1);
         const TColumn& upper = column(top);
         // The arithmetic of most expressions, without a call per point.
-        if (instruction.ComplexBinary == Add) binary(lower, upper, n, [](Complex a, Complex b) { return finite(a + b); });
-        else if (instruction.ComplexBinary == Subtract) binary(lower, upper, n, [](Complex a, Complex b) { return finite(a - b); });
-        else if (instruction.ComplexBinary == Multiply) binary(lower, upper, n, [](Complex a, Complex b) { return finite(Multiply(a, b)); });
-        else binary(lower, upper, n, [&](Complex a, Complex b) { return instruction.ApplyBinary(a, b); });
+        if (instruction.ComplexBinary == Add) binary(lower, upper, n, Ops::Add);
+        else if (instruction.ComplexBinary == Subtract) binary(lower, upper, n, Ops::Subtract);
+        else if (instruction.ComplexBinary == Multiply) binary(lower, upper, n, Ops::Multiply);
+        else binary(lower, upper, n, [&](V a, V b) { return Ops::Binary(instruction, a, b); });
         --top;
+      } else if (instruction.Kind == TInstruction::kRealUnary || instruction.Kind == TInstruction::kComplexUnary) {
+        TColumn& values = column(top);
+        for (std::int32_t j = 0; j < n; ++j) values[j] = Ops::Unary(instruction, values[j]);
       } else {
         TColumn& values = column(top);
-        const bool running = instruction.Kind != TInstruction::kRealUnary && instruction.Kind != TInstruction::kComplexUnary;
         for (std::int32_t j = 0; j < n; ++j)
-          values[j] = running ? Complex(instruction.ApplyRunning(first + j, xs[j], values[j].real()), 0)
-                              : instruction.ApplyUnary(values[j]);
+          values[j] = Ops::FromReal(instruction.ApplyRunning(first + j, xs[j], Ops::Real(values[j])));
       }
     }
     return top;
@@ -620,7 +685,11 @@ class TBlockEvaluator {
 };
 
 bool EvaluateIntoWave(TInstructionList& instructions, const std::vector<double>& xs, TWave& target) {
-  return TBlockEvaluator().Run(instructions, xs, target);
+  const bool complexOperand = std::any_of(instructions.begin(), instructions.end(), [](const auto& i) {
+    return i->Kind == TInstruction::kWave && i->Wave && i->Wave->IsYComplex();
+  });
+  if (complexOperand) return TBlockEvaluator<Complex>().Run(instructions, xs, target);
+  return TBlockEvaluator<double>().Run(instructions, xs, target);
 }
 
 }  // namespace korvel

@@ -81,8 +81,7 @@ class TInstruction {
   double PrevX = kNoPreviousPoint;
   double PrevY = kNoPreviousPoint;
 
- private:
-  friend class TBlockEvaluator;
+  // The parts of Execute, also run by the whole-wave evaluation a block of points at a time.
   // The operand wave's value at a point; false when a streamed wave has no points yet.
   bool WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const;
   std::complex<double> ApplyBinary(std::complex<double> lower, std::complex<double> upper) const;

@@ -239,3 +239,40 @@ TEST(RemoveWavesUsing, RemovesEveryWaveWhoseExpressionNamesTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole-wave evaluation runs a block of points at a time; its values must be those of running
+// the instructions point after point, across block ends and for running functions.
+TEST(WholeWaveEvaluation, EqualsPointByPointEvaluation) {
+  for (const bool complexOperand : {false, true}) {
+    TTestChart chart;
+    TSourceWave* v1 = chart.AddSource("V1", complexOperand);
+    TSourceWave* v2 = chart.AddSource("V2");
+    std::vector<double> xs;
+    for (int i = 0; i < 1500; ++i) {
+      xs.push_back(i * 0.01);
+      v1->AddPoint(xs.back(), 0, std::sin(i * 0.05), complexOperand ? std::cos(i * 0.01) : 0);
+      v2->AddPoint(xs.back(), 0, i % 7 - 3, 0);
+    }
+    const std::string expression = complexOperand ? "V1*V2/(V1+2)-V2" : "INT(V1)*DER(V2)+RMS(V1)-AVG(V2)/V1+SQRT(V2)";
+    auto compile = [&] {
+      std::vector<TSourceWave*> used;
+      return ParseAndCompile(chart, expression, {"V1", "V2"}, used, false);
+    };
+    auto blockwise = compile();
+    ASSERT_TRUE(blockwise) << expression;
+    TSourceWave whole(&chart, "whole", false, complexOperand);
+    ASSERT_TRUE(EvaluateIntoWave(*blockwise, xs, whole));
+    auto pointwise = compile();
+    ASSERT_EQ(whole.Points.Count(), 1500);
+    for (int i = 0; i < 1500; ++i) {
+      std::complex<double> value;
+      ASSERT_TRUE(EvaluatePoint(*pointwise, i, false, xs[static_cast<std::size_t>(i)], value));
+      EXPECT_EQ(whole.GetY(whole.Points[i]), NarrowToSingle(value.real())) << expression << " at " << i;
+      EXPECT_EQ(whole.GetYIm(whole.Points[i]), complexOperand ? NarrowToSingle(value.imag()) : 0) << i;
+    }
+  }
+}
+
+}  // namespace
