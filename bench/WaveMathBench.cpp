@@ -8,20 +8,13 @@
 #include <clocale>
 #include <cmath>
 
+#include "BenchChart.h"
 #include "waveform/WaveCollection.h"
 #include "waveform/WaveMath.h"
 
 namespace {
 
 constexpr std::int32_t kPoints = 1'000'000;
-
-class TBenchChart : public korvel::TWaveCollection {
- public:
-  bool LimitsVisiblePlots() const override { return false; }
-  std::int32_t VisiblePlotCount() const override { return 0; }
-  void SetVisiblePlotCount(std::int32_t) override {}
-  void WavePointAdded(korvel::TPlottedWave*, double) override {}
-};
 
 void BM_ExpressionOverThreeWaves(benchmark::State& state) {
   TBenchChart chart;
