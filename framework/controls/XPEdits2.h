@@ -71,7 +71,7 @@ class TCustomXPEdit : public halvane::platform::CanvasWidget {
   std::function<void(TCustomXPEdit*)> OnChange;
   std::function<void(TCustomXPEdit*)> OnClick;
   std::function<void(TCustomXPEdit*)> OnDblClick;
-  // Setting the key to 0 drops it.
+  // OnKeyPress may set the character to 0 to drop it.
   std::function<void(TCustomXPEdit*, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
   std::function<void(TCustomXPEdit*, char32_t& key)> OnKeyPress;
 
@@ -218,7 +218,7 @@ class TXPSpinEdit : public TCustomXPEdit {
   std::optional<int> ParsedText() const;
   void PlaceArrows();
 
-  TXPUpDown* FArrows;  // a child widget, freed with the edit
+  TXPUpDown* FArrows = nullptr;  // a child widget, freed with the edit
   int FMinValue = 0;
   int FMaxValue = 0;
   int FIncrement = 1;

@@ -10,6 +10,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <climits>
 
 #include "framework/controls/XPEdits2.h"
@@ -399,6 +400,18 @@ TEST_F(EditTest, DoubleClickSelectsAWord) {
   EXPECT_EQ(doubleClicks, 0);
   edit->MouseDblClick(1, 8);
   EXPECT_EQ(doubleClicks, 1);
+
+  // As Qt delivers it: the release after the double click keeps the word selected.
+  Start("alpha beta", 0);
+  QPointF at(XOfBoundary(7), 8);
+  for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+                            std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+    QMouseEvent e(type, at, edit->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &e);
+  }
+  EXPECT_EQ(edit->SelText(), "beta");
 }
 
 TEST_F(EditTest, FocusShowsTheCaretAndAutoSelectsUnlessEnteredByClick) {
