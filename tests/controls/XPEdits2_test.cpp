@@ -404,10 +404,9 @@ TEST_F(EditTest, DoubleClickSelectsAWord) {
   // As Qt delivers it: the release after the double click keeps the word selected.
   Start("alpha beta", 0);
   QPointF at(XOfBoundary(7), 8);
-  for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
-                            std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
-                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+  for (auto [type, held] :
+       {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+        std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
     QMouseEvent e(type, at, edit->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &e);
   }
