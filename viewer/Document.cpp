@@ -104,8 +104,6 @@ void TKorvelDocument::GetCommandState(std::uint8_t commandIndex, const char* par
 
 TSimDataWindow* TKorvelDocument::GetWindow() { return Window; }
 
-TSimDataPanel* TKorvelDocument::GetPanel() const { return Panel; }
-
 void* TKorvelDocument::findInterface(const rt::Guid& iid) {
   if (iid == IKorvelCommands::IID) return static_cast<IKorvelCommands*>(this);
   return TServerDocument::findInterface(iid);

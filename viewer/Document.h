@@ -121,8 +121,6 @@ class TKorvelDocument : public rt::TServerDocument, public IKorvelCommands {
                        std::int32_t& checked, std::int32_t& visible) override;
   TSimDataWindow* GetWindow() override;
 
-  TSimDataPanel* GetPanel() const;
-
  protected:
   // The panel first, then the data window that is given it; the host reads the views in
   // this order: "SimDataPanel" (a panel), then "SimData".
