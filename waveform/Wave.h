@@ -1,0 +1,225 @@
+#pragma once
+// Waves: the point rows of a data series (TWave), a series with data of its own
+// (TSourceWave) and a series as shown on a Y axis with its expression and colour (TPlottedWave).
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WaveUtils.h"
+
+namespace korvel {
+
+class TWaveCollection;
+class TSourceWave;
+class TInstruction;
+
+// A compiled expression. Its instructions are made and freed by the expression compiler,
+// which hands the list out with its own deleter.
+using TInstructionList = std::vector<std::unique_ptr<TInstruction>>;
+using TInstructionListPtr = std::unique_ptr<TInstructionList, void (*)(TInstructionList*)>;
+
+// A value on its way into a row: tiny magnitudes become 0, huge ones the largest single.
+inline float NarrowToSingle(double value) {
+  constexpr double kTiny = 1.5e-45;
+  constexpr double kHuge = 3.4e38;
+  if (std::fabs(value) < kTiny) return 0.0f;
+  if (value > kHuge) return static_cast<float>(kHuge);
+  if (value < -kHuge) return static_cast<float>(-kHuge);
+  return static_cast<float>(value);
+}
+
+double Interpolate(double ya, double xa, double yb, double xb, double level);
+double InterpolateInverse(double x, double yb, double xb, double ya, double xa);
+bool BeyondLevel(bool towardLower, double level, double value);
+double AverageOfList(const std::vector<double>& values);
+
+// The point rows of one wave: rows of ColumnCount floats, kept in large blocks so that a
+// wave of N points costs its floats and no allocation per point.
+class TPointRows {
+ public:
+  static constexpr std::int32_t kMaxColumns = 5;
+
+  std::int32_t Count() const { return count_; }
+  std::int32_t Columns() const { return columns_; }
+  float* operator[](std::int32_t i) { return blocks_[Block(i)].get() + Slot(i) * columns_; }
+  const float* operator[](std::int32_t i) const { return blocks_[Block(i)].get() + Slot(i) * columns_; }
+  const float* Last() const { return count_ ? (*this)[count_ - 1] : nullptr; }
+
+  // Room for one more row at the end; the caller fills its columns.
+  float* Append() {
+    if (Slot(count_) == 0 && static_cast<std::size_t>(Block(count_)) == blocks_.size())
+      blocks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRowsPerBlock) * columns_));
+    return (*this)[count_++];
+  }
+  // Frees every row; a new column count applies to rows appended afterwards.
+  void Clear(std::int32_t columns);
+  void Clear() { Clear(columns_); }
+  // Bytes held for rows, allocated or not yet filled.
+  std::size_t BytesHeld() const { return blocks_.size() * kRowsPerBlock * columns_ * sizeof(float); }
+
+ private:
+  static constexpr std::int32_t kBlockShift = 14;
+  static constexpr std::int32_t kRowsPerBlock = 1 << kBlockShift;
+  static std::int32_t Block(std::int32_t i) { return i >> kBlockShift; }
+  static std::int32_t Slot(std::int32_t i) { return i & (kRowsPerBlock - 1); }
+
+  std::vector<std::unique_ptr<float[]>> blocks_;
+  std::int32_t count_ = 0;
+  std::int32_t columns_ = 2;
+};
+
+// One row built in a wave's layout, before it is appended.
+using TPointRow = std::array<float, TPointRows::kMaxColumns>;
+
+class TWave {
+ public:
+  TWave(TWaveCollection* collection, std::string_view name, bool xComplex, bool yComplex);
+  TWave(const TWave&) = delete;
+  TWave& operator=(const TWave&) = delete;
+  ~TWave();
+
+  std::string Name;
+  std::string Hint;
+  TPointRows Points;
+  TWaveCollection* Collection;
+  std::uint8_t ComplexFunction = cfReal;
+  std::int32_t ColumnCount = 2;
+  std::string YUnitStr;
+  std::int32_t XCol = 0, YCol = 1, PhaseCol = -1, XImCol = -1, YImCol = -1;
+
+  // Sets the columns; rows of the old layout are freed.
+  void SetLayout(bool xComplex, bool yComplex);
+
+  TPointRow MakePoint(double x, double xIm, double y, double yIm) const;
+  void AppendRow(const TPointRow& row) { std::memcpy(Points.Append(), row.data(), sizeof(float) * ColumnCount); }
+  // MakePoint and append: the streaming and reading paths.
+  void AddPoint(double x, double xIm, double y, double yIm) {
+    if (PhaseCol < 0) {
+      float* row = Points.Append();
+      row[XCol] = NarrowToSingle(x);
+      if (XImCol >= 0) row[XImCol] = NarrowToSingle(xIm);
+      row[YCol] = NarrowToSingle(y);
+      return;
+    }
+    AppendRow(MakePoint(x, xIm, y, yIm));
+  }
+  // Appends a copy of every row of `source` in this wave's layout, phases recomputed.
+  void CopyRowsFrom(const TWave& source);
+
+  float GetX(const float* row) const { return row[XCol]; }
+  float GetXIm(const float* row) const { return XImCol >= 0 ? row[XImCol] : 0.0f; }
+  float GetY(const float* row) const { return row[YCol]; }
+  float GetYIm(const float* row) const { return YImCol >= 0 ? row[YImCol] : 0.0f; }
+  float GetPhase(const float* row) const { return PhaseCol >= 0 ? row[PhaseCol] : 0.0f; }
+  void SetX(float* row, float v) const { row[XCol] = v; }
+  void SetXIm(float* row, float v) const {
+    if (XImCol >= 0) row[XImCol] = v;
+  }
+  void SetY(float* row, float v) const { row[YCol] = v; }
+  void SetYIm(float* row, float v) const {
+    if (YImCol >= 0) row[YImCol] = v;
+  }
+  // Stores the phase of (y, yIm) unwrapped against the row before `row` (the last row when
+  // `row` is not yet one of this wave's).
+  void SetPhase(float* row, double yIm, double y) const;
+  bool IsXComplex() const { return XImCol >= 0; }
+  bool IsYComplex() const { return YImCol >= 0; }
+
+  float DisplayX(const float* row) const;
+  float DisplayY(std::int32_t index) const;
+
+  void SetYUnitStr(std::string_view text);
+  const std::string& GetYUnitStr() const { return YUnitStr; }
+  void ClearTexts();
+
+  void GetExtents(double& xMin, double& xMax, double& yMin, double& yMax) const;
+  double ValueAt(double x) const;
+  void StepToPoint(double& x, std::int32_t direction) const;
+
+ private:
+  // The stored phase a new row gets after `previous` (null for the first row).
+  float NextPhase(const float* previous, double yIm, double y) const;
+};
+
+// Indexes into TSourceWave::GenParams.
+enum TSineParam { gpSineOffset = 0, gpSineAmp, gpSineFreq, gpSineDelay, gpSineDamp, gpSinePhase };
+enum TPulseParam { gpPulseInit = 0, gpPulsePulse, gpPulseDelay, gpPulseRise, gpPulseFall, gpPulseWidth, gpPulsePeriod, gpPulsePhase };
+
+class TPlottedWave;
+
+class TSourceWave : public TWave {
+ public:
+  TSourceWave(TWaveCollection* collection, std::string_view name, bool xComplex, bool yComplex);
+
+  std::uint8_t WaveType = 0;    // 0 simulation, 1 generated, 2 user points, 3 imported
+  std::uint8_t WaveGenType = 0;  // 0 sine, 1 pulse
+  std::int32_t Cycles = 0;
+  std::int32_t Samples = 0;
+  std::array<double, 8> GenParams{};
+  double MergeDeviation = 0;
+
+  bool IsGenerated() const { return WaveType == 1; }
+  bool IsUserData() const { return WaveType == 2; }
+  // Rebuilds the points of a sine or pulse source; no points without a usable period.
+  void Generate();
+  void SetNameSuffix(std::int32_t number);
+  std::unique_ptr<TPlottedWave> CreatePlottedWave();
+};
+
+struct TMilPoint {
+  std::int32_t X = 0, Y = 0;
+};
+
+class TPlottedWave : public TWave {
+ public:
+  TPlottedWave(TWaveCollection* collection, std::string_view name, std::string_view expression, TColor color,
+               bool xComplex, bool yComplex, TSourceWave* source);
+
+  std::string Expression;
+  std::string EvalExpression;
+  TColor Color = -1;
+  TColor SavedColor = -1;
+  TSourceWave* Source = nullptr;
+  TInstructionListPtr Instructions{nullptr, nullptr};
+  bool Failed = false;
+  bool IsDCSweep = false;
+  double YMin = 1e20;
+  double YMax = -1e20;
+  std::int32_t FirstUndrawn = 0;
+  double LastDrawTime = 0;
+  TMilPoint LastDrawnPoint;
+
+  std::unique_ptr<TPlottedWave> Clone() const;
+  void Recalculate();
+  // Rebuilds the points. Returns false when the wave removed and freed itself from its chart
+  // (its expression failed while streaming); the caller must not touch it then.
+  bool Evaluate(const std::vector<std::string>& sortedSourceNames, bool tableWave);
+  void AppendPoint(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x);
+  void AddReferencedWaves(const std::vector<std::unique_ptr<TSourceWave>>& sourceWaves,
+                          std::vector<std::unique_ptr<TPlottedWave>>& list) const;
+  void RenameSource(std::string_view oldName, std::string_view newName);
+  void SaveColor() { SavedColor = Color; }
+  void RestoreColor() { Color = SavedColor; }
+
+  // Copies Expression into EvalExpression the first time (the complex-function wrapper is
+  // taken off by the expression language).
+  void DeriveEvalExpression();
+  // Whether a streamed x continues this wave's direction of X.
+  bool AcceptsStreamedX(double x) const;
+
+ private:
+  // Computes the points from the expression; false when it does not compile.
+  bool EvaluateExpression(const std::vector<std::string>& sortedSourceNames, bool showErrors);
+  // The expression's value at one streamed point; false when there is none (the expression
+  // failed to compile, which sets Failed, or an operand has no points).
+  bool StreamedValue(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x,
+                     double& re, double& im);
+};
+
+}  // namespace korvel

@@ -1,0 +1,83 @@
+#pragma once
+// One plot of a chart: its Y axes (which own the plotted waves), its place in the stacked
+// view, its grid settings and title. The chart's layout and drawing build on this data.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CellAxis.h"
+
+namespace korvel {
+
+class TWaveCollection;
+
+class TWaveCell {
+ public:
+  // A plot of `chart` with one empty axis, or none when it is made to receive clones.
+  TWaveCell(TWaveCollection* chart, bool withFirstAxis);
+  TWaveCell(const TWaveCell&) = delete;
+  TWaveCell& operator=(const TWaveCell&) = delete;
+  ~TWaveCell();
+
+  std::vector<std::unique_ptr<TCellAxis>> Axes;
+  TCellAxis* ActiveAxis = nullptr;
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 520;
+  bool XGrid = true;
+  bool YGrid = true;
+  bool MinorGrid = true;
+  std::uint8_t GridStyle = 0;
+  std::string Title;
+  TWaveCollection* Chart;
+  bool IsScaled = false;
+  double YMin = 0;
+  double YMax = 0;
+  std::int32_t PlotLeft = 0, PlotWidth = 0, PlotTop = 0, PlotHeight = 0;
+
+  void InitDefaults();
+  std::unique_ptr<TWaveCell> Clone() const;
+  void SetChart(TWaveCollection* chart) { Chart = chart; }
+
+  std::vector<TPlottedWave*> GetWaves() const;
+  std::int32_t WaveCount() const;
+  TPlottedWave* FirstWave() const;
+  TCellAxis* FindAxisOfWave(const TPlottedWave* wave) const;
+
+  TCellAxis* AddAxis();
+  void AddWaveOnNewAxis(std::unique_ptr<TPlottedWave> wave);
+  void SelectAxis(std::int32_t index);
+  void SelectAxisOfWave(const TPlottedWave* wave);
+  bool DeleteSelectedAxis();
+  // Takes the wave off the last axis that holds it and frees it when asked; otherwise hands
+  // it to `kept` (freed when `kept` is null). True when the plot still shows a wave.
+  bool RemoveWave(TPlottedWave* wave, bool free, std::unique_ptr<TPlottedWave>* kept = nullptr);
+
+  void AutoScaleAxes();
+  void RefitAxes();
+  void EnsureScaled();
+
+  void SaveWaveColors();
+  void RestoreWaveColors();
+  void LightenWaveColors();
+  void DarkenWaveColors();
+
+  void SetTitle(std::string_view text);
+  const std::string& GetTitle() const { return Title; }
+  void SetPlotArea(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  bool SameUnits() const;
+  bool UnitsOnRangeLabels(const TPlottedWave* wave) const { return wave != nullptr || SameUnits(); }
+
+ private:
+  template <class F>
+  void ForEachWave(F f) const {
+    for (const auto& axis : Axes)
+      for (const auto& wave : axis->Waves) f(*wave);
+  }
+};
+
+}  // namespace korvel
