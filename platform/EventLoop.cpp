@@ -1,6 +1,7 @@
 #include "EventLoop.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -29,6 +30,10 @@ void processPendingEvents() {
 void postWakeUp(WindowHandle window) {
   QObject* target = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
   if (target) QCoreApplication::postEvent(target, new QEvent(QEvent::User));
+}
+
+void beep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
 }  // namespace halvane::platform

@@ -13,5 +13,7 @@ HALVANE_PLATFORM_API void processPendingEvents();
 // Posts the user wake-up event (QEvent::User) to the window, or to the application when the
 // window is null.
 HALVANE_PLATFORM_API void postWakeUp(WindowHandle window);
+// The system's default beep.
+HALVANE_PLATFORM_API void beep();
 
 }  // namespace halvane::platform

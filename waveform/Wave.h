@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -74,6 +75,19 @@ class TPointRows {
   std::int32_t columns_ = 2;
 };
 
+// A corner of a measurement box, or a measured point: real X and displayed Y.
+struct TCorner {
+  double X = 0, Y = 0;
+};
+// Where a level is crossed: the segment's first point and the crossing's X.
+struct TLevelCrossing {
+  std::int32_t Index = 0;
+  double X = 0;
+};
+
+// The in-place 128-point forward FFT of the spectrum (single precision, unscaled).
+void FFT128(std::array<std::complex<float>, 128>& data);
+
 // One row built in a wave's layout, before it is appended.
 using TPointRow = std::array<float, TPointRows::kMaxColumns>;
 
@@ -142,7 +156,27 @@ class TWave {
   double ValueAt(double x) const;
   void StepToPoint(double& x, std::int32_t direction) const;
 
+  // Measurements inside the box of two corners (real X, displayed Y).
+  bool FindMinimum(const TCorner& a, const TCorner& b, TCorner& point) const;
+  bool FindMaximum(const TCorner& a, const TCorner& b, TCorner& point) const;
+  bool MeasureTopBase(const TCorner& a, const TCorner& b, double& base, double& top) const;
+  bool MeasureRiseFall(const TCorner& a, const TCorner& b, double& rise, double& fall) const;
+  bool HistogramLevels(double& base, double& top, double ax, double minY, double bx, double maxY) const;
+  bool FindRiseEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax, double bx) const;
+  bool FindFallEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax, double bx) const;
+  bool FindLevelCrossings(double level, TLevelCrossing& first, TLevelCrossing& last) const;
+  bool SearchLevelBackward(std::int32_t start, double level, double middle, double limitX, double& x) const;
+  bool SearchLevelForward(std::int32_t start, double level, double middle, double limitX, double& x) const;
+  // Appends this wave's 64-point amplitude spectrum to `destination`.
+  void ComputeFFT(TWave& destination) const;
+  std::array<TCorner, 128> Resample128() const;
+
  private:
+  double RealX(std::int32_t index) const;
+  bool Inside(std::int32_t index, const TCorner& a, const TCorner& b) const;
+  double CrossingX(std::int32_t index, double level) const;
+  bool FindEdge(bool rising, TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax,
+                double bx) const;
   // The stored phase a new row gets after `previous` (null for the first row).
   float NextPhase(const float* previous, double yIm, double y) const;
 };

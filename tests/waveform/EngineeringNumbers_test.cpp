@@ -7,6 +7,7 @@
 #include <random>
 
 #include "framework/DecimalSeparator.h"
+#include "platform/Locale.h"
 #include "platform/Text.h"
 #include "waveform/WaveUtils.h"
 
@@ -65,6 +66,15 @@ TEST(EngineeringFormatSeparator, UsesTheCurrentSeparatorNotTheLocale) {
   // Files are read with "." whatever the separator.
   ParseFloatText("1.5E-3", v);
   EXPECT_DOUBLE_EQ(v, 1.5e-3);
+}
+
+TEST(DecimalSeparator, StartsFromTheUsersAndCanGoBackToIt) {
+  halvane::platform::setUserDecimalSeparatorForTesting(',');
+  rt::SetDecimalSeparator(0);
+  EXPECT_EQ(rt::DecimalSeparator(), ',');
+  rt::SetDecimalSeparator('.');
+  EXPECT_EQ(rt::DecimalSeparator(), '.');
+  halvane::platform::setUserDecimalSeparatorForTesting(0);
 }
 
 TEST(DecimalSeparator, ScopeRestoresThePreviousSeparator) {

@@ -1,0 +1,142 @@
+#include "waveform/WaveMath.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "framework/DecimalSeparator.h"
+
+using namespace korvel;
+
+namespace {
+
+std::string join(const std::vector<std::string>& tokens) {
+  return std::accumulate(tokens.begin(), tokens.end(), std::string(),
+                         [](const std::string& a, const std::string& b) { return a.empty() ? b : a + " " + b; });
+}
+
+struct TokenCase {
+  const char* expression;
+  const char* tokens;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.expression; }
+
+class ParseTokens : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(ParseTokens, GivesPostfixTokens) {
+  const std::vector<std::string> names = {"I(R1)", "V10", "V1", "V2", "A", "B", "C"};  // longest first
+  std::vector<std::string> tokens;
+  ASSERT_EQ(ParseExpression(GetParam().expression, tokens, names), kParseOk);
+  EXPECT_EQ(join(tokens), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, ParseTokens,
+    testing::Values(
+        TokenCase{"SIN(A)*2+B", "A SIN 2 * B +"}, TokenCase{"A-B-C", "A B - C -"}, TokenCase{"2^3^2", "2 3 ^ 2 ^"},
+        TokenCase{"2+3*4", "2 3 4 * +"}, TokenCase{"2^-1", "2 -1 ^"}, TokenCase{"1E-3*A", "0.001 A *"},
+        TokenCase{"A*1E-3", "A 0.001 *"}, TokenCase{"(I(R1)+1)*2", "I(R1) 1 + 2 *"},
+        TokenCase{"sin(A)", "A sin"}, TokenCase{"2k*A", "2000 A *"}, TokenCase{"3m * A", "0.003 A *"},
+        TokenCase{"()", "Missing Operand"}, TokenCase{"V1+V10", "V1 V10 +"}, TokenCase{"-A+B", "A UNARY B +"},
+        TokenCase{"+A", "A"}, TokenCase{"A*-SIN(B)", "A B SIN UNARY *"}, TokenCase{"-(A+B)", "A B + UNARY"},
+        TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
+        TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
+
+TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
+  std::vector<std::string> tokens;
+  EXPECT_EQ(ParseExpression("", tokens, {}), kParseEmpty);
+  EXPECT_EQ(ParseExpression("   ", tokens, {}), kParseEmpty);
+  EXPECT_EQ(ParseExpression("(A", tokens, {"A"}), kParseMismatchedParentheses);
+  EXPECT_EQ(ParseExpression("A)(", tokens, {"A"}), kParseMismatchedParentheses);
+}
+
+TEST(ParseExpression, NamesThatLookLikeCodesStayWhole) {
+  std::vector<std::string> tokens;
+  ASSERT_EQ(ParseExpression("0+@1@*1", tokens, {"@1@", "0"}), kParseOk);
+  EXPECT_EQ(join(tokens), "0 @1@ 1 * +");
+}
+
+TEST(SplitComplexFunction, StripsOnlyTheExactWrappers) {
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"DB(V1)", "V1", 3},   {"REAL(V1*2)", "V1*2", 0}, {"IMAG(V1)", "V1", 1}, {"PHASE(V1)", "V1", 4},
+      {"RAD(V1)", "V1", 5},  {"DELAY(V1)", "V1", 6},    {"db(V1)", "db(V1)", 2}, {"V1", "V1", 2},
+      {"DB(V1", "DB(V1", 2},
+  };
+  for (const auto& [text, stripped, index] : cases) {
+    std::string t = text;
+    std::uint8_t code = 99;
+    SplitComplexFunction(t, code);
+    EXPECT_EQ(t, stripped) << text;
+    EXPECT_EQ(code, index) << text;
+  }
+}
+
+TEST(TrapezoidArea, SignsAndCrossings) {
+  EXPECT_DOUBLE_EQ(TrapezoidArea(0, 1, 1, 3), 2);
+  EXPECT_DOUBLE_EQ(TrapezoidArea(1, 1, 0, 3), 2);  // |x1 - x0|
+  EXPECT_DOUBLE_EQ(TrapezoidArea(0, -1, 1, -3), -2);
+  EXPECT_DOUBLE_EQ(TrapezoidArea(0, 1, 2, -1), 0);
+  EXPECT_DOUBLE_EQ(TrapezoidArea(kNoPreviousPoint, 1, 2, 1), 0);
+  EXPECT_DOUBLE_EQ(TrapezoidArea(1, 1, 1, -1), 0);
+}
+
+// Evaluates a token list of constants and functions (no waves) at a run of X values.
+std::vector<double> evaluate(const std::vector<std::string>& tokens, const std::vector<double>& xs,
+                             const std::vector<double>& operandValues = {}) {
+  std::vector<TInstruction> program;
+  for (const auto& t : tokens) {
+    TInstruction i;
+    if (t == "Y") {
+      program.push_back(i);  // placeholder replaced per point by a constant
+      continue;
+    }
+    EXPECT_TRUE(i.LookupFunction(t) || i.SetConstant(t)) << t;
+    program.push_back(i);
+  }
+  std::vector<double> out;
+  TComplexStack stack;
+  for (std::size_t p = 0; p < xs.size(); ++p) {
+    std::int32_t top = -1;
+    for (std::size_t k = 0; k < program.size(); ++k) {
+      if (tokens[k] == "Y") {
+        stack[static_cast<std::size_t>(++top)] = {operandValues[p], 0};
+        continue;
+      }
+      program[k].Execute(static_cast<std::int32_t>(p), stack, false, xs[p], top);
+    }
+    out.push_back(top >= 0 ? stack[static_cast<std::size_t>(top)].real() : -12345);
+  }
+  return out;
+}
+
+TEST(TInstruction, OperatorsAndGuardedFunctions) {
+  const std::pair<std::vector<std::string>, double> cases[] = {
+      {{"2", "3", "^", "2", "^"}, 64}, {{"2", "3", "4", "*", "+"}, 14}, {{"2", "-1", "^"}, 0.5},
+      {{"1", "0", "/"}, 0},            {{"-4", "SQRT"}, 0},             {{"0", "LN"}, 1},
+      {{"-8", "0.5", "PWR"}, 0},       {{"3", "2", "BOOL"}, 1},         {{"2", "3", "BOOL"}, 0},
+      {{"2", "UNARY"}, -2},            {{"2", "acos"}, 0},              {{"-1", "URAMP"}, 0},
+  };
+  for (const auto& [tokens, value] : cases) EXPECT_DOUBLE_EQ(evaluate(tokens, {0})[0], value) << join(tokens);
+}
+
+TEST(TInstruction, RunningFunctions) {
+  EXPECT_EQ(evaluate({"Y", "INT"}, {0, 1, 2}, {1, 1, 1}), (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(evaluate({"Y", "AVG"}, {0, 1, 2}, {1, 1, 1}), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(evaluate({"Y", "DER"}, {0, 1, 2}, {0, 3, 6}), (std::vector<double>{0, 3, 3}));
+  EXPECT_EQ(evaluate({"Y", "INT"}, {0, 2}, {1, -1}), (std::vector<double>{0, 0}));
+  const auto rms = evaluate({"Y", "RMS"}, {0, 1, 2}, {1, 1, 1});
+  EXPECT_DOUBLE_EQ(rms[0], 0);
+  EXPECT_DOUBLE_EQ(rms[2], 0);  // a constant has no deviation
+}
+
+TEST(TInstruction, NamesInAnyCaseOperatorsExactly) {
+  TInstruction i;
+  EXPECT_TRUE(i.LookupFunction("sin"));
+  EXPECT_TRUE(i.LookupFunction("Log10"));
+  EXPECT_FALSE(i.LookupFunction("DB"));
+  EXPECT_FALSE(i.LookupFunction("**"));
+  EXPECT_FALSE(i.SetConstant("k"));
+}
+
+}  // namespace

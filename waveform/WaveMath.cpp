@@ -1,0 +1,496 @@
+#include "WaveMath.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "Wave.h"
+#include "WaveUtils.h"
+#include "platform/EventLoop.h"
+#include "framework/DecimalSeparator.h"
+#include "platform/Text.h"
+
+namespace korvel {
+namespace {
+
+// Private markers of the reduction: bytes that never occur in UTF-8 text, so that a "%" or
+// "@" the user typed stays an ordinary character (and fails to compile as one).
+constexpr char kGroupMark = '\xFE';  // "%N": the value of sub-operation N
+constexpr char kNameMark = '\xFF';   // "@N@": source-wave name N
+constexpr std::size_t kMaxSubOperations = 500;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isOperatorChar(char c) { return OperatorPrecedence(c) > 0; }
+
+// A number written out in full: up to 15 significant digits with the current decimal
+// separator, the form the compiler reads back.
+std::string FormatGeneral(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  std::string text(buffer, result.ptr);
+  std::replace(text.begin(), text.end(), '.', rt::DecimalSeparator());
+  return text;
+}
+
+// The number text that replaces an engineering number ("2k" -> "2000").
+bool numberText(const std::string& text, std::string& written) {
+  double value = 0;
+  if (!TryParseEngineering(text, value)) return false;
+  written = FormatGeneral(value);
+  return true;
+}
+
+// A "+" or "-" that is the sign of an exponent ("1E-3").
+bool IsExponentSign(const std::string& text, std::size_t position) {
+  if (position < 2) return false;
+  const char separator = rt::DecimalSeparator();
+  auto numeric = [separator](char c) { return isDigit(c) || c == separator || c == '.'; };
+  if ((text[position - 1] != 'E' && text[position - 1] != 'e') || !numeric(text[position - 2])) return false;
+  for (std::size_t i = position - 2; i-- > 0;) {
+    if (isOperatorChar(text[i])) break;
+    if (!numeric(text[i])) return false;
+  }
+  return true;
+}
+
+// The precedence a character has at a position of an operation text: signs of exponents and
+// signs that follow another operator are no operators.
+std::int32_t PrecedenceAt(const std::string& text, std::size_t position) {
+  const char c = text[position];
+  const std::int32_t precedence = OperatorPrecedence(c);
+  if (precedence > 0 && (c == '+' || c == '-') && (IsExponentSign(text, position) || isOperatorChar(text[position - 1])))
+    return 0;
+  return precedence;
+}
+
+bool ParenthesesBalanced(const std::string& text) {
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto match = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+      return !name.empty() && text.compare(i, name.size(), name) == 0;
+    });
+    if (match == names.end()) {
+      out += text[i++];
+      continue;
+    }
+    out += kNameMark + std::to_string(match - names.begin()) + kNameMark;
+    i += match->size();
+  }
+  return out;
+}
+
+std::string DecodeWaveNames(const std::string& token, const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    const std::size_t close = token[i] == kNameMark ? token.find(kNameMark, i + 1) : std::string::npos;
+    if (close == std::string::npos) {
+      out += token[i];
+      continue;
+    }
+    const std::size_t index = std::stoul(token.substr(i + 1, close - i - 1));
+    out += index < names.size() ? names[index] : std::string();
+    i = close;
+  }
+  return out;
+}
+
+bool HasGroupMark(const std::string& text, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i <= last && i < text.size(); ++i)
+    if (text[i] == kGroupMark) return true;
+  return false;
+}
+
+// Replaces the operation of highest precedence (leftmost of equals) in a text without
+// parentheses by the mark of sub-operation `number`; gives the operation's text.
+bool ReduceOperation(std::string& text, std::size_t number, std::string& operation) {
+  if (text.empty()) return false;
+  const std::size_t n = text.size();
+  std::size_t chosen = std::string::npos, start = 0, end = n - 1, operandStart = 0;
+  std::int32_t chosenPrecedence = 0;
+  bool endFixed = false;
+  for (std::size_t p = 1; p < n; ++p) {
+    const std::int32_t precedence = PrecedenceAt(text, p);
+    if (precedence == 0) continue;
+    if (precedence > chosenPrecedence) {
+      chosen = p;
+      chosenPrecedence = precedence;
+      start = operandStart;
+      end = n - 1;
+      endFixed = false;
+    } else if (!endFixed) {
+      end = p - 1;
+      endFixed = true;
+    }
+    operandStart = p + 1;
+  }
+  if (chosen != std::string::npos) {
+    // A function name or sign applied to a reduced group (SIN%3, -%3) becomes an operation of
+    // its own first.
+    if (chosen > 0 && HasGroupMark(text, start + 1, chosen - 1)) {
+      end = chosen - 1;
+    } else if (HasGroupMark(text, chosen + 2, end)) {
+      start = chosen + 1;
+    }
+  } else if (text[0] == kGroupMark) {
+    return false;  // already a lone reduced group
+  }
+  operation = text.substr(start, end - start + 1);
+  text = text.substr(0, start) + kGroupMark + std::to_string(number) + text.substr(end + 1);
+  return true;
+}
+
+// Reduces the innermost parenthesised group (or, without one, the whole text) into
+// sub-operations. True while groups remain.
+bool ReduceInnermostGroup(std::string& text, std::vector<std::string>& subOperations) {
+  const std::size_t close = text.find(')');
+  std::size_t first = 0, last = text.empty() ? 0 : text.size() - 1;
+  std::string inner = text;
+  if (close != std::string::npos) {
+    first = text.rfind('(', close);
+    last = close;
+    inner = text.substr(first + 1, close - first - 1);
+  }
+  std::string written;
+  if (inner.empty()) inner = "Missing Operand";
+  else if (numberText(inner, written)) inner = written;
+
+  const std::size_t before = subOperations.size();
+  std::string operation;
+  while (ReduceOperation(inner, subOperations.size(), operation)) {
+    subOperations.push_back(operation);
+    if (subOperations.size() > kMaxSubOperations) {
+      halvane::platform::beep();
+      subOperations.resize(before);
+      return false;
+    }
+  }
+  if (subOperations.empty()) subOperations.push_back(inner);
+  text = text.substr(0, first) + kGroupMark + std::to_string(subOperations.size() - 1) +
+         (last + 1 < text.size() ? text.substr(last + 1) : std::string());
+  return close != std::string::npos;
+}
+
+struct Emitter {
+  const std::vector<std::string>& subOperations;
+  std::vector<std::string>& tokens;
+
+  // A collected operand token. A number is written out in full; a sign before a wave, a
+  // function or a group negates it ("-") or is nothing ("+").
+  void token(const std::string& t) {
+    std::string written;
+    if (numberText(t, written)) return tokens.push_back(written);
+    if (t[0] == '-' || t[0] == '+') {
+      if (t.size() > 1) token(t.substr(1));
+      if (t[0] == '-') tokens.push_back("UNARY");
+      return;
+    }
+    tokens.push_back(t);
+  }
+
+  void operand(const std::string& part) {
+    std::string collected;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (part[i] != kGroupMark) {
+        collected += part[i];
+        continue;
+      }
+      std::size_t j = i + 1;
+      while (j < part.size() && isDigit(part[j])) ++j;
+      if (j > i + 1) {
+        const std::size_t index = std::stoul(part.substr(i + 1, j - i - 1));
+        if (index < subOperations.size()) operation(subOperations[index]);
+      }
+      break;
+    }
+    if (!collected.empty()) token(collected);
+  }
+
+  void operation(const std::string& text) {
+    std::size_t p = 1;
+    while (p < text.size() && PrecedenceAt(text, p) == 0) ++p;
+    if (p >= text.size()) return operand(text);
+    operand(text.substr(0, p));
+    operand(text.substr(p + 1));
+    if (text[p] != ',') tokens.push_back(std::string(1, text[p]));  // the comma only separates arguments
+  }
+};
+
+}  // namespace
+
+std::int32_t OperatorPrecedence(char c) {
+  switch (c) {
+    case '^':
+      return 4;
+    case '*':
+    case '/':
+      return 3;
+    case '+':
+    case '-':
+      return 2;
+    case ',':
+      return 1;  // separates the arguments of PWR and BOOL, below every operator
+    default:
+      return 0;
+  }
+}
+
+std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& tokens,
+                             const std::vector<std::string>& sortedNames) {
+  tokens.clear();
+  std::string work;
+  for (char c : text)
+    if (c != ' ') work += (c == kGroupMark || c == kNameMark) ? '?' : c;
+  work = EncodeWaveNames(work, sortedNames);
+  if (work.empty()) return kParseEmpty;
+  if (!ParenthesesBalanced(work)) return kParseMismatchedParentheses;
+
+  std::vector<std::string> subOperations;
+  while (ReduceInnermostGroup(work, subOperations)) {
+  }
+  subOperations.push_back(work);
+  Emitter{subOperations, tokens}.operation(subOperations.back());
+  for (auto& token : tokens) token = DecodeWaveNames(token, sortedNames);
+  return kParseOk;
+}
+
+void SplitComplexFunction(std::string& text, std::uint8_t& index) {
+  static const std::pair<const char*, std::uint8_t> wrappers[] = {{"DB(", 3},    {"REAL(", 0}, {"IMAG(", 1},
+                                                                   {"PHASE(", 4}, {"RAD(", 5},  {"DELAY(", 6}};
+  index = 2;
+  if (text.empty() || text.back() != ')') return;
+  for (const auto& [prefix, code] : wrappers) {
+    const std::size_t n = std::strlen(prefix);
+    if (text.size() > n && text.compare(0, n, prefix) == 0) {
+      text = text.substr(n, text.size() - n - 1);
+      index = code;
+      return;
+    }
+  }
+}
+
+double TrapezoidArea(double x0, double y0, double x1, double y1) {
+  if (x0 == kNoPreviousPoint || y0 == kNoPreviousPoint || x1 == kNoPreviousPoint || y1 == kNoPreviousPoint) return 0;
+  const double width = std::fabs(x1 - x0);
+  if ((y0 >= 0 && y1 >= 0) || (y0 < 0 && y1 < 0)) {
+    const double area = (std::min(std::fabs(y0), std::fabs(y1)) + std::fabs(y1 - y0) / 2) * width;
+    return y0 < 0 ? -area : area;
+  }
+  if (x0 == x1) return 0;
+  const double xz = x0 - y0 * (x1 - x0) / (y1 - y0);
+  return (std::fabs(xz - x0) * y0 + std::fabs(x1 - xz) * y1) / 2;
+}
+
+// ---- Instructions ------------------------------------------------------------------------------
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// A function value that is not a number shows as 0.
+double finite(double v) { return std::isnan(v) ? 0.0 : v; }
+Complex finite(Complex v) { return {finite(v.real()), finite(v.imag())}; }
+
+double Power(double x, double y) { return x >= 0 || std::fabs(y) >= 1 || y == 0 ? std::pow(x, y) : 0; }
+double Bool(double x, double y) { return x >= y ? 1 : 0; }
+double Sqrt(double x) { return x >= 0 ? std::sqrt(x) : 0; }
+double Abs(double x) { return std::fabs(x); }
+double Acos(double x) { return std::fabs(x) <= 1 ? std::acos(x) : 0; }
+double Acosh(double x) { return x >= 1 ? std::acosh(x) : 0; }
+double Asin(double x) { return std::fabs(x) <= 1 ? std::asin(x) : 0; }
+double Asinh(double x) { return std::asinh(x); }
+double Atan(double x) { return std::atan(x); }
+double Atanh(double x) { return std::fabs(x) <= 1 ? std::atanh(x) : 0; }
+double Cos(double x) { return std::cos(x); }
+double Cosh(double x) { return std::cosh(x); }
+double Sin(double x) { return std::sin(x); }
+double Sinh(double x) { return std::sinh(x); }
+double Tan(double x) { return std::tan(x); }
+double Tanh(double x) { return std::tanh(x); }
+double Exp(double x) { return std::exp(x); }
+double Ln(double x) { return x > 0 ? std::log(x) : 1; }
+double Log10(double x) { return x > 0 ? std::log10(x) : 1; }
+double Log2(double x) { return x > 0 ? std::log2(x) : 1; }
+double UStep(double x) { return x > 0 ? 1 : 0; }
+double URamp(double x) { return x > 0 ? x : 0; }
+
+Complex Multiply(Complex u, Complex v) { return u * v; }
+Complex Divide(Complex u, Complex v) { return v == Complex(0, 0) ? Complex(0, 0) : u / v; }
+Complex Add(Complex u, Complex v) { return u + v; }
+Complex Subtract(Complex u, Complex v) { return u - v; }
+Complex Negate(Complex u) { return -u; }
+
+struct FunctionEntry {
+  const char* name;
+  TInstruction::TKind kind;
+  TInstruction::TRealBinary realBinary = nullptr;
+  TInstruction::TRealUnary realUnary = nullptr;
+  TInstruction::TComplexBinary complexBinary = nullptr;
+  TInstruction::TComplexUnary complexUnary = nullptr;
+};
+
+const FunctionEntry kOperators[] = {
+    {"*", TInstruction::kComplexBinary, nullptr, nullptr, Multiply},
+    {"/", TInstruction::kComplexBinary, nullptr, nullptr, Divide},
+    {"+", TInstruction::kComplexBinary, nullptr, nullptr, Add},
+    {"-", TInstruction::kComplexBinary, nullptr, nullptr, Subtract},
+    {"^", TInstruction::kRealBinary, Power},
+};
+
+const FunctionEntry kFunctions[] = {
+    {"PWR", TInstruction::kRealBinary, Power},  {"BOOL", TInstruction::kRealBinary, Bool},
+    {"SQRT", TInstruction::kRealUnary, nullptr, Sqrt},   {"ABS", TInstruction::kRealUnary, nullptr, Abs},
+    {"ACOS", TInstruction::kRealUnary, nullptr, Acos},   {"ACOSH", TInstruction::kRealUnary, nullptr, Acosh},
+    {"ASIN", TInstruction::kRealUnary, nullptr, Asin},   {"ASINH", TInstruction::kRealUnary, nullptr, Asinh},
+    {"ATAN", TInstruction::kRealUnary, nullptr, Atan},   {"ATANH", TInstruction::kRealUnary, nullptr, Atanh},
+    {"COS", TInstruction::kRealUnary, nullptr, Cos},     {"COSH", TInstruction::kRealUnary, nullptr, Cosh},
+    {"SIN", TInstruction::kRealUnary, nullptr, Sin},     {"SINH", TInstruction::kRealUnary, nullptr, Sinh},
+    {"TAN", TInstruction::kRealUnary, nullptr, Tan},     {"TANH", TInstruction::kRealUnary, nullptr, Tanh},
+    {"EXP", TInstruction::kRealUnary, nullptr, Exp},     {"LN", TInstruction::kRealUnary, nullptr, Ln},
+    {"LOG10", TInstruction::kRealUnary, nullptr, Log10}, {"LOG2", TInstruction::kRealUnary, nullptr, Log2},
+    {"USTEP", TInstruction::kRealUnary, nullptr, UStep}, {"URAMP", TInstruction::kRealUnary, nullptr, URamp},
+    {"UNARY", TInstruction::kComplexUnary, nullptr, nullptr, nullptr, Negate},
+    {"INT", TInstruction::kIntegral},           {"AVG", TInstruction::kAverage},
+    {"RMS", TInstruction::kRms},                {"DER", TInstruction::kDerivative},
+};
+
+}  // namespace
+
+bool TInstruction::LookupFunction(const std::string& token) {
+  const FunctionEntry* found = nullptr;
+  for (const auto& e : kOperators)
+    if (token == e.name) found = &e;
+  const std::string upper = halvane::text::asciiUpper(token);
+  for (const auto& e : kFunctions)
+    if (!found && upper == e.name) found = &e;
+  if (!found) return false;
+  Kind = found->kind;
+  RealBinary = found->realBinary;
+  RealUnary = found->realUnary;
+  ComplexBinary = found->complexBinary;
+  ComplexUnary = found->complexUnary;
+  return true;
+}
+
+bool TInstruction::SetConstant(const std::string& token) {
+  double value = 0;
+  if (!TryParseEngineering(token, value)) return false;
+  Constant = NarrowToSingle(value);
+  Kind = kConstant;
+  return true;
+}
+
+void TInstruction::SetWave(TSourceWave* wave) {
+  Wave = wave;
+  Kind = kWave;
+}
+
+bool TInstruction::pushWavePoint(std::int32_t index, TComplexStack& stack, bool streaming, double x,
+                                 std::int32_t& top) const {
+  const std::int32_t count = Wave ? Wave->Points.Count() : 0;
+  if (streaming && count == 0) return false;
+  if (top + 1 >= static_cast<std::int32_t>(stack.size())) return true;
+  std::int32_t point = index;
+  if (streaming) {
+    // Simulation data grows with the stream: its newest point is the one at x. Other sources
+    // give the point nearest x.
+    point = count - 1;
+    if (Wave->WaveType != 0) {
+      point = 0;
+      while (point + 1 < count &&
+             std::fabs(x - Wave->GetX(Wave->Points[point])) >= std::fabs(x - Wave->GetX(Wave->Points[point + 1])))
+        ++point;
+    }
+  }
+  auto& slot = stack[static_cast<std::size_t>(++top)];
+  if (point >= 0 && point < count) {
+    const float* row = Wave->Points[point];
+    slot = {Wave->GetY(row), Wave->GetYIm(row)};
+  } else {
+    slot = {0, 0};  // no such point: operands are normally resampled to one grid
+  }
+  return true;
+}
+
+bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) {
+  const bool one = top >= 0;
+  const bool two = top >= 1;
+  switch (Kind) {
+    case kWave:
+      return pushWavePoint(index, stack, streaming, x, top);
+    case kConstant:
+      if (top + 1 < static_cast<std::int32_t>(stack.size())) stack[static_cast<std::size_t>(++top)] = {Constant, 0};
+      return true;
+    case kRealBinary:
+      if (two) {
+        const double r = finite(RealBinary(stack[top - 1].real(), stack[top].real()));
+        stack[--top] = {r, 0};
+      }
+      return true;
+    case kRealUnary:
+      if (one) stack[top] = {finite(RealUnary(stack[top].real())), 0};
+      return true;
+    case kComplexBinary:
+      if (two) {
+        stack[top - 1] = finite(ComplexBinary(stack[top - 1], stack[top]));
+        --top;
+      }
+      return true;
+    case kComplexUnary:
+      if (one) stack[top] = finite(ComplexUnary(stack[top]));
+      return true;
+    default:
+      break;
+  }
+  if (!one) return true;
+  const double y = stack[top].real();
+  switch (Kind) {
+    case kIntegral: {
+      const double area = index != 0 ? TrapezoidArea(PrevX, PrevY, x, y) : 0;
+      PrevX = x;
+      PrevY = y;
+      Sum = {Sum.real() + area, 0};
+      stack[top] = {Sum.real(), 0};
+      break;
+    }
+    case kAverage:
+      if (index == 0) StartX = PrevX = x;
+      Sum = {Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
+      PrevX = x;
+      PrevY = y;
+      stack[top] = {x == StartX ? y : Sum.real() / (x - StartX), 0};
+      break;
+    case kRms: {
+      if (index == 0) StartX = PrevX = x;
+      Sum = {index == 0 ? 0 : Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
+      const double mean = x == StartX ? 0 : Sum.real() / (x - StartX);
+      const double deviationBefore = PrevY == kNoPreviousPoint ? kNoPreviousPoint : (PrevY - mean) * (PrevY - mean);
+      SumSquares = {index == 0 ? 0 : SumSquares.real() + TrapezoidArea(PrevX, deviationBefore, x, (y - mean) * (y - mean)), 0};
+      stack[top] = {x == StartX ? 0 : std::sqrt(SumSquares.real() / (x - StartX)), 0};
+      PrevX = x;
+      PrevY = y;
+      break;
+    }
+    case kDerivative: {
+      const double d = index != 0 && x != PrevX ? (y - PrevY) / (x - PrevX) : 0;
+      PrevX = x;
+      PrevY = y;
+      stack[top] = {finite(d), 0};
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace korvel
