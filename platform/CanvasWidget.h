@@ -16,7 +16,8 @@ class HALVANE_PLATFORM_API CanvasWidget : public QWidget {
   // The whole picture is painted again (paintCanvas) at the next paint event.
   void invalidate();
   // A canvas on the front image with a fresh state, for drawing now; what is drawn is shown
-  // at the next paint event (requested here) without painting everything again.
+  // at the next paint event (requested here) without painting everything again. The canvas
+  // stays valid until the next call or paint event.
   Canvas& surfaceCanvas();
   // Paints the picture on any canvas (a recording canvas in tests, a bitmap for pictures).
   void paintOn(Canvas& canvas) { paintCanvas(canvas); }
