@@ -240,6 +240,9 @@ class TPlottedWave : public TWave {
   void RenameSource(std::string_view oldName, std::string_view newName);
   void SaveColor() { SavedColor = Color; }
   void RestoreColor() { Color = SavedColor; }
+  // Chart-setup lines of the wave; a table row has no colour line.
+  bool WriteSetup(TLineFile& file, bool throughHost, bool withColor = true) const;
+  void ReadSetupLine(std::string_view line);
 
   // Copies Expression into EvalExpression the first time (the complex-function wrapper is
   // taken off by the expression language).
