@@ -87,4 +87,40 @@ TEST_F(ExpressionWaves, ConstantsGiveALine) {
   EXPECT_EQ(constant.Points.Count(), 0);
 }
 
+// Waves whose expressions fail take themselves out while the chart walks its waves.
+TEST_F(ExpressionWaves, FailedWavesLeaveDuringRecalculationWithoutDanglingReferences) {
+  MakePlots(1);
+  TWaveCell* plot = Plot(0);
+  chart.ActiveCell = plot;
+  std::vector<TPlottedWave*> failed;
+  for (const char* expression : {"bad1", "P0", "bad2"}) {
+    auto wave = std::make_unique<TPlottedWave>(&chart, expression, expression, -1, false, false, nullptr);
+    wave->Failed = expression[0] == 'b';
+    if (wave->Failed) failed.push_back(wave.get());
+    chart.AddWave(std::move(wave), false, false, false);
+  }
+  chart.ActiveWave = failed[0];
+  chart.CursorA.Wave = failed[1];
+  chart.RecalculateExpressionWaves();
+  std::string names;
+  for (const TPlottedWave* wave : plot->GetWaves()) names += wave->Name + " ";
+  EXPECT_EQ(names, "P0 P0 ");
+  EXPECT_EQ(chart.ActiveWave, nullptr);
+  EXPECT_EQ(chart.CursorA.Wave, nullptr);
+  EXPECT_EQ(owner.Told.size(), 2u);
+
+  TWaveChart table("Operating Point", &owner);
+  table.IsTable = true;
+  for (const char* expression : {"bad1", "good", "bad2"}) {
+    auto wave = std::make_unique<TPlottedWave>(&table, expression, expression, -1, false, false, nullptr);
+    wave->Failed = expression[0] == 'b';
+    table.AddWave(std::move(wave), false, false, false);
+  }
+  table.ActiveWave = table.TableWaves[2].get();
+  table.RecalculateExpressionWaves();
+  ASSERT_EQ(table.TableRowCount(), 1);
+  EXPECT_EQ(table.TableWaves[0]->Name, "good");
+  EXPECT_EQ(table.ActiveWave, nullptr);
+}
+
 }  // namespace
