@@ -245,7 +245,7 @@ void TWaveChart::SetLogXScale(std::int32_t base) {
       XMin -= 1;
       XMax += 1;
     }
-    XDivisions = static_cast<std::int32_t>(XMax - XMin);
+    XDivisions = SafeTrunc(XMax - XMin);
   }
   XDivSize = 1;
 }
@@ -304,7 +304,7 @@ TXFit TWaveChart::ComputeXFit() const {
         fit.XMax += 1;
       }
     }
-    fit.Divisions = static_cast<std::int32_t>(fit.XMax - fit.XMin);
+    fit.Divisions = SafeTrunc(fit.XMax - fit.XMin);
     fit.DivSize = 1;
   } else {
     const TNiceScale scale = NiceScale(kRequestedDivisions, lo, hi, false);

@@ -67,6 +67,13 @@ TEST_F(Chart, ShowingAllPlotsAgainStartsAtTheFirst) {
   chart.SetVisiblePlotCount(3);
   chart.GetScrollRange(lo, hi, pos);
   EXPECT_EQ(hi, 1);
+  EXPECT_EQ(pos, 1);  // the page ends at the last plot and holds the active wave's plot
+  EXPECT_TRUE(chart.SelectPagePosition(2));
+  EXPECT_EQ(chart.ActiveCell, Plot(3));
+  EXPECT_FALSE(chart.SelectPagePosition(2));
+  chart.TopCell = Plot(1);
+  EXPECT_EQ(chart.VisiblePosition(3), 2);
+  EXPECT_EQ(chart.VisiblePosition(0), -1);
 }
 
 TEST_F(Chart, AddWaveKeepsTheActivePlotOnThePage) {
