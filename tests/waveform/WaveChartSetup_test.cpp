@@ -38,8 +38,8 @@ void ReadSection(TWaveChart& chart, const std::string& text, IWaveChartOwner* ow
     } else if (line.starts_with("Cell")) {
       chart.ReadCellLine(line, owner, plot);
     } else if (line.starts_with("WaveName:")) {
-      auto made = std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.HasComplexData(),
-                                                 nullptr);
+      auto made =
+          std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.HasComplexData(), nullptr);
       wave = made.get();
       if (chart.IsTable)
         chart.AddTableWave(std::move(made));
@@ -157,19 +157,21 @@ TEST_F(Setup, ASimpleChartIsWrittenWithItsExactKeysAndFormat) {
             "CellAxisOffset: -5.00000000000000E-001\n"
             "WaveName: V1\n"
             "WaveEq: V1\n"
-            "WaveColor: " + std::to_string(PaletteColor(0, chart.BackgroundColor)) + "\n"
-            "WaveYUnitStr: V\n"
-            "CellSelectedAxis: 0\n"
-            "ChartCursorAXPos: 0\n"
-            "ChartCursorAYPos: 0\n"
-            "ChartCursorAXVal: 0.00000000000000E+000\n"
-            "ChartCursorAYVal: 0.00000000000000E+000\n"
-            "ChartCursorBXPos: 0\n"
-            "ChartCursorBYPos: 0\n"
-            "ChartCursorBXVal: 0.00000000000000E+000\n"
-            "ChartCursorBYVal: 0.00000000000000E+000\n"
-            "ChartActiveCellIndex: -1\n"
-            "ChartTopCellIndex: 0\n");
+            "WaveColor: " +
+                std::to_string(PaletteColor(0, chart.BackgroundColor)) +
+                "\n"
+                "WaveYUnitStr: V\n"
+                "CellSelectedAxis: 0\n"
+                "ChartCursorAXPos: 0\n"
+                "ChartCursorAYPos: 0\n"
+                "ChartCursorAXVal: 0.00000000000000E+000\n"
+                "ChartCursorAYVal: 0.00000000000000E+000\n"
+                "ChartCursorBXPos: 0\n"
+                "ChartCursorBYPos: 0\n"
+                "ChartCursorBXVal: 0.00000000000000E+000\n"
+                "ChartCursorBYVal: 0.00000000000000E+000\n"
+                "ChartActiveCellIndex: -1\n"
+                "ChartTopCellIndex: 0\n");
 }
 
 TEST_F(Setup, FittedXIsLeftToTheDataExceptInTheDocument) {
@@ -274,16 +276,14 @@ TEST_P(CorruptLine, IsIgnoredAndKeepsTheCurrentValue) {
 
 INSTANTIATE_TEST_SUITE_P(Setup, CorruptLine,
                          ::testing::Values("ChartXDivisions: ten", "ChartXDivisions: 0", "ChartXDivisions: -4",
-                                           "ChartXMin: 1.5e-3volts", "ChartXMin: nan", "ChartXMin:",
-                                           "ChartXMax: 1,5", "ChartXScaleLogBase: 1", "ChartXScaleLogBase: 0",
-                                           "ChartXScaleMode: 2", "ChartXDataType: 4", "ChartPrimaryYDataType: 7",
-                                           "ChartYScaleMode: -1", "ChartDeltaItem: 300", "ChartView: many",
-                                           "ChartBackgroundColor: 0x00FF", "ChartCursorAXVal: left",
-                                           "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1",
-                                           "ChartActiveWaveId: x", "ChartActiveCellIndex: 2",
-                                           "ChartTopCellIndex: -1", "ChartSomethingNew: 1", "CellHeight: tall",
-                                           "CellGridStyle: 7", "CellAxisDivSize: wide", "CellSelectedAxis: 5",
-                                           "CellUnknown: 3", "Chart"));
+                                           "ChartXMin: 1.5e-3volts", "ChartXMin: nan", "ChartXMin:", "ChartXMax: 1,5",
+                                           "ChartXScaleLogBase: 1", "ChartXScaleLogBase: 0", "ChartXScaleMode: 2",
+                                           "ChartXDataType: 4", "ChartPrimaryYDataType: 7", "ChartYScaleMode: -1",
+                                           "ChartDeltaItem: 300", "ChartView: many", "ChartBackgroundColor: 0x00FF",
+                                           "ChartCursorAXVal: left", "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1",
+                                           "ChartActiveWaveId: x", "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1",
+                                           "ChartSomethingNew: 1", "CellHeight: tall", "CellGridStyle: 7",
+                                           "CellAxisDivSize: wide", "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
 
 TEST_F(Setup, WaveNumbersBeyondTheRebuiltWavesDetach) {
   BuildRichChart();
