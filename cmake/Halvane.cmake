@@ -36,7 +36,7 @@ endfunction()
 function(halvane_test target)
   add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets halvane_platform)
   # The per-user folders of every test point into the build folder; the test main sets them,
   # since a list of variables does not survive as one test property.
   target_compile_definitions(${target} PRIVATE HALVANE_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")

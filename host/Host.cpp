@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "FileStore.h"
+#include "SchematicDocument.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
 
@@ -54,6 +55,10 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   window_->setCentralWidget(tabs_);
   gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get()));
   window_->resize(1280, 800);
+  // Schematic documents are the host's own.
+  auto schematics = std::make_unique<LoadedModule>();
+  schematics->module = InterfacePtr<rt::IServerModule>(new SchematicModule);
+  modules_.push_back(std::move(schematics));
   window_->show();
 
   auto* idle = new QTimer(window_.get());
@@ -73,6 +78,14 @@ void* Host::findInterface(const Guid& iid) {
   if (iid == rt::IClient::IID) return static_cast<rt::IClient*>(this);
   if (iid == rt::IProcessRunner::IID) return static_cast<rt::IProcessRunner*>(this);
   return InterfacedObjectNoRef::findInterface(iid);
+}
+
+void Host::loadSiblingLibraries(const std::string& folder) {
+  for (const char* name : {"libpellor.so", "libmarrowick.so"}) {
+    const std::string path = (fs::path(folder) / name).string();
+    if (!platform::loadModule(path))
+      std::cerr << "halvane: cannot load " << path << ": " << platform::lastModuleError() << "\n";
+  }
 }
 
 int Host::loadPluginFolder(const std::string& folder) {

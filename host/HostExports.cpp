@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "Guarded.h"
 #include "FileStore.h"
 #include "Host.h"
 #include "framework/ClientTypes.h"
@@ -20,14 +21,7 @@ void textResult(const std::string& value, char* result) { text::copyToBuffer(val
 
 std::string safe(const char* s) { return s ? s : ""; }
 
-template <class F>
-auto guarded(F body, decltype(body()) fallback) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return fallback;
-  }
-}
+using halvane::host::guarded;
 }  // namespace
 
 HOST_EXPORT void ClientAPI_GetClientInterface(rt::IClient** client) {

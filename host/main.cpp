@@ -48,9 +48,8 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-std::string defaultPluginFolder() {
-  const std::filesystem::path exe = halvane::platform::modulePath(halvane::platform::mainProgram());
-  return (exe.parent_path() / "plugins").string();
+std::filesystem::path programFolder() {
+  return std::filesystem::path(halvane::platform::modulePath(halvane::platform::mainProgram())).parent_path();
 }
 
 }  // namespace
@@ -69,7 +68,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     halvane::host::Host host(options.headless);
-    const std::string folder = options.pluginFolder.empty() ? defaultPluginFolder() : options.pluginFolder;
+    host.loadSiblingLibraries(programFolder().string());
+    const std::string folder = options.pluginFolder.empty() ? (programFolder() / "plugins").string() : options.pluginFolder;
     host.loadPluginFolder(folder);
     for (const auto& p : options.plugins)
       if (!host.loadPlugin(p)) status = 1;

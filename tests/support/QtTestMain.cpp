@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "platform/Modal.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     setenv(variable, folder.c_str(), 0);
   }
   QApplication app(argc, argv);
+  // No test may wait for a person: any box a test does not answer itself gets its cancel button.
+  halvane::platform::setModalResponder(std::make_shared<halvane::platform::ScriptedResponder>());
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

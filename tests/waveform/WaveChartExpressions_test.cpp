@@ -16,7 +16,7 @@ class ExpressionWaves : public ChartTest {
   }
   // Postfix steps: a source wave's name, an operator, or a number.
   TInstructionListPtr Compile(std::initializer_list<const char*> tokens) {
-    TInstructionListPtr list(new TInstructionList, [](TInstructionList* l) { delete l; });
+    TInstructionListPtr list = NewInstructionList();
     for (const std::string token : tokens) {
       auto step = std::make_unique<TInstruction>();
       if (TSourceWave* wave = chart.FindWave(token))
@@ -111,6 +111,7 @@ TEST_F(ExpressionWaves, FailedWavesLeaveDuringRecalculationWithoutDanglingRefere
 
   TWaveChart table("Operating Point", &owner);
   table.IsTable = true;
+  table.AddSourceWave("good", false, false, "");
   for (const char* expression : {"bad1", "good", "bad2"}) {
     auto wave = std::make_unique<TPlottedWave>(&table, expression, expression, -1, false, false, nullptr);
     wave->Failed = expression[0] == 'b';

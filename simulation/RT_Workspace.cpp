@@ -1,0 +1,41 @@
+#include "RT_Workspace.h"
+
+#include "platform/Modules.h"
+
+namespace drevan {
+
+namespace {
+constexpr HResult kUnexpectedFailure = static_cast<HResult>(0x8000FFFFu);
+
+struct WorkspaceBinding {
+  void* module = nullptr;
+  TGetWorkspace getWorkspace = nullptr;
+};
+
+WorkspaceBinding& binding() {
+  static WorkspaceBinding b;
+  return b;
+}
+}  // namespace
+
+HResult GetHostWorkspace(halvane::InterfacePtr<IWorkspace>& workspace) {
+  workspace.reset();
+  try {
+    auto& b = binding();
+    if (!b.module) {
+      b.module = halvane::platform::findLoadedModule("Marrowick.dll");
+      if (b.module) b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
+    }
+    if (!b.getWorkspace) return halvane::kOk;
+    IWorkspace* found = nullptr;
+    CheckWorkspaceStatus(b.getWorkspace(&found));
+    workspace = halvane::InterfacePtr<IWorkspace>::adopt(found);
+    return halvane::kOk;
+  } catch (const EWorkspaceError& e) {
+    return e.Status;
+  } catch (...) {
+    return kUnexpectedFailure;
+  }
+}
+
+}  // namespace drevan
