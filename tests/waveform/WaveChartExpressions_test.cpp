@@ -87,6 +87,19 @@ TEST_F(ExpressionWaves, ConstantsGiveALine) {
   EXPECT_EQ(constant.Points.Count(), 0);
 }
 
+TEST_F(ExpressionWaves, StreamedStepsExtendTheExpressionWavesAtTheLastX) {
+  TSourceWave* v = Source("V", {});
+  chart.AddWave(std::make_unique<TPlottedWave>(&chart, "V*2", "V*2", -1, false, false, nullptr), true, false, false);
+  for (std::int32_t i = 0; i < 3; ++i) {
+    v->AddPoint(i * 0.5, 0, i + 1, 0);
+    chart.LastStreamedX = i * 0.5;
+    chart.ExtendExpressionWaves(i);
+  }
+  EXPECT_EQ(PointsOf(*WaveOf(0)), (Points{{0, 2}, {0.5, 4}, {1, 6}}));
+  ASSERT_TRUE(chart.SourceNameCache.has_value());
+  EXPECT_EQ(*chart.SourceNameCache, std::vector<std::string>{"V"});
+}
+
 // Waves whose expressions fail take themselves out while the chart walks its waves.
 TEST_F(ExpressionWaves, FailedWavesLeaveDuringRecalculationWithoutDanglingReferences) {
   MakePlots(1);
