@@ -149,6 +149,25 @@ TEST_F(Chart, WaveNumbersRunPlotByPlotAndAxisByAxis) {
   EXPECT_TRUE(chart.ActiveCellHasMostAxes(true));
 }
 
+TEST_F(Chart, HintsReachTheWavesShowingTheSourceAndRestoredSetupsAreNotRescaled) {
+  TWaveCell* plot = chart.AddWave(Plotted("V1", {{0, 0}, {1, 4}}), true, false, false);
+  chart.ActiveCell = plot;
+  chart.AddWave(std::make_unique<TPlottedWave>(&chart, "V1*2", "V1*2", -1, false, false, nullptr), false, false, false);
+  chart.SetWaveHint(0, "output node");
+  EXPECT_EQ(plot->GetWaves()[0]->Hint, "output node");
+  EXPECT_EQ(plot->GetWaves()[1]->Hint, "");
+  EXPECT_EQ(chart.Waves[0]->GetYUnitStr(), "V");
+
+  TCellAxis& axis = *plot->Axes[0];
+  axis.DivSize = 7;
+  chart.SetupsRestored = true;
+  chart.AutoScaleCells();
+  EXPECT_EQ(axis.DivSize, 7);
+  chart.SetupsRestored = false;
+  chart.AutoScaleCells();
+  EXPECT_NE(axis.DivSize, 7);
+}
+
 // ---- X axis ----------------------------------------------------------------------------------
 
 struct LogCase {
