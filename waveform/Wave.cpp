@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "WaveCollection.h"
+#include "WaveChart.h"
 #include "WaveMath.h"
 #include "platform/Text.h"
 
@@ -299,7 +300,9 @@ bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, b
 bool TPlottedWave::EvaluateExpression(const std::vector<std::string>& sortedSourceNames, bool showErrors) {
   std::vector<TSourceWave*> used;
   auto instructions = ParseAndCompile(*Collection, EvalExpression, sortedSourceNames, used, showErrors);
-  return instructions != nullptr;
+  if (!instructions) return false;
+  EvaluateExpressionWave(*Collection, std::move(instructions), std::move(used), *this);
+  return true;
 }
 
 bool TPlottedWave::CompileForStreaming(const std::vector<std::string>& sortedSourceNames) {

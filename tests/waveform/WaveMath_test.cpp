@@ -276,3 +276,33 @@ TEST(WholeWaveEvaluation, EqualsPointByPointEvaluation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WholeWaveEvaluation, RecalculatingAnExpressionWaveComputesItsPoints) {
+  TTestChart chart;
+  TSourceWave* v1 = chart.AddSource("V1");
+  TSourceWave* v2 = chart.AddSource("V2");
+  for (int i = 0; i < 4; ++i) {
+    v1->AddPoint(i, 0, i, 0);
+    v2->AddPoint(i, 0, 10, 0);
+  }
+  TPlottedWave wave(&chart, "sum", "V1*2+V2", 0, false, false, nullptr);
+  wave.Recalculate();
+  ASSERT_EQ(wave.Points.Count(), 4);
+  EXPECT_EQ(wave.GetY(wave.Points[3]), 16);
+
+  TPlottedWave constant(&chart, "k", "2k", 0, false, false, nullptr);
+  constant.Recalculate();
+  EXPECT_EQ(constant.Points.Count(), 4);  // no operand: evaluated over the chart's first source wave
+  EXPECT_EQ(constant.GetY(constant.Points[0]), 2000);
+
+  halvane::platform::ScopedScriptedResponder responder;
+  TPlottedWave broken(&chart, "b", "V1+nothing", 0, false, false, nullptr);
+  broken.Recalculate();
+  EXPECT_EQ(broken.Points.Count(), 0);
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].caption, "Halvane Error");
+}
+
+}  // namespace
