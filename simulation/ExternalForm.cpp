@@ -9,7 +9,13 @@ TExternalFormComponent::TExternalFormComponent(QWidget* owner) : QWidget(owner) 
 TExternalFormComponent::~TExternalFormComponent() {
   if (!form_) return;
   form_->Hide();
+  release();
+}
+
+void TExternalFormComponent::release() {
+  // A form given up must not keep this panel as its holder: the panel may go first.
   form_->ParentWindowDestroyed();
+  form_->SetHolder(nullptr);
   form_.reset();
 }
 
@@ -20,7 +26,7 @@ void* TExternalFormComponent::findInterface(const halvane::Guid& iid) {
 
 void TExternalFormComponent::SetExternalForm(rt::IExternalForm* form) {
   if (form == form_.get()) return;
-  if (form_) form_->ParentWindowDestroyed();
+  if (form_) release();
   form_ = form;
   embedded_ = false;
   if (!form_) return;

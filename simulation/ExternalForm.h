@@ -34,6 +34,7 @@ class TExternalFormComponent : public QWidget, public halvane::InterfacedObjectN
 
  private:
   void placeForm();
+  void release();
 
   rt::InterfacePtr<rt::IExternalForm> form_;
   std::string caption_;
