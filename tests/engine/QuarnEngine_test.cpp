@@ -48,11 +48,11 @@ TEST_F(QuarnEngineTest, RcLowPassStreamsInTheViewersOrderAndRisesWithItsTimeCons
 
   EXPECT_THAT(callSequence(callsStartingWith("korvel: ")),
               testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow", "korvel: KorvelAPI_SetDocumentName",
-                          "korvel: KorvelAPI_FlushWindow", "korvel: KorvelAPI_Chart_Create",
-                          "korvel: KorvelAPI_Chart_FormatXAxis", "korvel: KorvelAPI_NewWaveform",
-                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
-                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
-                          "korvel: KorvelAPI_DataComplete", "korvel: KorvelAPI_SetActiveChart"));
+                                   "korvel: KorvelAPI_FlushWindow", "korvel: KorvelAPI_Chart_Create",
+                                   "korvel: KorvelAPI_Chart_FormatXAxis", "korvel: KorvelAPI_NewWaveform",
+                                   "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                                   "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                                   "korvel: KorvelAPI_DataComplete", "korvel: KorvelAPI_SetActiveChart"));
   const auto calls = fakehost::log().calls;
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_SetDocumentName(rc_lowpass.nsx)"));
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_FlushWindow(1)"));
@@ -94,7 +94,8 @@ TEST_F(QuarnEngineTest, RcLowPassStreamsInTheViewersOrderAndRisesWithItsTimeCons
     units += std::stoi(call.substr(call.find('(') + 1));
   EXPECT_EQ(units, 1000);
 
-  EXPECT_THAT(readFile(folder_ + "/rc_lowpass.sim"), testing::HasSubstr("Circuit: rc low-pass filter driven by a pulse"));
+  EXPECT_THAT(readFile(folder_ + "/rc_lowpass.sim"),
+              testing::HasSubstr("Circuit: rc low-pass filter driven by a pulse"));
   EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
 }
 
@@ -102,7 +103,8 @@ TEST_F(QuarnEngineTest, AcSweepStreamsComplexWavesThatPeakAtResonance) {
   ASSERT_EQ(run(parameters(copyExample("rlc_resonance.nsx"))), 0);
   const auto& calls = fakehost::log().calls;
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_Create(AC Analysis, 0, 0, 1)"));
-  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(AC Analysis, Frequency, Hz, 1, 100, 100000)"));
+  EXPECT_THAT(calls,
+              testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(AC Analysis, Frequency, Hz, 1, 100, 100000)"));
   const auto waves = callsStartingWith("korvel: KorvelAPI_NewWaveform");
   int out = -1;
   for (std::size_t i = 0; i < waves.size(); ++i) {
@@ -139,28 +141,42 @@ TEST_F(QuarnEngineTest, OperatingPointBecomesAListingBesideTheTransient) {
   ASSERT_EQ(run(parameters(copyExample("transistor_amplifier.nsx"))), 0);
   const auto charts = callsStartingWith("korvel: KorvelAPI_Chart_Create");
   EXPECT_THAT(charts, testing::ElementsAre("korvel: KorvelAPI_Chart_Create(Operating Point, 1, 0, 1)",
-                                  "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
+                                           "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
   EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_SetActiveChart(Transient Analysis)"));
   const std::string listing = readFile(folder_ + "/transistor_amplifier.sim");
   EXPECT_THAT(listing, testing::HasSubstr("Operating point:"));
   EXPECT_THAT(listing, testing::HasSubstr("V(b) = 2.05"));
 }
 
-TEST_F(QuarnEngineTest, NetlistErrorGoesToTheErrorFileAndNothingIsStreamed) {
-  const std::string netlist = writeNetlist("broken.nsx", "Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n");
-  EXPECT_EQ(run(parameters(netlist)), 2);
-  EXPECT_THAT(readFile(folder_ + "/broken.err"), testing::HasSubstr("Error: unknown subckt"));
-  EXPECT_TRUE(callsStartingWith("korvel: ").empty());
-  EXPECT_TRUE(fileExists(folder_ + "/broken.sim"));
-  // The circuit is gone: the next run is not disturbed by it.
+TEST_F(QuarnEngineTest, ErrorsGoToTheErrorFileWithTheirResultCode) {
+  struct Case {
+    const char* netlist;
+    const char* error;
+    bool streamed;  // errors of the netlist itself stop the run before the document is touched
+  } cases[] = {
+      {"Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n", "Error: unknown subckt", false},
+      {"Unsolvable\nV1 a 0 DC 1\nV2 a 0 DC 2\nR1 a 0 1k\n.tran 1m 2m\n.end\n", "timestep too small", true},
+  };
+  for (const Case& c : cases) {
+    fakehost::reset();
+    const std::string netlist = writeNetlist("broken.nsx", c.netlist);
+    EXPECT_EQ(run(parameters(netlist)), 2) << c.error;
+    EXPECT_THAT(readFile(folder_ + "/broken.err"), testing::HasSubstr(c.error));
+    EXPECT_TRUE(fileExists(folder_ + "/broken.sim"));
+    if (c.streamed)
+      EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, broken.nsx)"));
+    else
+      EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+  }
+  // The failed circuits are gone: the next run is not disturbed by them.
   fakehost::reset();
   EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
   EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
 }
 
 TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
-  const std::string netlist =
-      writeNetlist("long.nsx", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 1u 100\n.end\n");
+  const std::string netlist = writeNetlist(
+      "long.nsx", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 10m 100 0 1u\n.end\n");
   // A stop while the results stream, and one that arrives before ngspice's thread has started.
   for (const std::string stopAt : {"drevan: SimAPI_PercentUpdate", "drevan: SimAPI_StatusBar_SetState(Simulating"}) {
     fakehost::reset();
