@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "NumericLocaleGuard.h"
 #include "VectorNames.h"
 #include "platform/Text.h"
 #include "shared/ResultCodes.h"
@@ -41,7 +40,6 @@ SimulationRun::SimulationRun(RunSetup& setup, NgspiceSession& session, const std
       documentName_(fileNamePart(setup.commandLine.netlist)) {}
 
 int SimulationRun::execute() {
-  const NumericLocaleGuard cLocale;
   if (!session_.usable()) {
     errors_ = true;
     errorText_.emplace_back("Error: the simulation library could not be started.");
@@ -70,6 +68,7 @@ int SimulationRun::execute() {
   session_.clearCircuit();
   finishGauge();
   progress_.popStatus();
+  if (halted_) setup_.listing.line("stop requested after " + std::to_string(steps_) + " steps");
   setup_.listing.close();
   if (errors_)
     if (const int code = writeErrorFile(setup_.errorPath, errorText_)) return code;
@@ -244,6 +243,7 @@ void SimulationRun::onPlot(const PlotStart& plot) {
 
 void SimulationRun::onStep(const double* values) {
   ++chart_.steps;
+  ++steps_;
   if (chart_.analysis == Analysis::OperatingPoint) {
     setup_.listing.line("Operating point:");
     for (std::size_t w = 0; w < chart_.vectors.size(); ++w)

@@ -81,6 +81,7 @@ class SimulationRun {
   int gaugeSent_ = 0;
   std::chrono::steady_clock::time_point lastPump_;
 
+  long steps_ = 0;  // of all plots, as the listing reports them after a stop
   bool ended_ = false;
   bool halted_ = false;
   bool errors_ = false;

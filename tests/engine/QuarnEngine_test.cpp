@@ -192,6 +192,7 @@ TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
     EXPECT_LT(returned - stopCalled, std::chrono::milliseconds(200)) << stopAt;
     // The document is left complete.
     EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, long.nsx)")) << stopAt;
+    EXPECT_THAT(readFile(folder_ + "/long.sim"), testing::ContainsRegex("stop requested after [0-9]+ steps\n$"));
   }
 }
 
