@@ -27,10 +27,10 @@ double firstCrossing(const std::vector<fakehost::DataPoint>& points, double leve
   return NAN;
 }
 
-// The viewer's index of a wave of the first chart, from the order of the engine's calls.
-std::int32_t waveIndexOf(const std::string& name) {
+// The viewer's index of a wave of a chart, from the order of the engine's calls.
+std::int32_t waveIndexOf(const std::string& name, const std::string& chart = "Transient Analysis") {
   std::int32_t index = 0;
-  for (const auto& call : callsStartingWith("korvel: KorvelAPI_NewWaveform")) {
+  for (const auto& call : callsStartingWith("korvel: KorvelAPI_NewWaveform(" + chart + ", ")) {
     if (call.find(", " + name + ", ") != std::string::npos) return index;
     ++index;
   }
@@ -131,7 +131,7 @@ TEST_F(QuarnEngineTest, DcSweepIsNamedSoThatTheViewerRecognisesIt) {
   EXPECT_DOUBLE_EQ(points.front().xRe, -1);
   EXPECT_NEAR(points.back().xRe, 2, 1e-9);
   // V(a), the diode's forward voltage, at 2 V through 100 ohm.
-  const auto va = wavePoints(1, waveIndexOf("V(a)"));
+  const auto va = wavePoints(1, waveIndexOf("V(a)", "DC Sweep"));
   ASSERT_FALSE(va.empty());
   EXPECT_GT(va.back().yRe, 0.5);
   EXPECT_LT(va.back().yRe, 1.0);
@@ -221,12 +221,22 @@ TEST_F(QuarnEngineTest, NetlistWithoutAnalysesAsksForTheListing) {
   EXPECT_EQ(run(parameters(writeNetlist("quiet.nsx", "No analysis\nR1 a 0 1k\n"))), 15);
 }
 
-TEST_F(QuarnEngineTest, TheCallersNumericLocaleIsPutBack) {
-  ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+// Under a comma locale ngspice would print and read numbers with commas; the run holds the C
+// numeric locale and gives the caller's back afterwards.
+TEST_F(QuarnEngineTest, RunsUnderTheCNumericLocaleAndPutsTheCallersBack) {
+  setenv("LOCPATH", TEST_LOCALES_DIR, 1);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no comma locale could be built here";
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
-  EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+  const int code = run(parameters(copyExample("transistor_amplifier.nsx")));
+  const std::string after = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_THAT(readFile(folder_ + "/transistor_amplifier.sim"),
+              testing::HasSubstr("b                                      2.05023"));
+  const auto out = wavePoints(2, waveIndexOf("V(out)"));
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(out.back().xRe, 5e-3, 1e-12);
 }
 
 }  // namespace
