@@ -202,6 +202,17 @@ TEST_F(QuarnEngineTest, StopWhileIdleIsHarmlessAndTheNextRunGoesToTheEnd) {
   EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
 }
 
+TEST_F(QuarnEngineTest, AStartArrivingDuringARunIsRefused) {
+  const std::string netlist = copyExample("rc_lowpass.nsx");
+  int nested = -1;
+  fakehost::log().onCall = [&](const std::string& call) {
+    if (nested == -1 && call.starts_with("drevan: SimAPI_PercentInit")) nested = run(parameters(netlist));
+  };
+  EXPECT_EQ(run(parameters(netlist)), 0);
+  EXPECT_EQ(nested, 3);
+  EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
+}
+
 TEST_F(QuarnEngineTest, RegressionModeStreamsIntoThePluginsForwarders) {
   const std::string netlist = copyExample("rc_lowpass.nsx");
   ASSERT_EQ(run("KorvelPath=" FAKE_DREVAN "|" + parameters(netlist)), 0);

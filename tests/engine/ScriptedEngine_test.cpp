@@ -74,6 +74,17 @@ TEST_F(ScriptedEngineTest, PlaysChartsWavesStepsAndProgressInScriptOrder) {
   EXPECT_FALSE(fileExists(folder_ + "/run.err"));
 }
 
+TEST_F(ScriptedEngineTest, DocumentNameFlushFlagAndRawPoints) {
+  EXPECT_EQ(play("*# chart T\n*# point -1 0 1:2\n*# document \"Custom name\"\n*# flush 0\n"), 0);
+  EXPECT_THAT(
+      fakehost::log().calls,
+      testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow()", "korvel: KorvelAPI_SetDocumentName(Custom name)",
+                           "korvel: KorvelAPI_FlushWindow(0)", "korvel: KorvelAPI_Chart_Create(T, 0, 0, 1)",
+                           "korvel: KorvelAPI_NewDataPoint(T, -1)", "korvel: KorvelAPI_DataComplete(1, Custom name)",
+                           "korvel: KorvelAPI_SetActiveChart(T)"));
+  EXPECT_DOUBLE_EQ(fakehost::log().points.at(0).yIm, 2);
+}
+
 TEST_F(ScriptedEngineTest, ErrorLinesMakeTheErrorFile) {
   EXPECT_EQ(play("*# error Error on line 3\n*# error \"  second line\"\n"), 0);
   EXPECT_EQ(readFile(folder_ + "/run.err"), "Error on line 3\n  second line\n");
