@@ -159,8 +159,8 @@ void SetModelFileFinder(TModelFileFinder* finder) { installedFinder = finder; }
 // ---- TModelFile -------------------------------------------------------------------------------
 
 TModelFile::TModelFile(const std::string& fileName, const std::string& modelName, const std::string& modelType,
-                       bool useLibraryModel, const std::string& libraryReference,
-                       const std::string& sourceLibraryName, const std::string& kind) {
+                       bool useLibraryModel, const std::string& libraryReference, const std::string& sourceLibraryName,
+                       const std::string& kind) {
   TModelFileFinder& finder = ModelFileFinder();
   const auto found = useLibraryModel
                          ? finder.FindModelForComponent(modelName, modelType, libraryReference, sourceLibraryName)
@@ -301,11 +301,16 @@ void TImplementationData::LoadParameters(TSchComponent& component, const TCompon
   for (const auto& p : ComponentParameters(component)) add(*p, true);
   for (const auto& linked : ParametersOf(implementation.ParameterContainer)) {
     const TSchParameter& p = *linked;
-    if (text::equalsNoCase(p.ParamName, kParamNetlist)) Netlist = p.ParamValue;
-    else if (text::equalsNoCase(p.ParamName, kParamKind)) Kind = p.ParamValue;
-    else if (text::equalsNoCase(p.ParamName, kParamSubKind)) SubKind = p.ParamValue;
-    else if (text::equalsNoCase(p.ParamName, kParamSpicePrefix)) SpicePrefix = p.ParamValue;
-    else add(p, false);
+    if (text::equalsNoCase(p.ParamName, kParamNetlist))
+      Netlist = p.ParamValue;
+    else if (text::equalsNoCase(p.ParamName, kParamKind))
+      Kind = p.ParamValue;
+    else if (text::equalsNoCase(p.ParamName, kParamSubKind))
+      SubKind = p.ParamValue;
+    else if (text::equalsNoCase(p.ParamName, kParamSpicePrefix))
+      SpicePrefix = p.ParamValue;
+    else
+      add(p, false);
   }
 }
 
@@ -392,9 +397,8 @@ void TImplementationData::SetModelFile(const std::string& modelName, const std::
                                        bool useLibraryModel) {
   if (ModelFile && ModelFile->FoundInFileName == fileName && ModelFile->ModelName == modelName) return;
   ModelFile.reset();
-  ModelFile = std::make_unique<TModelFile>(fileName, modelName, kModelTypeSimulation, useLibraryModel,
-                                           LibraryReference, SourceLibraryName,
-                                           isSubcircuit ? kModelKindSubcircuit : kModelKindModel);
+  ModelFile = std::make_unique<TModelFile>(fileName, modelName, kModelTypeSimulation, useLibraryModel, LibraryReference,
+                                           SourceLibraryName, isSubcircuit ? kModelKindSubcircuit : kModelKindModel);
 }
 
 }  // namespace drevan

@@ -134,8 +134,7 @@ class TImplementationData {
   const std::string& GetSourceLibraryName() const { return SourceLibraryName; }
   const TSchPinList& GetPins() const { return Pins; }
   // Replaces the model file unless it already stands for that model name and file name.
-  void SetModelFile(const std::string& modelName, const std::string& fileName, bool isSubcircuit,
-                    bool useLibraryModel);
+  void SetModelFile(const std::string& modelName, const std::string& fileName, bool isSubcircuit, bool useLibraryModel);
 
   halvane::InterfacePtr<rt::IServerDocument> HostDocument;
   bool IsLibraryDocument = false;
