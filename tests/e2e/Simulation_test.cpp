@@ -7,22 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "HostRun.h"
+#include "tests/support/ReadFile.h"
 
 using testing::HasSubstr;
 using testing::Not;
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Simulation : public testing::Test {
  protected:
@@ -165,7 +158,7 @@ TEST_F(Simulation, ARegressionRunDumpsTheStreamingCallsItForwardsToTheViewer) {
   const HostRun r = run({"Sim:RunSimulator|RegressionTest=true|File1=" + net});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("Korvel: point in\n"));  // forwarded to the viewer as well
-  EXPECT_EQ(readFile(folder_ + "/rc.txt"),
+  EXPECT_EQ(readWholeFile(folder_ + "/rc.txt"),
             "Dump For: RC.SDF\r\n"
             "KorvelAPI_NewChart -> Chart:Tran\r\n"
             "KorvelAPI_InitializeXAxis -> Chart:Tran\r\n"
@@ -219,7 +212,7 @@ TEST_F(Simulation, StopSimulatorDuringARunReachesTheEngineThatRuns) {
     const std::string net = netlist("sweep.nsx", {"chart Tran", "wave out V", "sweep 100 0 1 progress"});
     const HostRun r = run({"at-pump 3 Sim:StopSimulator", "Sim:RunSimulator|QuarnDllName=" + engine + "|File1=" + net});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(readFile(folder_ + "/sweep.sim"), HasSubstr("stop requested after 3 steps")) << engine;
+    EXPECT_THAT(readWholeFile(folder_ + "/sweep.sim"), HasSubstr("stop requested after 3 steps")) << engine;
     EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << engine;  // 13: nothing to say
   }
 }
@@ -252,6 +245,11 @@ TEST_F(Simulation, OnlyNetlistDocumentsOfTheNetlistEditorRun) {
   EXPECT_THAT(wrongExtension.err, HasSubstr("Halvane Error: Simulations can only be run on SPICE netlists\\nwith the .nsx "
                                             "file extension.\n"));
   EXPECT_FALSE(fs::exists(folder_ + "/netlist.sim"));
+
+  // Without a document there is nothing to run and nothing to say; a stop with no run is harmless.
+  const HostRun nothing = run({"Sim:RunSimulator", "Sim:StopSimulator"});
+  EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+  EXPECT_THAT(nothing.err, Not(HasSubstr("Halvane")));
 }
 
 TEST_F(Simulation, AProjectPathMustNameAnOpenProject) {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "HostDoubles.h"
+#include "tests/support/ReadFile.h"
 #include "framework/DecimalSeparator.h"
 #include "platform/Modules.h"
 #include "simulation/KorvelAPI.h"
@@ -25,13 +25,6 @@ void KorvelAPI_DataComplete(void* window, std::int32_t flag, const char* name);
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(DumpNumbers, AreEightDigitExponentsWithThePlugInsSeparator) {
   const std::vector<std::pair<double, std::string>> cases = {
@@ -61,7 +54,7 @@ class Forwarders : public testing::Test {
     drevan::CloseDump();
     drevan::Simulator = nullptr;
   }
-  std::string dump() const { return readFile(drevan::RegressionDumpPath(simulator_.NetlistFileName)); }
+  std::string dump() const { return readWholeFile(drevan::RegressionDumpPath(simulator_.NetlistFileName)); }
 
   drevan::TSimulator simulator_;
 };

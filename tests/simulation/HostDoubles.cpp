@@ -47,3 +47,4 @@ HOST_EXPORT void VFSAPI_VFS_GetExternalPathForFile(const char* path, char* resul
 }
 HOST_EXPORT void VFSAPI_VFS_ExtractFileDir(const char* path, char* result) { answer(fs::path(path).parent_path().string(), result); }
 HOST_EXPORT void VFSAPI_VFS_ExtractFileName(const char* path, char* result) { answer(fs::path(path).filename().string(), result); }
+HOST_EXPORT void VFSAPI_VFS_ExtractFileExt(const char* path, char* result) { answer(fs::path(path).extension().string(), result); }
