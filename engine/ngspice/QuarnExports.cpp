@@ -1,0 +1,44 @@
+// The default engine's entry points: a run of the netlist on ngspice.
+
+#include <atomic>
+#include <new>
+
+#include "NgspiceSession.h"
+#include "SimulationRun.h"
+#include "shared/BoundaryApi.h"
+#include "shared/ResultCodes.h"
+#include "shared/RunFiles.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+// The plug-ins' callbacks let the host run commands while a run goes on; a second start
+// arriving that way must not reach ngspice, which runs one circuit at a time.
+bool running = false;
+
+int start(const char* commandLine) {
+  quarn::RunSetup setup;
+  if (const int code = quarn::prepareRun(commandLine, setup)) return code;
+  quarn::SimulationRun run(setup, quarn::NgspiceSession::instance(), stopRequested);
+  return run.execute();
+}
+
+}  // namespace
+
+QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
+  if (running) return quarn::kEngineFailed;
+  running = true;
+  stopRequested = false;
+  int code = quarn::kEngineFailed;
+  try {
+    code = start(commandLine);
+  } catch (const std::bad_alloc&) {
+    code = quarn::kOutOfMemory;
+  } catch (...) {
+    code = quarn::kEngineFailed;
+  }
+  running = false;
+  return code;
+}
+
+QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }

@@ -1,0 +1,32 @@
+// The scripted engine's entry points: plays the script in the netlist's comment lines.
+
+#include <atomic>
+#include <new>
+
+#include "Script.h"
+#include "ScriptPlayer.h"
+#include "shared/BoundaryApi.h"
+#include "shared/ResultCodes.h"
+#include "shared/RunFiles.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+}  // namespace
+
+QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
+  stopRequested = false;
+  try {
+    quarn::RunSetup setup;
+    if (const int code = quarn::prepareRun(commandLine, setup)) return code;
+    quarn::ScriptPlayer player(setup, stopRequested);
+    return player.play(quarn::parseScript(setup.netlistLines));
+  } catch (const std::bad_alloc&) {
+    return quarn::kOutOfMemory;
+  } catch (...) {
+    return quarn::kEngineFailed;
+  }
+}
+
+QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }

@@ -1,0 +1,75 @@
+#pragma once
+// Finding the viewer and the simulation plug-in among the modules the host has loaded (never
+// loading them) and binding their exports by name.
+
+#include <string>
+
+#include "BoundaryApi.h"
+
+namespace quarn {
+
+struct ViewerApi {
+  GetCurrentWindowFn getCurrentWindow = nullptr;
+  SetDocumentNameFn setDocumentName = nullptr;
+  FlushWindowFn flushWindow = nullptr;
+  ChartCreateFn chartCreate = nullptr;
+  NewChartFn newChart = nullptr;
+  ChartFftCreateFn chartFftCreate = nullptr;
+  ChartFormatXAxisFn chartFormatXAxis = nullptr;
+  InitializeXAxisFn initializeXAxis = nullptr;
+  NewWaveformFn newWaveform = nullptr;
+  GetWaveformIndexFn getWaveformIndex = nullptr;
+  WaveSetHintFn waveSetHint = nullptr;
+  NewDataPointFn newDataPoint = nullptr;
+  UpdateChartFn updateChart = nullptr;
+  DataCompleteFn dataComplete = nullptr;
+  SetActiveChartFn setActiveChart = nullptr;
+  GetWaveYUnitStrFn getWaveYUnitStr = nullptr;
+  GetWaveNameFn getWaveName = nullptr;
+  GetChartNameFn getChartName = nullptr;
+
+  // The functions every run calls; the regression forwarders export these too, so a module
+  // lacking one of them cannot be streamed into.
+  bool hasStreamingCore() const;
+};
+
+struct DrevanCallbacks {
+  PercentInitFn percentInit = nullptr;
+  PercentUpdateFn percentUpdate = nullptr;
+  PercentFinishFn percentFinish = nullptr;
+  StatusBarPushStatusFn pushStatus = nullptr;
+  StatusBarSetStateFn setState = nullptr;
+  StatusBarPopStatusFn popStatus = nullptr;
+  InitializeGaugeFn initializeGauge = nullptr;
+  UpdateGaugeFn updateGauge = nullptr;
+  WriteInMessagesListBoxFn writeInMessagesListBox = nullptr;
+};
+
+struct Bindings {
+  ViewerApi viewer;
+  DrevanCallbacks drevan;
+};
+
+// Binds both modules. Answers kSuccess, kDrevanNotFound or kViewerNotFound.
+int bindModules(const std::string& viewerModule, const std::string& drevanModule, Bindings& bindings);
+
+// Null-safe calls of the plug-in's callbacks: a callback its module lacks is skipped.
+class ProgressReporter {
+ public:
+  explicit ProgressReporter(const DrevanCallbacks& callbacks) : callbacks_(callbacks) {}
+  void pushStatus() const;
+  void popStatus() const;
+  void setState(const std::string& text) const;
+  void percentInit(int total) const;
+  // Also lets the host process its pending messages, which is how a stop request arrives.
+  void percentUpdate(int units) const;
+  void percentFinish() const;
+  void initializeGauge() const;
+  void updateGauge() const;
+  void writeMessage(const std::string& text) const;
+
+ private:
+  const DrevanCallbacks& callbacks_;
+};
+
+}  // namespace quarn

@@ -1,0 +1,18 @@
+#pragma once
+// The two forms of an engine's start text: the default engine's parameter string
+// ("KorvelPath=...|NetlistFilename=...") and a named engine's line ("1viewer|plug-in|netlist").
+
+#include <string>
+#include <string_view>
+
+namespace quarn {
+
+struct CommandLine {
+  std::string netlist;       // empty when the text names none
+  std::string viewerModule;  // a module name or path; only its file name is used to find it
+  std::string drevanModule;
+};
+
+CommandLine parseCommandLine(std::string_view text);
+
+}  // namespace quarn

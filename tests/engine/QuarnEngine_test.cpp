@@ -1,0 +1,216 @@
+// The default engine on ngspice, run on the example netlists against the fake modules.
+
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <numbers>
+
+#include "EngineHarness.h"
+
+namespace enginetest {
+namespace {
+
+// The points of one wave of one chart, in the order they arrived.
+std::vector<fakehost::DataPoint> wavePoints(std::intptr_t chart, std::int32_t wave) {
+  std::vector<fakehost::DataPoint> result;
+  for (const auto& p : fakehost::log().points)
+    if (p.chart == chart && p.wave == wave) result.push_back(p);
+  return result;
+}
+
+// Where a rising wave first reaches `level`, interpolated between its points.
+double firstCrossing(const std::vector<fakehost::DataPoint>& points, double level) {
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i - 1].yRe < level && points[i].yRe >= level)
+      return points[i - 1].xRe +
+             (level - points[i - 1].yRe) * (points[i].xRe - points[i - 1].xRe) / (points[i].yRe - points[i - 1].yRe);
+  return NAN;
+}
+
+// The viewer's index of a wave of the first chart, from the order of the engine's calls.
+std::int32_t waveIndexOf(const std::string& name) {
+  std::int32_t index = 0;
+  for (const auto& call : callsStartingWith("korvel: KorvelAPI_NewWaveform")) {
+    if (call.find(", " + name + ", ") != std::string::npos) return index;
+    ++index;
+  }
+  return -1;
+}
+
+class QuarnEngineTest : public EngineTest {
+ protected:
+  int run(const std::string& startText) { return quarnEngine().start(startText.c_str()); }
+};
+
+TEST_F(QuarnEngineTest, RcLowPassStreamsInTheViewersOrderAndRisesWithItsTimeConstant) {
+  const std::string netlist = copyExample("rc_lowpass.nsx");
+  ASSERT_EQ(run(parameters(netlist)), 0);
+
+  EXPECT_THAT(callSequence(callsStartingWith("korvel: ")),
+              testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow", "korvel: KorvelAPI_SetDocumentName",
+                          "korvel: KorvelAPI_FlushWindow", "korvel: KorvelAPI_Chart_Create",
+                          "korvel: KorvelAPI_Chart_FormatXAxis", "korvel: KorvelAPI_NewWaveform",
+                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                          "korvel: KorvelAPI_DataComplete", "korvel: KorvelAPI_SetActiveChart"));
+  const auto calls = fakehost::log().calls;
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_SetDocumentName(rc_lowpass.nsx)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_FlushWindow(1)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(Transient Analysis, Time, s, 0, 0, 0.01)"));
+  EXPECT_THAT(callsStartingWith("korvel: KorvelAPI_NewWaveform"),
+              testing::UnorderedElementsAre("korvel: KorvelAPI_NewWaveform(Transient Analysis, V(in), , 0, 0, 0, V)",
+                                            "korvel: KorvelAPI_NewWaveform(Transient Analysis, V(out), , 0, 0, 0, V)",
+                                            "korvel: KorvelAPI_NewWaveform(Transient Analysis, I(V1), , 0, 0, 0, A)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_SetActiveChart(Transient Analysis)"));
+
+  // Step by step: every step gives each of the three waves one point, in order, at one X.
+  const auto& points = fakehost::log().points;
+  ASSERT_EQ(points.size() % 3, 0u);
+  ASSERT_GT(points.size(), 300u);
+  for (std::size_t i = 0; i < points.size(); i += 3) {
+    ASSERT_EQ(points[i].wave, 0);
+    ASSERT_EQ(points[i + 1].wave, 1);
+    ASSERT_EQ(points[i + 2].wave, 2);
+    ASSERT_EQ(points[i].xRe, points[i + 2].xRe);
+    if (i > 0) {
+      ASSERT_GT(points[i].xRe, points[i - 3].xRe);
+    }
+  }
+
+  // V(out) crosses 63 % of its final value at one time constant.
+  const auto vout = wavePoints(1, waveIndexOf("V(out)"));
+  const double crossing = firstCrossing(vout, 0.632 * vout.back().yRe);
+  EXPECT_NEAR(crossing, 1e-3, 0.02e-3);
+
+  // Progress: the status bar saved and restored around one gauge that reaches 100 %.
+  const auto drevan = callsStartingWith("drevan: ");
+  ASSERT_FALSE(drevan.empty());
+  EXPECT_EQ(drevan.front(), "drevan: SimAPI_StatusBar_PushStatus()");
+  EXPECT_EQ(drevan.back(), "drevan: SimAPI_StatusBar_PopStatus()");
+  EXPECT_THAT(drevan, testing::Contains("drevan: SimAPI_PercentInit(1000)"));
+  int units = 0;
+  for (const auto& call : callsStartingWith("drevan: SimAPI_PercentUpdate("))
+    units += std::stoi(call.substr(call.find('(') + 1));
+  EXPECT_EQ(units, 1000);
+
+  EXPECT_THAT(readFile(folder_ + "/rc_lowpass.sim"), testing::HasSubstr("Circuit: rc low-pass filter driven by a pulse"));
+  EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
+}
+
+TEST_F(QuarnEngineTest, AcSweepStreamsComplexWavesThatPeakAtResonance) {
+  ASSERT_EQ(run(parameters(copyExample("rlc_resonance.nsx"))), 0);
+  const auto& calls = fakehost::log().calls;
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_Create(AC Analysis, 0, 0, 1)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(AC Analysis, Frequency, Hz, 1, 100, 100000)"));
+  const auto waves = callsStartingWith("korvel: KorvelAPI_NewWaveform");
+  int out = -1;
+  for (std::size_t i = 0; i < waves.size(); ++i) {
+    EXPECT_THAT(waves[i], testing::HasSubstr(", 0, 0, 1, ")) << "every AC wave is complex";
+    if (waves[i].find("V(out)") != std::string::npos) out = static_cast<int>(i);
+  }
+  ASSERT_GE(out, 0);
+  const auto points = wavePoints(1, out);
+  auto peak = points.front();
+  for (const auto& p : points)
+    if (std::hypot(p.yRe, p.yIm) > std::hypot(peak.yRe, peak.yIm)) peak = p;
+  const double resonance = 1 / (2 * std::numbers::pi * std::sqrt(10e-3 * 1e-6));
+  EXPECT_NEAR(peak.xRe, resonance, 0.02 * resonance);
+  EXPECT_NE(peak.yIm, 0.0);
+}
+
+TEST_F(QuarnEngineTest, DcSweepIsNamedSoThatTheViewerRecognisesIt) {
+  ASSERT_EQ(run(parameters(copyExample("diode_dc_sweep.nsx"))), 0);
+  const auto& calls = fakehost::log().calls;
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_Create(DC Sweep, 0, 0, 1)"));
+  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(DC Sweep, V1, V, 0, -1, 2)"));
+  const auto& points = fakehost::log().points;
+  ASSERT_FALSE(points.empty());
+  EXPECT_DOUBLE_EQ(points.front().xRe, -1);
+  EXPECT_NEAR(points.back().xRe, 2, 1e-9);
+  // V(a), the diode's forward voltage, at 2 V through 100 ohm.
+  const auto va = wavePoints(1, waveIndexOf("V(a)"));
+  ASSERT_FALSE(va.empty());
+  EXPECT_GT(va.back().yRe, 0.5);
+  EXPECT_LT(va.back().yRe, 1.0);
+}
+
+TEST_F(QuarnEngineTest, OperatingPointBecomesAListingBesideTheTransient) {
+  ASSERT_EQ(run(parameters(copyExample("transistor_amplifier.nsx"))), 0);
+  const auto charts = callsStartingWith("korvel: KorvelAPI_Chart_Create");
+  EXPECT_THAT(charts, testing::ElementsAre("korvel: KorvelAPI_Chart_Create(Operating Point, 1, 0, 1)",
+                                  "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
+  EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_SetActiveChart(Transient Analysis)"));
+  const std::string listing = readFile(folder_ + "/transistor_amplifier.sim");
+  EXPECT_THAT(listing, testing::HasSubstr("Operating point:"));
+  EXPECT_THAT(listing, testing::HasSubstr("V(b) = 2.05"));
+}
+
+TEST_F(QuarnEngineTest, NetlistErrorGoesToTheErrorFileAndNothingIsStreamed) {
+  const std::string netlist = writeNetlist("broken.nsx", "Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n");
+  EXPECT_EQ(run(parameters(netlist)), 2);
+  EXPECT_THAT(readFile(folder_ + "/broken.err"), testing::HasSubstr("Error: unknown subckt"));
+  EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+  EXPECT_TRUE(fileExists(folder_ + "/broken.sim"));
+  // The circuit is gone: the next run is not disturbed by it.
+  fakehost::reset();
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
+}
+
+TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
+  const std::string netlist =
+      writeNetlist("long.nsx", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 1u 100\n.end\n");
+  // A stop while the results stream, and one that arrives before ngspice's thread has started.
+  for (const std::string stopAt : {"drevan: SimAPI_PercentUpdate", "drevan: SimAPI_StatusBar_SetState(Simulating"}) {
+    fakehost::reset();
+    std::chrono::steady_clock::time_point stopCalled;
+    fakehost::log().onCall = [&](const std::string& call) {
+      if (call.starts_with(stopAt) && stopCalled == std::chrono::steady_clock::time_point()) {
+        stopCalled = std::chrono::steady_clock::now();
+        quarnEngine().stop();
+      }
+    };
+    EXPECT_EQ(run(parameters(netlist)), 13) << stopAt;
+    const auto returned = std::chrono::steady_clock::now();
+    EXPECT_LT(returned - stopCalled, std::chrono::milliseconds(200)) << stopAt;
+    // The document is left complete.
+    EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, long.nsx)")) << stopAt;
+  }
+}
+
+TEST_F(QuarnEngineTest, StopWhileIdleIsHarmlessAndTheNextRunGoesToTheEnd) {
+  quarnEngine().stop();
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
+}
+
+TEST_F(QuarnEngineTest, RegressionModeStreamsIntoThePluginsForwarders) {
+  const std::string netlist = copyExample("rc_lowpass.nsx");
+  ASSERT_EQ(run("KorvelPath=" FAKE_DREVAN "|" + parameters(netlist)), 0);
+  EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+  EXPECT_THAT(callSequence(callsStartingWith("drevan: KorvelAPI_")).front(), "drevan: KorvelAPI_GetCurrentWindow");
+  EXPECT_FALSE(fakehost::log().points.empty());
+}
+
+TEST_F(QuarnEngineTest, WithoutAResultWindowNothingIsStreamed) {
+  fakehost::log().noWindow = true;
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 14);
+  EXPECT_THAT(callsStartingWith("korvel: "), testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow()"));
+  EXPECT_TRUE(fileExists(folder_ + "/rc_lowpass.sim"));
+}
+
+TEST_F(QuarnEngineTest, NetlistWithoutAnalysesAsksForTheListing) {
+  EXPECT_EQ(run(parameters(writeNetlist("quiet.nsx", "No analysis\nR1 a 0 1k\n"))), 15);
+}
+
+TEST_F(QuarnEngineTest, TheCallersNumericLocaleIsPutBack) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace enginetest
