@@ -8,27 +8,43 @@
 #include "SimParameterNames.h"
 #include "framework/VFSAPI.h"
 #include "platform/Text.h"
+#include "simulation/RT_Tessaly.h"
 
 namespace drevan {
 namespace text = halvane::text;
 
 namespace {
 
-// Answers nothing: no library manager is bound yet.
-class NoLibraryManager final : public TModelFileFinder {
+std::optional<TModelFileLocation> answerOf(halvane::HResult status, const char* modelFilePath, const char* foundIn) {
+  if (status != halvane::kOk || !modelFilePath) return std::nullopt;
+  return TModelFileLocation{modelFilePath, foundIn ? foundIn : ""};
+}
+
+// The host's library manager, looked for on every question; no answer without it.
+class HostLibraryManager final : public TModelFileFinder {
  public:
-  std::optional<TModelFileLocation> FindModelForComponent(const std::string&, const std::string&, const std::string&,
-                                                          const std::string&) override {
-    return std::nullopt;
+  std::optional<TModelFileLocation> FindModelForComponent(const std::string& modelName, const std::string& modelType,
+                                                          const std::string& libraryReference,
+                                                          const std::string& sourceLibraryName) override {
+    auto manager = GetHostLibraryManager();
+    if (!manager) return std::nullopt;
+    const char *path = nullptr, *foundIn = nullptr;
+    const auto status = manager->FindModelForComponent(modelName.c_str(), modelType.c_str(), libraryReference.c_str(),
+                                                       sourceLibraryName.c_str(), &path, &foundIn);
+    return answerOf(status, path, foundIn);
   }
-  std::optional<TModelFileLocation> FindModelInFile(const std::string&, const std::string&,
-                                                    const std::string&) override {
-    return std::nullopt;
+  std::optional<TModelFileLocation> FindModelInFile(const std::string& modelName, const std::string& kind,
+                                                    const std::string& fileName) override {
+    auto manager = GetHostLibraryManager();
+    if (!manager) return std::nullopt;
+    const char *path = nullptr, *foundIn = nullptr;
+    const auto status = manager->FindModelInFile(modelName.c_str(), kind.c_str(), fileName.c_str(), &path, &foundIn);
+    return answerOf(status, path, foundIn);
   }
 };
 
 TModelFileFinder& hostLibraryManager() {
-  static NoLibraryManager manager;
+  static HostLibraryManager manager;
   return manager;
 }
 

@@ -7,9 +7,12 @@
 #include <map>
 
 #include "SchematicFixture.h"
+#include "framework/RT_API.h"
+#include "host/SchematicDocument.h"
 #include "host/pellor/Pellor.h"
 #include "models/ImplementationData.h"
 #include "models/New_SchProcs.h"
+#include "platform/Modules.h"
 #include "platform/Text.h"
 
 using namespace drevan;
@@ -263,6 +266,23 @@ TEST(ImplementationDataWithoutSchematic, ReadsEmptyAndWritesNothing) {
   data.Save();
 }
 
+TEST(ImplementationDataInTheHost, RemembersTheCurrentDocumentAndWhetherItIsALibrary) {
+  halvane::host::SchematicModule module;
+  for (const auto& [file, library] : {std::pair{"parts.schlib", true}, std::pair{"parts.sch", false}}) {
+    fixture::openDocument(file);
+    auto document = module.CreateDocument("SCH", fixture::dataPath(file).c_str());
+    fixture::CurrentDocumentHost host(document.get());
+    rt::IClient* const saved = std::exchange(rt::Client, &host);
+    {
+      TImplementationData data(0, 0);
+      EXPECT_EQ(data.HostDocument.get(), document.get()) << file;
+      EXPECT_EQ(data.IsLibraryDocument, library) << file;
+    }
+    rt::Client = saved;
+    module.DestroyDocument(document.get());
+  }
+}
+
 // ---- Model files ------------------------------------------------------------------------------
 
 TEST_F(WithLibraryManager, ASubcircuitGivesItsPortsAndParameterEntries) {
@@ -320,10 +340,25 @@ TEST_F(WithLibraryManager, ModelsNotFoundGiveNoLinesPortsOrEntries) {
   EXPECT_EQ(missing.ModelName, "");
 }
 
-TEST(ModelFileWithoutLibraryManager, FindsNothing) {
-  TModelFile file("", "OPAMP", "SIM", false, "", "", "CKT");
-  EXPECT_FALSE(file.Lines);
-  EXPECT_EQ(file.ModelFilePath, "");
+TEST(ModelFileThroughTheHost, NothingUntilTheLibraryManagerIsLoadedThenTheModelsOfItsFolders) {
+  if (!halvane::platform::findLoadedModule("Tessaly.dll")) {
+    TModelFile none("opamp.ckt", "OPAMP", "SIM", false, "", "", "CKT");
+    EXPECT_FALSE(none.Lines);
+    EXPECT_EQ(none.ModelFilePath, "");
+  }
+  ASSERT_TRUE(halvane::platform::loadModule(TESSALY_LIBRARY)) << halvane::platform::lastModuleError();
+  setenv("HALVANE_MODEL_PATH", fixture::dataPath("models").c_str(), 1);
+  TModelFile inFile("opamp.ckt", "OPAMP", "SIM", false, "", "", "CKT");
+  TModelFile anyFile("", "D1N4148", "SIM", false, "", "", "MDL");
+  TModelFile wrongKind("", "D1N4148", "SIM", false, "", "", "CKT");
+  unsetenv("HALVANE_MODEL_PATH");
+  EXPECT_EQ(fs::path(inFile.ModelFilePath), fs::path(modelPath("opamp.ckt")).lexically_normal());
+  EXPECT_EQ(inFile.FoundInFileName, "opamp.ckt");
+  EXPECT_TRUE(inFile.IsSubcircuit);
+  EXPECT_EQ(inFile.PortCount(), 3);
+  ASSERT_TRUE(anyFile.Lines);
+  EXPECT_EQ(anyFile.FoundInFileName, "diodes.mdl");
+  EXPECT_FALSE(wrongKind.Lines);
 }
 
 TEST_F(ModelLink, TheModelFileIsReplacedOnlyForAnotherNameOrFile) {
