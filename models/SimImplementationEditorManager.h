@@ -66,7 +66,8 @@ struct TEditorKind {
   std::string Tag;
 };
 
-// Called from the start-up of each frame unit.
+// Called from the start-up of each frame unit. A pair registered twice is listed twice, and
+// its first registration serves it.
 void RegisterImplementationEditor(const std::string& kind, const std::string& subKind, TSimImplEditorClass frameClass,
                                   const std::string& tag = {});
 // The registrations in their order of Kind + ":" + SubKind.

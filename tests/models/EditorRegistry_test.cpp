@@ -40,6 +40,7 @@ void registerTestFrames() {
     RegisterImplementationEditor("Initial Condition", "Set Initial Condition", CreateImplEditor<CountedFrame>,
                                  "Set Initial Condition");
     RegisterImplementationEditor("General", "Capacitor(Semiconductor)", CreateImplEditor<CountedFrame>);
+    RegisterImplementationEditor("General", "Resistor", CreateImplEditor<OtherFrame>);  // a second time
     return true;
   }();
   static_cast<void>(registered);
@@ -66,7 +67,7 @@ TEST_F(EditorRegistry, KindsAndSubKindsComeOutInOrderIgnoringCase) {
             (Strings{"Current Source", "General", "Initial Condition", "Switch", "Voltage Source"}));
   ASSERT_NE(manager.GetSubKinds("GENERAL"), nullptr);
   EXPECT_EQ(stringsOf(*manager.GetSubKinds("general")),
-            (Strings{"capacitor", "Capacitor(Semiconductor)", "Generic Editor", "Resistor"}));
+            (Strings{"capacitor", "Capacitor(Semiconductor)", "Generic Editor", "Resistor", "Resistor"}));
   EXPECT_EQ(manager.GetSubKinds("Transistor"), nullptr);
   EXPECT_EQ(TSimImplementationEditorManager::DefaultKind(), "General");
   EXPECT_EQ(TSimImplementationEditorManager::DefaultSubKind(), "Generic Editor");
@@ -81,6 +82,7 @@ TEST_F(EditorRegistry, FramesAreMadeOnFirstRequestWithTheirTagAndFreedWithTheMan
     TSimImplEditor* resistor = manager.GetEditor("general", "RESISTOR");
     ASSERT_NE(resistor, nullptr);
     EXPECT_EQ(manager.GetEditor("General", "Resistor"), resistor);
+    EXPECT_EQ(dynamic_cast<OtherFrame*>(resistor), nullptr) << "the first registration serves the pair";
     EXPECT_EQ(resistor->Owner(), &dialog_);
     // One class serves two registrations, each with its own frame and tag.
     TSimImplEditor* voltage = manager.GetEditor("Voltage Source", "Pulse");
