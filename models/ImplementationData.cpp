@@ -62,15 +62,20 @@ bool ReadHostFileLines(const std::string& path, std::vector<std::string>& lines)
   rt::TVFSFileRecord file{};
   rt::VFSAssignFile(file, path);
   rt::VFS_Reset(file);
-  if (rt::VFS_IOResult() != 0) return false;
+  bool readable = rt::VFS_IOResult() == 0;
   std::string content;
   char chunk[65536];
-  for (std::int32_t done = 0;;) {
+  while (readable) {
+    std::int32_t done = 0;
     rt::VFSBlockRead(file, chunk, static_cast<std::int32_t>(sizeof chunk), done);
-    if (done <= 0) break;
+    readable = rt::VFS_IOResult() == 0;
+    if (!readable || done <= 0) break;
     content.append(chunk, static_cast<std::size_t>(done));
   }
+  // Closed also after a failed open, which frees the host's record of the file.
   rt::VFSCloseFile(file);
+  rt::VFS_IOResult();
+  if (!readable) return false;
   std::istringstream stream(content);
   ReadTextLines(stream, lines);
   return true;

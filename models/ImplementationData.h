@@ -114,8 +114,8 @@ class TImplementationData {
   TImplementationData(TSchHandle implementationHandle, TSchHandle componentHandle);
 
   void Load();
-  // Writes the model link back; call SetParametersToWrite first, or no parameter but the
-  // four special ones is written.
+  // Writes the model link back. Without SetParametersToWrite only the four special
+  // parameters are written and the others stay as they are.
   void Save();
 
   void SetKind(const std::string& value) { Kind = value; }
