@@ -163,4 +163,8 @@ bool ConfirmYesNo(const std::string& text) {
   return ShowMessageDialog(text, "Confirm", TMsgDlgType::mtConfirmation, {mbYes, mbNo}) == mrYes;
 }
 
+bool ConfirmOkCancel(const std::string& text) {
+  return ShowMessageDialog(text, "Confirm", TMsgDlgType::mtConfirmation, {mbOK, mbCancel}) == mrOk;
+}
+
 }  // namespace rt

@@ -83,5 +83,7 @@ void ShowError(const std::string& text);        // "Halvane Error", OK
 void ShowInformation(const std::string& text);  // "Halvane Information", OK
 // "Confirm", Yes and No: true only when Yes was pressed.
 bool ConfirmYesNo(const std::string& text);
+// "Confirm", OK (the default) and Cancel: true only when OK was pressed.
+bool ConfirmOkCancel(const std::string& text);
 
 }  // namespace rt

@@ -43,6 +43,16 @@ bool HostFileExists(const std::string& fileName) {
   return exists && exists(fileName.c_str());
 }
 
+std::string ClientAPI_ExtractWholeFileNameFromPath(const std::string& path) {
+  return HostTextResult(ClientFunctionAs<TClientAPI_ExtractWholeFileNameFromPath>("ClientAPI_ExtractWholeFileNameFromPath"),
+                        path.c_str());
+}
+
+std::string ClientAPI_ForceFileNameExtension(const std::string& fileName, const std::string& extension) {
+  return HostTextResult(ClientFunctionAs<TClientAPI_ForceFileNameExtension>("ClientAPI_ForceFileNameExtension"),
+                        fileName.c_str(), extension.c_str());
+}
+
 InterfacePtr<IServerView> GetCurrentView() { return Client ? Client->GetCurrentView() : nullptr; }
 
 InterfacePtr<IServerModule> GetServerModuleByName(const std::string& name) {

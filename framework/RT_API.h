@@ -72,6 +72,10 @@ std::string HostTextResult(F function, Args... args) {
 }
 
 bool HostFileExists(const std::string& fileName);
+// The host's whole (absolute) file name of a path.
+std::string ClientAPI_ExtractWholeFileNameFromPath(const std::string& path);
+// The file name with its extension replaced; the extension comes without its dot ("sdf").
+std::string ClientAPI_ForceFileNameExtension(const std::string& fileName, const std::string& extension);
 
 InterfacePtr<IServerView> GetCurrentView();
 InterfacePtr<IServerModule> GetServerModuleByName(const std::string& name);

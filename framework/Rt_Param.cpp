@@ -1,5 +1,6 @@
 #include "Rt_Param.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Text.h"
@@ -54,6 +55,61 @@ void TParameterList::ParseParameters(const char* text) {
     }
   }
   endPair();
+}
+
+bool TParameterList::GetValue(std::string_view name, std::string& value) const {
+  const TParameter* p = FindParameter(name);
+  value = p ? std::string(text::trim(text::cutUtf8(p->Value, 255))) : std::string();
+  return p != nullptr;
+}
+
+void TParameterList::RemoveParameter(std::string_view name) {
+  const auto it = std::find_if(items_.begin(), items_.end(), [name](const auto& p) { return SameParameterName(p->Name, name); });
+  if (it != items_.end()) items_.erase(it);
+}
+
+std::string TParameterList::Text() const {
+  std::string result;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i > 0) result += '|';
+    result += items_[i]->Name + "=" + (items_[i]->Value.empty() ? std::string(" ") : items_[i]->Value);
+  }
+  return result;
+}
+
+bool TParameterList::WriteToBuffer(char* buffer, std::size_t size) const {
+  if (!buffer || size == 0) return false;
+  const std::string all = Text();
+  const std::string fitted = text::cutUtf8(all, size - 1);
+  std::memcpy(buffer, fitted.c_str(), fitted.size() + 1);
+  return fitted.size() == all.size();
+}
+
+namespace {
+void SetValueInList(TParameterList& list, std::string_view name, std::string_view value) {
+  const std::string_view trimmed = text::trim(value);
+  if (TParameter* p = list.FindParameter(name)) p->Value = std::string(trimmed);
+  else list.AddParameter(name, trimmed);
+}
+}  // namespace
+
+bool SetParameterValue(char* buffer, std::size_t size, std::string_view name, std::string_view value) {
+  if (!buffer || size == 0) return false;
+  TParameterList list;
+  list.ParseParameters(buffer);
+  SetValueInList(list, name, value);
+  return list.WriteToBuffer(buffer, size);
+}
+
+void SetParameterValue(std::string& parameters, std::string_view name, std::string_view value) {
+  TParameterList list;
+  list.ParseParameters(parameters.c_str());
+  SetValueInList(list, name, value);
+  parameters = list.Text();
+}
+
+bool GetParameterValueStr(const std::string& text, std::string_view name, std::string& value) {
+  return GetParameterValue(text.c_str(), name, value);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/Modules.h"
 #include "platform/SpecialFolders.h"
+#include "platform/Text.h"
 
 namespace rt {
 
@@ -39,13 +40,30 @@ std::string GetAppDataFolder() {
   return path;
 }
 
-std::string GetUserDataFolder() {
-  const std::string appData = GetAppDataFolder();
-  // Without an application-data folder there is no user folder: never one at the root.
-  if (appData.empty()) return {};
-  const std::string folder = (std::filesystem::path(appData) / "Ostrel").string();
+namespace {
+std::string OstrelFolderBelow(const std::string& parent) {
+  // Without the parent folder there is no user folder: never one at the root.
+  if (parent.empty()) return {};
+  const std::string folder = (std::filesystem::path(parent) / "Ostrel").string();
   return halvane::platform::ensureFolder(folder) ? folder : std::string();
 }
+}  // namespace
+
+std::string GetUserDataFolder() { return OstrelFolderBelow(GetAppDataFolder()); }
+
+std::string GetLocalAppDataFolder() {
+  std::string path;
+  GetSpecialFolderPath(halvane::platform::kFolderLocalAppData, path);
+  return path;
+}
+
+std::string GetUserLocalDataFolder() { return OstrelFolderBelow(GetLocalAppDataFolder()); }
+
+std::string IncludeTrailingBackslash(const std::string& path) {
+  return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+bool IsSameText(const std::string& a, const std::string& b) { return halvane::text::equalsNoCase(a, b); }
 
 void ReplaceBitmapColor(QImage& bitmap, QColor oldColor, QColor newColor) {
   for (int i = 0; i < bitmap.colorCount(); ++i) {

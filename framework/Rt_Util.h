@@ -35,6 +35,16 @@ std::string GetAppDataFolder();
 // is no such folder and none can be made.
 std::string GetUserDataFolder();
 
+// The per-user local application-data folder; empty when there is none.
+std::string GetLocalAppDataFolder();
+// The local application-data folder with "Ostrel" below it, created when missing; empty when
+// there is no such folder and none can be made.
+std::string GetUserLocalDataFolder();
+// The path with a trailing folder separator, unless it is empty or already has one.
+std::string IncludeTrailingBackslash(const std::string& path);
+// Equal when only the case of ASCII letters differs.
+bool IsSameText(const std::string& a, const std::string& b);
+
 // Replaces the first colour-table entry equal (in red, green and blue) to oldColor.
 void ReplaceBitmapColor(QImage& bitmap, QColor oldColor, QColor newColor);
 

@@ -81,4 +81,26 @@ std::string VFS_ExtractFileName(const std::string& path) {
   return HostTextResult(VFSFunctionAs<TVFSAPI_TextQuery>("VFSAPI_VFS_ExtractFileName"), path.c_str());
 }
 
+std::int32_t VFS_DeleteFile(const std::string& fileName, std::int32_t flags) {
+  auto f = VFSFunctionAs<TVFSAPI_VFS_DeleteFile>("VFSAPI_VFS_DeleteFile");
+  return f ? f(fileName.c_str(), flags) : 0;
+}
+
+std::string VFS_ExtractFileDir(const std::string& path) {
+  return HostTextResult(VFSFunctionAs<TVFSAPI_TextQuery>("VFSAPI_VFS_ExtractFileDir"), path.c_str());
+}
+
+std::string VFS_ExtractFileExt(const std::string& path) {
+  return HostTextResult(VFSFunctionAs<TVFSAPI_TextQuery>("VFSAPI_VFS_ExtractFileExt"), path.c_str());
+}
+
+std::string VFS_GetExternalPathForFile(const std::string& path) {
+  return HostTextResult(VFSFunctionAs<TVFSAPI_TextQuery>("VFSAPI_VFS_GetExternalPathForFile"), path.c_str());
+}
+
+bool VFS_IsVFSFileName(const std::string& path) {
+  auto f = VFSFunctionAs<TVFSAPI_VFS_IsVFSFileName>("VFSAPI_VFS_IsVFSFileName");
+  return f && f(path.c_str());
+}
+
 }  // namespace rt

@@ -32,5 +32,12 @@ std::int32_t VFS_IOResult();
 void VFSCreateFile(const std::string& fileName, const std::string& editorName, const char* third);
 bool VFS_FileExists(const std::string& fileName);
 std::string VFS_ExtractFileName(const std::string& path);
+std::int32_t VFS_DeleteFile(const std::string& fileName, std::int32_t flags);
+std::string VFS_ExtractFileDir(const std::string& path);
+// The extension with its dot (".nsx").
+std::string VFS_ExtractFileExt(const std::string& path);
+// The real file behind a name of the host's own file store.
+std::string VFS_GetExternalPathForFile(const std::string& path);
+bool VFS_IsVFSFileName(const std::string& path);
 
 }  // namespace rt

@@ -15,6 +15,7 @@
 
 #include "FileStore.h"
 #include "SchematicDocument.h"
+#include "TextDocuments.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
 
@@ -59,6 +60,12 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   auto schematics = std::make_unique<LoadedModule>();
   schematics->module = InterfacePtr<rt::IServerModule>(new SchematicModule);
   modules_.push_back(std::move(schematics));
+  // So are netlists (the netlist editor) and the text files a run writes.
+  for (auto* served : {new TextModule("VadeVor", "NSX", true), new TextModule("TextViewer", "Text", false)}) {
+    auto module = std::make_unique<LoadedModule>();
+    module->module = InterfacePtr<rt::IServerModule>(served);
+    modules_.push_back(std::move(module));
+  }
   window_->show();
 
   auto* idle = new QTimer(window_.get());
@@ -81,7 +88,7 @@ void* Host::findInterface(const Guid& iid) {
 }
 
 void Host::loadSiblingLibraries(const std::string& folder) {
-  for (const char* name : {"libpellor.so", "libmarrowick.so"}) {
+  for (const char* name : {"libpellor.so", "libmarrowick.so", "libtessaly.so"}) {
     const std::string path = (fs::path(folder) / name).string();
     if (!platform::loadModule(path))
       std::cerr << "halvane: cannot load " << path << ": " << platform::lastModuleError() << "\n";

@@ -43,8 +43,8 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   ~Host() override;
   static Host* instance();
 
-  // Loads the host's own libraries that the plug-ins find already loaded (the schematic and
-  // workspace libraries) from the folder; they stay loaded for the life of the process.
+  // Loads the host's own libraries that the plug-ins find already loaded (the schematic,
+  // workspace and component-library libraries) from the folder; they stay loaded for the life of the process.
   void loadSiblingLibraries(const std::string& folder);
   // Loads every library in the folder that exports ServerFactory. Returns how many loaded.
   int loadPluginFolder(const std::string& folder);

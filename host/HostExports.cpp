@@ -32,9 +32,15 @@ HOST_EXPORT bool ClientAPI_ExistSpecific(const char* fileName) {
   return guarded([&] { return FileStore::instance().exists(safe(fileName)); }, false);
 }
 
-// The file name with its extension, without its folder.
+// The whole file name: the absolute path (a name of the host's own file store stays as it is).
+// The run opens its result document under this name, so it must still name the same file.
 HOST_EXPORT void ClientAPI_ExtractWholeFileNameFromPath(const char* path, char* result) {
-  guarded([&] { textResult(fs::path(text::replaceBackslashes(safe(path))).filename().string(), result); return 0; }, 0);
+  guarded([&] {
+    const std::string name = text::replaceBackslashes(safe(path));
+    const bool whole = name.empty() || FileStore::isStoreName(name);
+    textResult(whole ? name : fs::absolute(name).lexically_normal().string(), result);
+    return 0;
+  }, 0);
 }
 
 // The file name with its extension replaced; the extension comes without its dot.

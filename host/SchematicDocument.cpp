@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <filesystem>
 #include <iostream>
 
 #include "host/marrowick/Marrowick.h"
@@ -37,33 +38,19 @@ std::string netlistOf(const schematic::Implementation& impl) {
 
 // ---- Module -----------------------------------------------------------------------------------
 
-void* SchematicModule::findInterface(const Guid& iid) {
-  if (iid == rt::IServerModule::IID) return static_cast<rt::IServerModule*>(this);
-  return InterfacedObject::findInterface(iid);
-}
-
 InterfacePtr<rt::IServerDocument> SchematicModule::CreateDocument(const char* kind, const char* fileName) {
   if (!kind || !fileName || !text::equalsNoCase(kind, "SCH")) return {};
-  documents_.push_back(InterfacePtr<SchematicDocument>(new SchematicDocument(this, fileName)));
-  return InterfacePtr<rt::IServerDocument>(documents_.back().get());
-}
-
-void SchematicModule::DestroyDocument(rt::IServerDocument* document) {
-  for (auto& d : documents_)
-    if (d.get() == document) d->release();
-  std::erase_if(documents_, [document](const auto& d) { return d.get() == document; });
-}
-
-InterfacePtr<rt::IServerDocument> SchematicModule::GetDocument(std::int32_t index) {
-  if (index < 0 || index >= GetDocumentCount()) return {};
-  return InterfacePtr<rt::IServerDocument>(documents_[static_cast<std::size_t>(index)].get());
+  // The view lists the components of a file (read from disk): without it there is nothing to open.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) return {};
+  return keep(new SchematicDocument(this, fileName));
 }
 
 // ---- Document ---------------------------------------------------------------------------------
 
 SchematicDocument::SchematicDocument(SchematicModule* module, std::string fileName)
-    : module_(module), fileName_(std::move(fileName)) {
-  view_ = InterfacePtr<SchematicView>(new SchematicView(this));
+    : ServedDocument(module, "SCH", std::move(fileName)) {
+  view_ = InterfacePtr<rt::IServerDocumentView>(new SchematicView(this));
 }
 
 SchematicDocument::~SchematicDocument() {
@@ -73,11 +60,8 @@ SchematicDocument::~SchematicDocument() {
     close(fileName_.c_str());
 }
 
-void SchematicDocument::release() { view_.reset(); }
-
-void* SchematicDocument::findInterface(const Guid& iid) {
-  if (iid == rt::IServerDocument::IID) return static_cast<rt::IServerDocument*>(this);
-  return InterfacedObject::findInterface(iid);
+void SchematicDocument::refresh() {
+  if (auto* view = viewAs<SchematicView>()) view->refresh();
 }
 
 bool SchematicDocument::LoadFromFile() {
@@ -91,7 +75,7 @@ bool SchematicDocument::LoadFromFile() {
   // The schematic is a project of its own in the workspace, so that its pins have nets.
   if (auto project = siblingFunction<TMarrowick_OpenProject>("Marrowick.dll", "Marrowick_OpenProject"))
     project(fileName_.c_str());
-  if (view_) view_->refresh();
+  refresh();
   return handle_ != 0;
 }
 
@@ -99,45 +83,26 @@ bool SchematicDocument::SaveToFile(const char*) {
   auto save = siblingFunction<TPellor_SaveDocument>("Pellor.dll", "Pellor_SaveDocument");
   if (!handle_ || !save || !save(handle_, fileName_.c_str())) return false;
   modified_ = false;
-  if (view_) view_->refresh();
+  refresh();
   return true;
-}
-
-const char* SchematicDocument::SetFileName(const char* fileName) {
-  if (fileName) fileName_ = fileName;
-  return fileName_.c_str();
-}
-
-InterfacePtr<rt::IServerDocumentView> SchematicDocument::GetView(std::int32_t index) {
-  return index == 0 ? InterfacePtr<rt::IServerDocumentView>(view_.get()) : nullptr;
-}
-
-InterfacePtr<rt::IServerDocumentView> SchematicDocument::GetViewByName(const char* name) {
-  return name && text::equalsNoCase(name, view_ ? view_->GetViewName() : "") ? GetView(0) : nullptr;
 }
 
 // ---- View -------------------------------------------------------------------------------------
 
-SchematicView::SchematicView(SchematicDocument* document) : document_(document), list_(new QTreeWidget) {
+SchematicView::SchematicView(rt::IServerDocument* document)
+    : WidgetView(document, new QTreeWidget, "SchematicComponents", "Components") {
+  list_ = static_cast<QTreeWidget*>(GetHandle());
   list_->setHeaderLabels({"Designator", "Library reference", "Parameters", "Model", "Netlist template", "Model file"});
   list_->setRootIsDecorated(false);
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-SchematicView::~SchematicView() { delete list_.data(); }
-
-void* SchematicView::findInterface(const Guid& iid) {
-  if (iid == rt::IServerDocumentView::IID) return static_cast<rt::IServerDocumentView*>(this);
-  if (iid == rt::IServerView::IID) return static_cast<rt::IServerView*>(this);
-  if (iid == rt::IExternalForm::IID) return static_cast<rt::IExternalForm*>(this);
-  return InterfacedObject::findInterface(iid);
-}
-
 void SchematicView::refresh() {
+  if (!list_) return;
   list_->clear();
   schematic::Schematic s;
   std::string error;
-  if (!schematic::loadSchematic(document_->GetFileName(), s, error)) {
+  if (!schematic::loadSchematic(GetOwnerDocument()->GetFileName(), s, error)) {
     new QTreeWidgetItem(list_, {QString::fromStdString(error)});
     return;
   }
@@ -151,25 +116,6 @@ void SchematicView::refresh() {
                                       joinedParameters(c.parameters), QString::fromStdString(impl.modelName),
                                       QString::fromStdString(netlistOf(impl)), file});
   }
-}
-
-void SchematicView::GetBounds(std::int32_t& left, std::int32_t& top, std::int32_t& width, std::int32_t& height) {
-  left = list_->x();
-  top = list_->y();
-  width = list_->width();
-  height = list_->height();
-}
-
-rt::WindowHandle SchematicView::GetHandle() { return list_.data(); }
-void SchematicView::Hide() { list_->hide(); }
-void SchematicView::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-  list_->setGeometry(left, top, width, height);
-}
-void SchematicView::SetFocus() { list_->setFocus(); }
-void SchematicView::Show() { list_->show(); }
-
-InterfacePtr<rt::IServerDocument> SchematicView::GetOwnerDocument() {
-  return InterfacePtr<rt::IServerDocument>(document_);
 }
 
 }  // namespace halvane::host

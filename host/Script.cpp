@@ -1,11 +1,13 @@
 #include "Script.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "FileStore.h"
 #include "Host.h"
+#include "platform/EventLoop.h"
 #include "platform/Text.h"
 
 namespace halvane::host {
@@ -24,6 +26,30 @@ bool fail(const std::string& line, const std::string& why) {
   return false;
 }
 }  // namespace
+
+ScriptRunner::ScriptRunner(Host& host) : host_(host) {
+  platform::setPumpHook([this] { pumped(); });
+}
+
+ScriptRunner::~ScriptRunner() { platform::setPumpHook(nullptr); }
+
+bool ScriptRunner::schedule(const std::string& argument) {
+  const auto [count, line] = splitCommand(argument);
+  char* end = nullptr;
+  const long n = std::strtol(count.c_str(), &end, 10);
+  if (count.empty() || *end || n < 1 || line.empty()) return false;
+  pumpLines_.push_back({n, line});
+  return true;
+}
+
+void ScriptRunner::pumped() {
+  // Lines due now leave the list before they run: they may pump (and come here) themselves.
+  std::vector<std::string> due;
+  for (auto& p : pumpLines_)
+    if (--p.remaining == 0) due.push_back(p.line);
+  std::erase_if(pumpLines_, [](const PumpLine& p) { return p.remaining <= 0; });
+  for (const auto& line : due) runLine(line);
+}
 
 std::vector<std::string> ScriptRunner::readScript(const std::string& fileName, bool& ok) {
   std::ifstream in(fileName);
@@ -58,6 +84,7 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     host_.responder()->queue(platform::ModalAnswer::parse(argument));
     return true;
   }
+  if (command == "at-pump") return schedule(argument) || fail(line, "at-pump needs a pump count from 1 and a line");
   if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
   // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).
   if (line.find(':') != std::string::npos) return host_.runProcessLine(line) || fail(line, "no server ran the process");

@@ -7,6 +7,8 @@
 //   close                           closes the current document
 //   answer BUTTON                   the next message box is answered with BUTTON ("Yes",
 //                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)
+//   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
+//                                   plug-in pumping messages during a long run)
 
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ class Host;
 
 class ScriptRunner {
  public:
-  explicit ScriptRunner(Host& host) : host_(host) {}
+  explicit ScriptRunner(Host& host);
+  ~ScriptRunner();
   // Runs one line; false (with a message on standard error) when it failed.
   bool runLine(const std::string& line);
   // Runs every line; stops at the first failure.
@@ -28,7 +31,15 @@ class ScriptRunner {
  private:
   bool open(const std::string& file, const std::string& kind);
   bool save(const std::string& file);
+  bool schedule(const std::string& argument);
+  void pumped();
+
+  struct PumpLine {
+    long remaining;  // pumps until it runs
+    std::string line;
+  };
   Host& host_;
+  std::vector<PumpLine> pumpLines_;
 };
 
 }  // namespace halvane::host

@@ -54,6 +54,10 @@ void TParameterDataList::AddCopies(const TParameterDataList* other) {
   for (const auto& item : other->items_) Add(std::make_unique<TParameterData>(*item));
 }
 
+void TParameterDataList::Delete(int index) {
+  if (index >= 0 && index < Count()) items_.erase(items_.begin() + index);
+}
+
 TParameterData* TParameterDataList::Items(int index) const {
   return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
 }

@@ -36,6 +36,8 @@ class TParameterDataList {
   void AddCopies(const TParameterDataList* other);
   TParameterData* Items(int index) const;
   TParameterData* Find(std::string_view name) const;
+  // Frees the item at that index; nothing outside 0 to Count()-1.
+  void Delete(int index);
   int Count() const { return static_cast<int>(items_.size()); }
 
  private:

@@ -16,20 +16,6 @@ namespace {
 
 std::string takeText(const char* t) { return t ? t : ""; }
 
-// The file name of the host's current document, empty without one.
-std::string currentDocumentFileName() {
-  auto view = rt::GetCurrentView();
-  auto documentView = view.query<rt::IServerDocumentView>();
-  auto document = documentView ? documentView->GetOwnerDocument() : nullptr;
-  return document ? takeText(document->GetFileName()) : std::string();
-}
-
-bool isLibraryDocument(const std::string& fileName) {
-  if (!rt::Client || fileName.empty()) return false;
-  const std::string kind = takeText(rt::Client->GetDocumentKindFromFileName(fileName.c_str()));
-  return text::equalsNoCase(kind, "SchLib") || text::equalsNoCase(kind, "Lib");
-}
-
 // The schematic location the compiled pin stands for: its location moved back by the pin's
 // length against the pin's orientation.
 bool sameLocation(const TSchPin& pin, std::int32_t x, std::int32_t y) {
@@ -91,6 +77,23 @@ std::string firstMemberName(IWorkspaceNet& net, std::int32_t list) {
 }
 
 }  // namespace
+
+InterfacePtr<rt::IServerDocument> CurrentHostDocument() {
+  auto view = rt::GetCurrentView();
+  auto documentView = view.query<rt::IServerDocumentView>();
+  return documentView ? documentView->GetOwnerDocument() : nullptr;
+}
+
+std::string CurrentDocumentFileName() {
+  auto document = CurrentHostDocument();
+  return document ? takeText(document->GetFileName()) : std::string();
+}
+
+bool IsLibraryDocumentFile(const std::string& fileName) {
+  if (!rt::Client || fileName.empty()) return false;
+  const std::string kind = takeText(rt::Client->GetDocumentKindFromFileName(fileName.c_str()));
+  return text::equalsNoCase(kind, "SchLib") || text::equalsNoCase(kind, "Lib");
+}
 
 std::string NetNameOfCompiledPin(IWorkspacePin& pin) {
   const char* flattened = nullptr;
@@ -199,8 +202,8 @@ std::unique_ptr<TSchPin> TNetlistTemplateParser_Sch::FindSchematicPin(const std:
   auto visit = [&](TSchHandle handle) {
     if (!found) found = matches(handle);
   };
-  const std::string fileName = currentDocumentFileName();
-  if (isLibraryDocument(fileName)) {
+  const std::string fileName = CurrentDocumentFileName();
+  if (IsLibraryDocumentFile(fileName)) {
     const TSchHandle document = SchAPI_GetDocumentHandleFromFileName(fileName);
     if (SchAPI_GetCurrentLibraryComponent(document) == componentHandle_)
       ForEachDocumentObject(document, kSchKindPin, visit);

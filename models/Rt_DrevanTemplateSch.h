@@ -9,6 +9,7 @@
 
 #include "New_SchClass.h"
 #include "Rt_DrevanTemplate.h"
+#include "framework/RT_ClientServerInterface.h"
 
 namespace drevan {
 
@@ -45,6 +46,12 @@ class TNetlistTemplateParser_Sch : public TAbstractNetlistTemplateParser {
   TSchHandle componentHandle_;
   TSchHandle implementationHandle_;
 };
+
+// The document of the host's current view, and its file name (empty without one).
+halvane::InterfacePtr<rt::IServerDocument> CurrentHostDocument();
+std::string CurrentDocumentFileName();
+// True when the host tells the file's document kind as a schematic library ("SchLib" or "Lib").
+bool IsLibraryDocumentFile(const std::string& fileName);
 
 // The net name of a compiled pin by the workspace's naming rule.
 std::string NetNameOfCompiledPin(IWorkspacePin& pin);

@@ -23,7 +23,18 @@ bool eventsPending() {
   return true;  // no way to ask: pumping when nothing waits is harmless
 }
 
+namespace {
+std::function<void()>& pumpHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void setPumpHook(std::function<void()> hook) { pumpHook() = std::move(hook); }
+
 void processPendingEvents() {
+  // A copy: the hook may replace itself while it runs.
+  if (auto hook = pumpHook()) hook();
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -2,6 +2,7 @@
 // document kind, "ECHO", whose main view shows the document's text.
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,13 @@ void Where(rt::IServerView* view, const char*) {
   print(std::string("Echo:Where ") + view->GetViewName() + " " + view->GetKind() + " " + document);
 }
 
+// Echo:Text prints the text of the current view when it is a text editor.
+void Text(rt::IServerView*, const char*) {
+  auto view = rt::GetCurrentView();
+  auto* editor = view ? qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(view->GetHandle())) : nullptr;
+  print("Echo:Text [" + (editor ? editor->toPlainText().toStdString() : std::string("none")) + "]");
+}
+
 void Status(rt::IServerView*, const char*) {
   rt::PushStatusBar();
   rt::SetStatusBarText(2, "busy");
@@ -107,6 +115,7 @@ RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
     launcher->RegisterCommand("Nested", Nested, nullptr);
     launcher->RegisterCommand("Where", Where, Disabled);
     launcher->RegisterCommand("Status", Status, nullptr);
+    launcher->RegisterCommand("Text", Text, nullptr);
     launcher->RegisterCommand("Fail", Fail, nullptr);
     launcher->RegisterCommand("Ask", Ask, nullptr);
     *module = created;

@@ -6,12 +6,16 @@
 #include <QStringList>
 #include <filesystem>
 
-HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder) {
+HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder,
+                const std::vector<std::string>& environment) {
   QStringList args{"--headless", "--plugins",
                    QString::fromStdString(pluginFolder.empty() ? freshFolder("no-plugins") : pluginFolder), "--plugin",
                    ECHO_PLUGIN};
   for (const auto& a : arguments) args << QString::fromStdString(a);
   QProcess process;
+  QStringList variables = QProcess::systemEnvironment();
+  for (const auto& v : environment) variables << QString::fromStdString(v);
+  process.setEnvironment(variables);
   process.start(HALVANE_EXECUTABLE, args);
   HostRun run;
   if (!process.waitForFinished(120000)) {

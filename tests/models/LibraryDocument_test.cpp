@@ -12,41 +12,12 @@ using namespace drevan;
 
 namespace {
 
-// A host whose current view shows one document, and which tells document kinds by extension.
-class LibraryHost final : public halvane::InterfacedObjectNoRef, public rt::IClient {
- public:
-  explicit LibraryHost(rt::IServerDocument* document) : document_(document) {}
-  void BroadcastNotification(rt::INotification*) override {}
-  rt::WindowHandle GetApplicationHandle() override { return nullptr; }
-  halvane::InterfacePtr<rt::IServerView> GetCurrentView() override {
-    return halvane::InterfacePtr<rt::IServerView>(document_->GetView(0).get());
-  }
-  halvane::InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
-  rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
-  halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override { return {}; }
-  halvane::InterfacePtr<rt::IServerModule> GetServerModuleByName(const char*) override { return {}; }
-  halvane::InterfacePtr<rt::IServerDocument> OpenDocument(const char*, const char*) override { return {}; }
-  const char* GetDocumentKindFromFileName(const char* path) override {
-    return std::string(path).ends_with(".schlib") ? "SchLib" : "SCH";
-  }
-  void ShowDocument(rt::IServerDocument*) override {}
-  const char* GetServerModuleFileName(const char*) override { return ""; }
-
- protected:
-  void* findInterface(const halvane::Guid& iid) override {
-    return iid == rt::IClient::IID ? static_cast<rt::IClient*>(this) : InterfacedObjectNoRef::findInterface(iid);
-  }
-
- private:
-  rt::IServerDocument* document_;
-};
-
 class LibraryDocument : public testing::Test {
  protected:
   void SetUp() override {
     library_ = fixture::openDocument("parts.schlib");
     document_ = module_.CreateDocument("SCH", fixture::dataPath("parts.schlib").c_str());
-    host_ = std::make_unique<LibraryHost>(document_.get());
+    host_ = std::make_unique<fixture::CurrentDocumentHost>(document_.get());
     rt::Client = host_.get();
   }
   void TearDown() override {
@@ -62,7 +33,7 @@ class LibraryDocument : public testing::Test {
   TSchHandle library_ = 0;
   halvane::host::SchematicModule module_;
   halvane::InterfacePtr<rt::IServerDocument> document_;
-  std::unique_ptr<LibraryHost> host_;
+  std::unique_ptr<fixture::CurrentDocumentHost> host_;
 };
 
 std::vector<std::string> expandWithMap(TSchHandle component, const std::string& map, std::vector<std::string>& errors,

@@ -1,0 +1,48 @@
+#pragma once
+// The bindings of the simulation engine Quarn: the default engine, loaded from the plug-in's
+// own folder for the life of the server module, and a named engine loaded for one run only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Modules.h"
+
+namespace drevan {
+
+using TQuarnStart = std::int32_t (*)(const char* commandLine);
+using TQuarnStop = void (*)();
+
+struct TEngineBinding {
+  halvane::platform::ModuleHandle Library = nullptr;
+  TQuarnStart Start = nullptr;
+  TQuarnStop Stop = nullptr;
+};
+
+inline constexpr const char* kDefaultEngineName = "quarn.dll";
+
+// The code a run gets when the default engine has no start entry.
+inline constexpr std::int32_t kEngineMissing = 17;
+
+// The plug-in's own folder, a folder separator and the file name (never cut).
+std::string PluginFilePath(const std::string& fileName);
+
+void LoadDefaultEngine();
+void ReleaseDefaultEngine();
+const TEngineBinding& DefaultEngine();
+std::int32_t EngineStart(const char* parameters);
+void EngineStop();
+
+// The named engine of the run in progress; all none outside such a run.
+TEngineBinding& NamedEngine();
+enum class TNamedEngineLoad { Loaded, NotLoaded, EntriesMissing };
+// Loads the engine library at the path and binds both entries; unless Loaded, the named
+// binding is left empty (the library freed again).
+TNamedEngineLoad LoadNamedEngine(const std::string& path);
+// Clears the named entries and frees its library when one was loaded.
+void ReleaseNamedEngine();
+
+// Whether an engine name may be loaded: a plain name or a path below the plug-in folder,
+// never an absolute path or one with a ".." component.
+bool IsAllowedEngineName(const std::string& name);
+
+}  // namespace drevan

@@ -1,0 +1,284 @@
+// Simulation runs through the headless host: Drevan runs the scripted engine (linked into the
+// plug-in folder as its default engine "quarn.dll" and under its own name), with or without a
+// stand-in viewer, and the boxes, documents and files of each run are checked.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HostRun.h"
+#include "tests/support/ReadFile.h"
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+namespace fs = std::filesystem;
+
+class Simulation : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = freshFolder(std::string("simulation-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  // A plug-in folder holding Drevan, the scripted engine (as the default engine and under its
+  // own name), an engine without a stop entry and, when asked, the viewer.
+  std::string plugins(bool withViewer) {
+    const fs::path dir = fs::path(folder_) / (withViewer ? "plugins" : "plugins-without-viewer");
+    if (fs::exists(dir)) return dir.string();
+    fs::create_directories(dir);
+    fs::create_symlink(DREVAN_PLUGIN, dir / "libdrevan.so");
+    fs::create_symlink(SCRIPTED_ENGINE, dir / "libquarn.so");
+    fs::create_symlink(SCRIPTED_ENGINE, dir / "libquarn_scripted.so");
+    fs::create_symlink(ENGINE_WITHOUT_STOP, dir / "libnostop.so");
+    if (withViewer) fs::create_symlink(FAKE_KORVEL, dir / "libkorvel.so");
+    return dir.string();
+  }
+
+  // A netlist whose comment lines hold the engine's script.
+  std::string netlist(const std::string& name, const std::vector<std::string>& script) {
+    const std::string file = folder_ + "/" + name;
+    std::ofstream out(file);
+    out << "* " << name << "\nV1 in 0 1\nR1 in out 1k\n";
+    for (const auto& line : script) out << "*# " << line << "\n";
+    out << ".end\n";
+    return file;
+  }
+
+  HostRun run(const std::vector<std::string>& lines, bool withViewer = true) {
+    std::vector<std::string> arguments;
+    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
+    // Each test has its own settings folder, which holds "Drevan.ini".
+    return runHost(arguments, plugins(withViewer), {"XDG_DATA_HOME=" + folder_ + "/data"});
+  }
+
+  void alwaysLoadErrorFile() {
+    fs::create_directories(folder_ + "/data/Ostrel");
+    std::ofstream(folder_ + "/data/Ostrel/Drevan.ini") << "[Ferrow]\nAlwaysLoadErrorFile=1\n";
+  }
+
+  std::string folder_;
+};
+
+const std::string kErrors = "Confirm: Errors occured during simulation. Do you want to view the errors now?";
+
+TEST_F(Simulation, EveryResultCodeOfTheDefaultEngineGetsItsBox) {
+  const std::vector<std::pair<int, std::string>> boxes = {
+      {1, "Quarn could not locate Drevan.dll"},        {5, "Quarn could not allocate required memory"},
+      {8, "Quarn could not locate the netlist file"},  {9, "Quarn could not open the netlist file"},
+      {10, "Quarn could not open the sim output file"}, {11, "Quarn could not open the error output file"},
+      {16, "Quarn could not locate Korvel server"},
+  };
+  for (const auto& [code, message] : boxes) {
+    const std::string net = netlist("code" + std::to_string(code) + ".nsx", {"result " + std::to_string(code)});
+    const HostRun r = run({"Sim:RunSimulator|File1=" + net});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("Halvane Error: " + message + "\n")) << code;
+  }
+  // Stopped, no result window, or no errors to show: nothing after the run.
+  for (int code : {0, 2, 3, 12, 13, 14, 17, -4}) {
+    const std::string net = netlist("quiet" + std::to_string(code) + ".nsx", {"result " + std::to_string(code)});
+    const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"});
+    EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << code;
+    EXPECT_THAT(r.err, Not(HasSubstr("Confirm"))) << code;
+    EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/quiet" + std::to_string(code) + ".sdf"));
+  }
+}
+
+TEST_F(Simulation, TheViewerOpensTheResultDocumentAndTheEngineStreamsIntoIt) {
+  const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0", "step 1 0.5", "update"});
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened " + folder_ + "/rc.sdf\nKorvel: window " + folder_ +
+                                   "/rc.sdf\nKorvel: document rc.nsx\nKorvel: chart Tran\nKorvel: point out\nKorvel: point out\n"
+                                   "Korvel: complete\n"));
+  EXPECT_TRUE(fs::exists(folder_ + "/rc.sim"));
+}
+
+TEST_F(Simulation, WithoutTheViewerTheResultDocumentCannotOpenAndTheEngineFindsNoViewer) {
+  const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0"});
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"}, false);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Halvane Error: Quarn could not locate Korvel server\n"));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where none"));
+}
+
+TEST_F(Simulation, AListingOnlyRunShowsTheListing) {
+  const std::string net = netlist("op.nsx", {"listing operating point", "result 15"});
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
+  EXPECT_THAT(r.out, HasSubstr("operating point"));
+}
+
+TEST_F(Simulation, AnErrorFileIsOfferedAndShownOnlyWhenTheUserSaysYes) {
+  const std::string net = netlist("bad.nsx", {"error R1 has no value"});
+  const HostRun yes = run({"answer Yes", "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
+  EXPECT_THAT(yes.err, HasSubstr(kErrors));
+  EXPECT_THAT(yes.out, HasSubstr("Echo:Where TextEditor TEXT " + folder_ + "/bad.err"));
+  EXPECT_THAT(yes.out, HasSubstr("R1 has no value"));
+
+  const HostRun no = run({"answer No", "Sim:RunSimulator|File1=" + net, "Echo:Where"});
+  EXPECT_THAT(no.err, HasSubstr(kErrors));
+  EXPECT_THAT(no.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/bad.sdf"));
+}
+
+TEST_F(Simulation, TheSettingShowsTheErrorFileWithoutAskingAndLoadsAnOpenOneAgain) {
+  alwaysLoadErrorFile();
+  const std::string net = netlist("bad.nsx", {"error new error text"});
+  std::ofstream(folder_ + "/bad.err") << "old error text";
+  const HostRun r = run({"open " + folder_ + "/bad.err Text", "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
+  EXPECT_THAT(r.err, Not(HasSubstr("Confirm")));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/bad.err"));
+  EXPECT_THAT(r.out, HasSubstr("new error text"));
+  EXPECT_THAT(r.out, Not(HasSubstr("old error text")));
+}
+
+TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillItsBoxes) {
+  alwaysLoadErrorFile();
+  for (const std::string value : {"True", "tRUE"}) {
+    const std::string errors = netlist("bad.nsx", {"error R1 has no value"});
+    const std::string listing = netlist("op.nsx", {"result 15"});
+    const HostRun r = run({"Sim:RunSimulator|RegressionTest=" + value + "|File1=" + errors,
+                           "Sim:RunSimulator|RegressionTest=" + value + "|File1=" + listing, "Echo:Where"});
+    EXPECT_THAT(r.err, Not(HasSubstr("Confirm")));
+    EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/op.sdf"));
+    const HostRun boxes = run({"Sim:RunSimulator|RegressionTest=" + value + "|File1=" + netlist("n.nsx", {"result 8"})});
+    EXPECT_THAT(boxes.err, HasSubstr("Halvane Error: Quarn could not locate the netlist file"));
+  }
+  // Any other value is no regression run.
+  const HostRun r = run({"Sim:RunSimulator|RegressionTest=yes|File1=" + netlist("op.nsx", {"result 15"}), "Echo:Where"});
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
+}
+
+TEST_F(Simulation, ARegressionRunDumpsTheStreamingCallsItForwardsToTheViewer) {
+  const std::string net = netlist("rc.nsx", {"document rc.sdf", "chart Tran", "xaxis Time s 0 0 0.002", "wave out V",
+                                             "wave in A", "step 0.001 -2 1.5", "step 0.002 -0.00025 0", "update"});
+  const HostRun r = run({"Sim:RunSimulator|RegressionTest=true|File1=" + net});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Korvel: point in\n"));  // forwarded to the viewer as well
+  EXPECT_EQ(readWholeFile(folder_ + "/rc.txt"),
+            "Dump For: RC.SDF\r\n"
+            "KorvelAPI_NewChart -> Chart:Tran\r\n"
+            "KorvelAPI_InitializeXAxis -> Chart:Tran\r\n"
+            "KorvelAPI_NewWaveform -> WaveName:out Chart:Tran\r\n"
+            "KorvelAPI_NewWaveform -> WaveName:in Chart:Tran\r\n"
+            "KorvelAPI_NewDataPoint (V) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:-2.0000000E+00 IY:0.0000000E+00 "
+            "WaveIndex:0 WaveName:out Chart:Tran\r\n"
+            "KorvelAPI_NewDataPoint (A) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:1.5000000E+00 IY:0.0000000E+00 "
+            "WaveIndex:1 WaveName:in Chart:Tran\r\n"
+            "KorvelAPI_NewDataPoint (V) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:-2.5000000E-04 IY:0.0000000E+00 "
+            "WaveIndex:0 WaveName:out Chart:Tran\r\n"
+            "KorvelAPI_NewDataPoint (A) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:0.0000000E+00 IY:0.0000000E+00 "
+            "WaveIndex:1 WaveName:in Chart:Tran\r\n"
+            "KorvelAPI_UpdateChart -> Chart:Tran\r\n"
+            "KorvelAPI_DataComplete\r\n");
+}
+
+TEST_F(Simulation, ANamedEngineThatCannotBeUsedIsRefusedWithItsPath) {
+  const std::string net = netlist("rc.nsx", {"result 0"});
+  const std::string dir = folder_ + "/plugins/";
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"nothere.dll", "Could not load " + dir + "nothere.dll. Simulation cannot proceed."},
+      {"nostop.dll", "Could not obtain the necessary addresses from " + dir + "nostop.dll. Simulation cannot proceed."},
+      // A parameter string may not choose code outside the plug-in folder.
+      {"sub/../quarn_scripted.dll", "Could not load " + dir + "sub/../quarn_scripted.dll. Simulation cannot proceed."},
+      {SCRIPTED_ENGINE, "Could not load " + std::string(SCRIPTED_ENGINE) + ". Simulation cannot proceed."},
+  };
+  for (const auto& [engine, message] : refusals) {
+    const HostRun r = run({"Sim:RunSimulator|QuarnDllName=" + engine + "|File1=" + net});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("Halvane Error: " + message + "\n")) << engine;
+    EXPECT_FALSE(fs::exists(folder_ + "/rc.sim")) << engine;
+  }
+}
+
+TEST_F(Simulation, ANamedEngineRunsWithItsOwnReportOfTheResult) {
+  const std::string errors = netlist("bad.nsx", {"error R1 has no value"});
+  const HostRun shown = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + errors, "Echo:Where"});
+  EXPECT_THAT(shown.out, HasSubstr("Korvel: opened " + folder_ + "/bad.sdf"));
+  EXPECT_THAT(shown.err, Not(HasSubstr("Confirm")));  // shown at once
+  EXPECT_THAT(shown.out, HasSubstr("Echo:Where TextEditor TEXT " + folder_ + "/bad.err"));
+
+  const HostRun missing = run({"Sim:RunSimulator|QuarnDllName=Quarn_Scripted.dll|File1=" + netlist("n.nsx", {"result 8"})});
+  EXPECT_THAT(missing.err, HasSubstr("Halvane Error: Quarn could not locate the netlist file"));
+  const HostRun other = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + netlist("m.nsx", {"result 9"})});
+  EXPECT_THAT(other.err, Not(HasSubstr("Halvane Error")));
+}
+
+TEST_F(Simulation, StopSimulatorDuringARunReachesTheEngineThatRuns) {
+  for (const std::string engine : {"quarn.dll", "quarn_scripted.dll"}) {
+    const std::string net = netlist("sweep.nsx", {"chart Tran", "wave out V", "sweep 100 0 1 progress"});
+    const HostRun r = run({"at-pump 3 Sim:StopSimulator", "Sim:RunSimulator|QuarnDllName=" + engine + "|File1=" + net});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(readWholeFile(folder_ + "/sweep.sim"), HasSubstr("stop requested after 3 steps")) << engine;
+    EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << engine;  // 13: nothing to say
+  }
+}
+
+TEST_F(Simulation, ARunArrivingDuringARunIsRefused) {
+  const std::string inner = netlist("inner.nsx", {"result 0"});
+  const std::string outer = netlist("outer.nsx", {"percent-init 10", "percent-update 1", "percent-finish"});
+  const HostRun r = run({"at-pump 1 Sim:RunSimulator|File1=" + inner, "Sim:RunSimulator|File1=" + outer});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Halvane Information: A simulation is currently in progress.\\nStop the simulation and try again.\n"));
+  EXPECT_FALSE(fs::exists(folder_ + "/inner.sim"));
+  EXPECT_TRUE(fs::exists(folder_ + "/outer.sim"));
+}
+
+TEST_F(Simulation, TheCurrentNetlistDocumentSavesItselfAndRuns) {
+  const std::string net = netlist("edit.nsx", {"listing from the document", "result 15"});
+  const HostRun r = run({"open " + net, "Sim:RunSimulator", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("from the document"));
+}
+
+TEST_F(Simulation, OnlyNetlistDocumentsOfTheNetlistEditorRun) {
+  const std::string schematic = std::string(EXAMPLES_DIR) + "/rc_filter.sch";
+  const HostRun wrongEditor = run({"open " + schematic, "Sim:RunSimulator"});
+  EXPECT_THAT(wrongEditor.err, HasSubstr("Halvane Error: Cannot run simulation\\nWrong editor: Schematic\n"));
+
+  const std::string text = folder_ + "/netlist.txt";
+  std::ofstream(text) << "*# result 15\n";
+  const HostRun wrongExtension = run({"open " + text + " NSX", "Sim:RunSimulator"});
+  EXPECT_THAT(wrongExtension.err, HasSubstr("Halvane Error: Simulations can only be run on SPICE netlists\\nwith the .nsx "
+                                            "file extension.\n"));
+  EXPECT_FALSE(fs::exists(folder_ + "/netlist.sim"));
+
+  // Without a document there is nothing to run and nothing to say; a stop with no run is harmless.
+  const HostRun nothing = run({"Sim:RunSimulator", "Sim:StopSimulator"});
+  EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+  EXPECT_THAT(nothing.err, Not(HasSubstr("Halvane")));
+}
+
+TEST_F(Simulation, AProjectPathMustNameAnOpenProject) {
+  const std::string schematic = std::string(EXAMPLES_DIR) + "/rc_filter.sch";
+  const std::string net = netlist("rc.nsx", {"result 15"});
+  const HostRun unknown = run({"open " + schematic, "Sim:RunSimulator|ProjectFullPath=/no/such.sch|File1=" + net});
+  EXPECT_EQ(unknown.exitCode, 0) << unknown.err;
+  EXPECT_FALSE(fs::exists(folder_ + "/rc.sim"));  // ended quietly before the engine ran
+  EXPECT_THAT(unknown.err, Not(HasSubstr("Halvane Error")));
+
+  const HostRun known = run({"open " + schematic, "Sim:RunSimulator|ProjectFullPath=" + schematic + "|File1=" + net});
+  EXPECT_TRUE(fs::exists(folder_ + "/rc.sim"));
+}
+
+TEST_F(Simulation, ViewErrorOpensTheSchematicAndRunsTheProcessWithTheRemainingPairs) {
+  const std::string schematic = std::string(EXAMPLES_DIR) + "/rc_filter.sch";
+  const HostRun r = run({"Sim:ViewError|FullDocumentPath=" + schematic + "|DoCommand=Echo:Say|Part= R1 |Pin=2",
+                         "Sim:ViewError|FullDocumentPath=" + schematic + "|DoCommand=Echo:Where"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Echo:Say [Part= R1 |Pin=2]"));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where SchematicComponents SCH " + schematic));
+
+  // A schematic that cannot be opened leaves the process to the current view.
+  const std::string net = netlist("rc.nsx", {});
+  const HostRun fallback = run({"open " + net, "Sim:ViewError|FullDocumentPath=/no/such.sch|DoCommand=Echo:Where"});
+  EXPECT_THAT(fallback.out, HasSubstr("Echo:Where TextEditor NSX " + net));
+  // Without "DoCommand" the schematic is only shown.
+  const HostRun shown = run({"Sim:ViewError|FullDocumentPath=" + schematic, "Echo:Where"});
+  EXPECT_THAT(shown.out, HasSubstr("Echo:Where SchematicComponents SCH " + schematic));
+}
+
+}  // namespace
