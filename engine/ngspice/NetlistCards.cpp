@@ -13,9 +13,12 @@ std::vector<std::string_view> tokens(std::string_view line) {
   std::vector<std::string_view> result;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',' || line[i] == '(' || line[i] == ')')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',' || line[i] == '(' || line[i] == ')'))
+      ++i;
     const std::size_t start = i;
-    while (i < line.size() && !(line[i] == ' ' || line[i] == '\t' || line[i] == ',' || line[i] == '(' || line[i] == ')')) ++i;
+    while (i < line.size() &&
+           !(line[i] == ' ' || line[i] == '\t' || line[i] == ',' || line[i] == '(' || line[i] == ')'))
+      ++i;
     if (i > start) result.push_back(line.substr(start, i - start));
   }
   return result;
@@ -27,8 +30,8 @@ struct Scale {
 };
 
 // Longer suffixes first: "meg" and "mil" before "m".
-constexpr Scale kScales[] = {{"meg", 1e6}, {"mil", 25.4e-6}, {"t", 1e12}, {"g", 1e9}, {"k", 1e3}, {"m", 1e-3},
-                             {"u", 1e-6},  {"n", 1e-9},      {"p", 1e-12}, {"f", 1e-15}};
+constexpr Scale kScales[] = {{"meg", 1e6}, {"mil", 25.4e-6}, {"t", 1e12}, {"g", 1e9},   {"k", 1e3},
+                             {"m", 1e-3},  {"u", 1e-6},      {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
 
 std::optional<double> number(const std::vector<std::string_view>& t, std::size_t i) {
   return i < t.size() ? parseSpiceNumber(t[i]) : std::nullopt;

@@ -15,8 +15,8 @@ std::optional<double> parseSpiceNumber(std::string_view text);
 struct SweepRange {
   double start = 0;
   double end = 1;
-  int scaleMode = 0;       // 0 linear, 1 decades, 2 octaves
-  std::string sweptName;   // the swept source of a DC sweep ("v1")
+  int scaleMode = 0;      // 0 linear, 1 decades, 2 octaves
+  std::string sweptName;  // the swept source of a DC sweep ("v1")
 };
 
 struct AnalysisCards {

@@ -35,7 +35,9 @@ struct SessionCallbacks {
   // ngspice asks to be unloaded after a fatal error or "quit"; the library stays loaded, and
   // the run learns of it as error text.
   static int exit(int status, NG_BOOL, NG_BOOL quit, int, void* self) {
-    if (!quit) session(self).push(SessionEvent::Text, "stderr Error: the simulator stopped with status " + std::to_string(status));
+    if (!quit)
+      session(self).push(SessionEvent::Text,
+                         "stderr Error: the simulator stopped with status " + std::to_string(status));
     return 0;
   }
 
@@ -93,9 +95,9 @@ NgspiceSession& NgspiceSession::instance() {
 }
 
 NgspiceSession::NgspiceSession() {
-  usable_ = ngSpice_Init(SessionCallbacks::text, SessionCallbacks::status, SessionCallbacks::exit,
-                         SessionCallbacks::data, SessionCallbacks::initData, SessionCallbacks::threadRunning,
-                         this) == 0;
+  usable_ =
+      ngSpice_Init(SessionCallbacks::text, SessionCallbacks::status, SessionCallbacks::exit, SessionCallbacks::data,
+                   SessionCallbacks::initData, SessionCallbacks::threadRunning, this) == 0;
   if (!usable_) return;
   command("set noaskquit");
   command("set nomoremode");

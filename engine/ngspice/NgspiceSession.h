@@ -4,7 +4,6 @@
 // pointers are only valid during the callback), and the thread that started the run takes the
 // queued events and hands them on.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "NgspiceSession.h"
+#include "NumericLocaleGuard.h"
 #include "SimulationRun.h"
 #include "shared/BoundaryApi.h"
 #include "shared/ResultCodes.h"
@@ -19,6 +20,8 @@ bool running = false;
 int start(const char* commandLine) {
   quarn::RunSetup setup;
   if (const int code = quarn::prepareRun(commandLine, setup)) return code;
+  // From ngspice's start to its last output: also its background thread runs under it.
+  const quarn::NumericLocaleGuard cLocale;
   quarn::SimulationRun run(setup, quarn::NgspiceSession::instance(), stopRequested);
   return run.execute();
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "NumericLocaleGuard.h"
 #include "VectorNames.h"
 #include "platform/Text.h"
 #include "shared/ResultCodes.h"
@@ -41,7 +40,6 @@ SimulationRun::SimulationRun(RunSetup& setup, NgspiceSession& session, const std
       documentName_(fileNamePart(setup.commandLine.netlist)) {}
 
 int SimulationRun::execute() {
-  const NumericLocaleGuard cLocale;
   if (!session_.usable()) {
     errors_ = true;
     errorText_.emplace_back("Error: the simulation library could not be started.");
@@ -70,6 +68,7 @@ int SimulationRun::execute() {
   session_.clearCircuit();
   finishGauge();
   progress_.popStatus();
+  if (halted_) setup_.listing.line("stop requested after " + std::to_string(steps_) + " steps");
   setup_.listing.close();
   if (errors_)
     if (const int code = writeErrorFile(setup_.errorPath, errorText_)) return code;
@@ -112,13 +111,21 @@ void SimulationRun::streamBackgroundRun() {
 
 void SimulationRun::handle(const EventBatch& batch, const SessionEvent& event) {
   switch (event.kind) {
-    case SessionEvent::Text: onText(batch.texts[event.ref]); break;
-    case SessionEvent::Status: onStatus(batch.texts[event.ref]); break;
-    case SessionEvent::Plot: onPlot(batch.plots[event.ref]); break;
+    case SessionEvent::Text:
+      onText(batch.texts[event.ref]);
+      break;
+    case SessionEvent::Status:
+      onStatus(batch.texts[event.ref]);
+      break;
+    case SessionEvent::Plot:
+      onPlot(batch.plots[event.ref]);
+      break;
     case SessionEvent::Step:
       if (!halted_) onStep(batch.values.data() + event.ref);
       break;
-    case SessionEvent::RunEnded: ended_ = true; break;
+    case SessionEvent::RunEnded:
+      ended_ = true;
+      break;
   }
 }
 
@@ -158,49 +165,57 @@ std::string SimulationRun::uniqueChartName(const std::string& base) {
   return use == 1 ? base : base + " " + std::to_string(use);
 }
 
+SimulationRun::Analysis SimulationRun::analysisOf(std::string_view type) {
+  return type.starts_with("tran") ? Analysis::Transient
+         : type.starts_with("ac") ? Analysis::Ac
+         : type.starts_with("dc") ? Analysis::Dc
+         : type.starts_with("op") ? Analysis::OperatingPoint
+                                  : Analysis::Other;
+}
+
+SimulationRun::ChartLayout SimulationRun::layoutOf(const PlotStart& plot) const {
+  ChartLayout layout;
+  switch (chart_.analysis) {
+    case Analysis::Transient:
+      layout = {"Transient Analysis", "Time", "s", cards_.transient.value_or(SweepRange{})};
+      break;
+    case Analysis::Ac:
+      layout = {"AC Analysis", "Frequency", "Hz", cards_.ac.value_or(SweepRange{1, 1e6, 1, {}})};
+      break;
+    case Analysis::Dc: {
+      // The viewer treats a chart whose name begins with "DC Sweep" as a DC sweep.
+      layout = {"DC Sweep", "Sweep", "", cards_.dc.value_or(SweepRange{})};
+      const std::string& swept = layout.range.sweptName;
+      if (swept == "temp") {
+        layout.xLabel = "Temperature", layout.xUnits = "\302\260C";
+      } else if (!swept.empty()) {
+        layout.xLabel = text::asciiUpper(swept);
+        layout.xUnits = swept.starts_with('v') ? "V" : swept.starts_with('i') ? "A" : "";
+      }
+      break;
+    }
+    case Analysis::OperatingPoint:
+      layout.name = "Operating Point";
+      break;
+    case Analysis::Other:
+      layout.name = plot.name.empty() ? plot.type : plot.name;
+      if (chart_.scaleIndex >= 0) layout.xLabel = plot.vectors[chart_.scaleIndex];
+      break;
+  }
+  return layout;
+}
+
 void SimulationRun::onPlot(const PlotStart& plot) {
   finishChart();
   anyPlot_ = true;
   chart_ = Chart{};
-  const std::string_view type = plot.type;
-  chart_.analysis = type.starts_with("tran") ? Analysis::Transient
-                    : type.starts_with("ac") ? Analysis::Ac
-                    : type.starts_with("dc") ? Analysis::Dc
-                    : type.starts_with("op") ? Analysis::OperatingPoint
-                                             : Analysis::Other;
+  chart_.analysis = analysisOf(plot.type);
+  chart_.table = chart_.analysis == Analysis::OperatingPoint;
   // An operating point has no scale, whatever its flags say.
-  chart_.scaleIndex = chart_.analysis == Analysis::OperatingPoint ? -1 : plot.scaleIndex;
+  chart_.scaleIndex = chart_.table ? -1 : plot.scaleIndex;
+  const ChartLayout layout = layoutOf(plot);
 
-  std::string base, xLabel, xUnits;
-  SweepRange range;
-  switch (chart_.analysis) {
-    case Analysis::Transient:
-      base = "Transient Analysis", xLabel = "Time", xUnits = "s";
-      range = cards_.transient.value_or(range);
-      break;
-    case Analysis::Ac:
-      base = "AC Analysis", xLabel = "Frequency", xUnits = "Hz";
-      range = cards_.ac.value_or(SweepRange{1, 1e6, 1, {}});
-      break;
-    case Analysis::Dc: {
-      // The viewer treats a chart whose name begins with "DC Sweep" as a DC sweep.
-      base = "DC Sweep";
-      range = cards_.dc.value_or(range);
-      const std::string& swept = range.sweptName;
-      xLabel = swept.empty() ? "Sweep" : swept == "temp" ? "Temperature" : text::asciiUpper(swept);
-      xUnits = swept.starts_with('v') ? "V" : swept.starts_with('i') ? "A" : swept == "temp" ? "\xC2\xB0" "C" : "";
-      break;
-    }
-    case Analysis::OperatingPoint:
-      base = "Operating Point";
-      chart_.table = true;
-      break;
-    case Analysis::Other:
-      base = plot.name.empty() ? plot.type : plot.name;
-      if (chart_.scaleIndex >= 0) xLabel = plot.vectors[chart_.scaleIndex];
-      break;
-  }
-  progress_.setState(base + " of " + documentName_);
+  progress_.setState(layout.name + " of " + documentName_);
   progress_.percentInit(kGaugeTotal);
   gaugeActive_ = true;
   gaugeSent_ = 0;
@@ -208,34 +223,31 @@ void SimulationRun::onPlot(const PlotStart& plot) {
   const bool userNames = chart_.analysis != Analysis::Other;
   for (int i = 0; i < static_cast<int>(plot.vectors.size()); ++i) {
     if (i == chart_.scaleIndex) continue;
-    const WaveName wave = userNames ? userWaveName(plot.vectors[i]) : WaveName{plot.vectors[i], ""};
     chart_.vectors.push_back(i);
-    chart_.names.push_back(wave.name);
+    chart_.names.push_back(userNames ? userWaveName(plot.vectors[i]) : WaveName{plot.vectors[i], ""});
     chart_.waves.push_back(-1);
   }
   if (!window_) return;
-  const std::string name = uniqueChartName(base);
+  const std::string name = uniqueChartName(layout.name);
   chart_.handle = viewer_.chartCreate(window_, name.c_str(), chart_.table, 0, 1);
   if (!chart_.handle) return;
   chartOpen_ = true;
   charts_.push_back(chart_.handle);
   if (!activeChart_ && !chart_.table) activeChart_ = chart_.handle;
-  viewer_.chartFormatXAxis(window_, chart_.handle, xLabel.c_str(), xUnits.c_str(), range.scaleMode, range.start,
-                           range.end);
-  for (std::size_t w = 0; w < chart_.vectors.size(); ++w) {
-    const int vector = chart_.vectors[w];
-    const std::string units = userNames ? userWaveName(plot.vectors[vector]).units : std::string();
-    chart_.waves[w] = viewer_.newWaveform(window_, chart_.handle, chart_.names[w].c_str(), "", 0, 0,
-                                          plot.complex[vector] ? 1 : 0, units.c_str());
-  }
+  viewer_.chartFormatXAxis(window_, chart_.handle, layout.xLabel.c_str(), layout.xUnits.c_str(), layout.range.scaleMode,
+                           layout.range.start, layout.range.end);
+  for (std::size_t w = 0; w < chart_.vectors.size(); ++w)
+    chart_.waves[w] = viewer_.newWaveform(window_, chart_.handle, chart_.names[w].name.c_str(), "", 0, 0,
+                                          plot.complex[chart_.vectors[w]] ? 1 : 0, chart_.names[w].units.c_str());
 }
 
 void SimulationRun::onStep(const double* values) {
   ++chart_.steps;
+  ++steps_;
   if (chart_.analysis == Analysis::OperatingPoint) {
     setup_.listing.line("Operating point:");
     for (std::size_t w = 0; w < chart_.vectors.size(); ++w)
-      setup_.listing.line("  " + chart_.names[w] + " = " + formatNumber(values[2 * chart_.vectors[w]]));
+      setup_.listing.line("  " + chart_.names[w].name + " = " + formatNumber(values[2 * chart_.vectors[w]]));
   }
   if (!chartOpen_) return;
   const double x = chart_.scaleIndex >= 0 ? values[2 * chart_.scaleIndex] : 0.0;

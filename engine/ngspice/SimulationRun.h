@@ -11,6 +11,7 @@
 
 #include "NetlistCards.h"
 #include "NgspiceSession.h"
+#include "VectorNames.h"
 #include "shared/Bindings.h"
 #include "shared/RunFiles.h"
 
@@ -29,11 +30,21 @@ class SimulationRun {
     bool table = false;
     Analysis analysis = Analysis::Other;
     int scaleIndex = -1;
-    std::vector<int> vectors;      // the plot's vector index of each wave
+    std::vector<int> vectors;         // the plot's vector index of each wave
     std::vector<std::int32_t> waves;  // the viewer's index of each wave (-1 when refused)
-    std::vector<std::string> names;
+    std::vector<WaveName> names;
     long steps = 0;
   };
+
+  // The chart a plot becomes: its name, X axis and range.
+  struct ChartLayout {
+    std::string name;
+    std::string xLabel;
+    std::string xUnits;
+    SweepRange range;
+  };
+  static Analysis analysisOf(std::string_view plotType);
+  ChartLayout layoutOf(const PlotStart& plot) const;
 
   bool loadCircuit();
   void streamBackgroundRun();
@@ -70,6 +81,7 @@ class SimulationRun {
   int gaugeSent_ = 0;
   std::chrono::steady_clock::time_point lastPump_;
 
+  long steps_ = 0;  // of all plots, as the listing reports them after a stop
   bool ended_ = false;
   bool halted_ = false;
   bool errors_ = false;

@@ -19,16 +19,32 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"document", Kind::Document, 1},   {"flush", Kind::Flush, 1},          {"chart", Kind::Chart, 1},
-    {"newchart", Kind::NewChart, 2},   {"xaxis", Kind::XAxis, 5},          {"xrange", Kind::XRange, 2},
-    {"wave", Kind::Wave, 2},           {"hint", Kind::Hint, 2},            {"step", Kind::Step, 1},
-    {"sweep", Kind::Sweep, 3},         {"point", Kind::Point, 3},          {"update", Kind::Update, 0},
-    {"active", Kind::Active, 1},       {"percent-init", Kind::PercentInit, 1},
-    {"percent-update", Kind::PercentUpdate, 1},                            {"percent-finish", Kind::PercentFinish, 0},
-    {"push-status", Kind::PushStatus, 0},                                  {"pop-status", Kind::PopStatus, 0},
-    {"status", Kind::Status, 1},       {"gauge-init", Kind::GaugeInit, 0}, {"gauge-update", Kind::GaugeUpdate, 0},
-    {"message", Kind::Message, 1},     {"listing", Kind::Listing, 0},      {"error", Kind::Error, 0},
-    {"result", Kind::Result, 1},       {"stop-after", Kind::StopAfter, 1},
+    {"document", Kind::Document, 1},
+    {"flush", Kind::Flush, 1},
+    {"chart", Kind::Chart, 1},
+    {"newchart", Kind::NewChart, 2},
+    {"xaxis", Kind::XAxis, 5},
+    {"xrange", Kind::XRange, 2},
+    {"wave", Kind::Wave, 2},
+    {"hint", Kind::Hint, 2},
+    {"step", Kind::Step, 1},
+    {"sweep", Kind::Sweep, 3},
+    {"point", Kind::Point, 3},
+    {"update", Kind::Update, 0},
+    {"active", Kind::Active, 1},
+    {"percent-init", Kind::PercentInit, 1},
+    {"percent-update", Kind::PercentUpdate, 1},
+    {"percent-finish", Kind::PercentFinish, 0},
+    {"push-status", Kind::PushStatus, 0},
+    {"pop-status", Kind::PopStatus, 0},
+    {"status", Kind::Status, 1},
+    {"gauge-init", Kind::GaugeInit, 0},
+    {"gauge-update", Kind::GaugeUpdate, 0},
+    {"message", Kind::Message, 1},
+    {"listing", Kind::Listing, 0},
+    {"error", Kind::Error, 0},
+    {"result", Kind::Result, 1},
+    {"stop-after", Kind::StopAfter, 1},
 };
 
 // Blank-separated words; "..." keeps blanks (no escapes). An unterminated quote runs to the end.
@@ -63,7 +79,8 @@ double real(const std::string& word) {
 long integer(const std::string& word) {
   long value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) throw std::invalid_argument("not a whole number: " + word);
+  if (error != std::errc() || end != word.data() + word.size())
+    throw std::invalid_argument("not a whole number: " + word);
   return value;
 }
 
@@ -79,16 +96,26 @@ void applyOption(ScriptCommand& c, const std::string& option) {
   const std::string name = text::asciiLower(option.substr(0, equals));
   const std::string setting = equals == std::string::npos ? std::string() : option.substr(equals + 1);
   const bool chart = c.kind == Kind::Chart || c.kind == Kind::NewChart;
-  if (chart && name == "table" && equals == std::string::npos) c.table = true;
-  else if (c.kind == Kind::NewChart && name == "paged" && equals == std::string::npos) c.paged = true;
-  else if (c.kind == Kind::Chart && name == "plots" && equals != std::string::npos) c.plots = static_cast<int>(integer(setting));
-  else if (c.kind == Kind::Chart && name == "restore" && equals != std::string::npos) c.restore = static_cast<int>(integer(setting));
-  else if (c.kind == Kind::Wave && name == "hidden" && equals == std::string::npos) c.hidden = true;
-  else if (c.kind == Kind::Wave && name == "xcomplex" && equals == std::string::npos) c.xComplex = true;
-  else if (c.kind == Kind::Wave && name == "ycomplex" && equals == std::string::npos) c.yComplex = true;
-  else if (c.kind == Kind::Wave && name == "group" && equals != std::string::npos) c.group = setting;
-  else if (c.kind == Kind::Sweep && name == "progress" && equals == std::string::npos) c.progress = true;
-  else throw std::invalid_argument("unknown option: " + option);
+  if (chart && name == "table" && equals == std::string::npos)
+    c.table = true;
+  else if (c.kind == Kind::NewChart && name == "paged" && equals == std::string::npos)
+    c.paged = true;
+  else if (c.kind == Kind::Chart && name == "plots" && equals != std::string::npos)
+    c.plots = static_cast<int>(integer(setting));
+  else if (c.kind == Kind::Chart && name == "restore" && equals != std::string::npos)
+    c.restore = static_cast<int>(integer(setting));
+  else if (c.kind == Kind::Wave && name == "hidden" && equals == std::string::npos)
+    c.hidden = true;
+  else if (c.kind == Kind::Wave && name == "xcomplex" && equals == std::string::npos)
+    c.xComplex = true;
+  else if (c.kind == Kind::Wave && name == "ycomplex" && equals == std::string::npos)
+    c.yComplex = true;
+  else if (c.kind == Kind::Wave && name == "group" && equals != std::string::npos)
+    c.group = setting;
+  else if (c.kind == Kind::Sweep && name == "progress" && equals == std::string::npos)
+    c.progress = true;
+  else
+    throw std::invalid_argument("unknown option: " + option);
 }
 
 // The rest of the line after the keyword, as free text (listing, error, status and message).
@@ -112,19 +139,36 @@ ScriptCommand parseCommand(std::string_view body) {
   c.kind = found->kind;
   std::size_t next = 1 + found->arguments;
   switch (c.kind) {
-    case Kind::Document: case Kind::Active: c.text = w[1]; break;
-    case Kind::Flush: case Kind::Result: case Kind::PercentInit: case Kind::PercentUpdate: case Kind::StopAfter:
+    case Kind::Document:
+    case Kind::Active:
+      c.text = w[1];
+      break;
+    case Kind::Flush:
+    case Kind::Result:
+    case Kind::PercentInit:
+    case Kind::PercentUpdate:
+    case Kind::StopAfter:
       c.number = integer(w[1]);
       break;
-    case Kind::Chart: c.text = w[1]; break;
-    case Kind::NewChart: c.text = w[1], c.text2 = w[2]; break;
+    case Kind::Chart:
+      c.text = w[1];
+      break;
+    case Kind::NewChart:
+      c.text = w[1], c.text2 = w[2];
+      break;
     case Kind::XAxis:
       c.text = w[1], c.text2 = w[2], c.number = integer(w[3]);
       c.values = {{real(w[4]), 0}, {real(w[5]), 0}};
       break;
-    case Kind::XRange: c.values = {{real(w[1]), 0}, {real(w[2]), 0}}; break;
-    case Kind::Wave: c.text = w[1], c.text2 = w[2]; break;
-    case Kind::Hint: c.number = integer(w[1]), c.text = w[2]; break;
+    case Kind::XRange:
+      c.values = {{real(w[1]), 0}, {real(w[2]), 0}};
+      break;
+    case Kind::Wave:
+      c.text = w[1], c.text2 = w[2];
+      break;
+    case Kind::Hint:
+      c.number = integer(w[1]), c.text = w[2];
+      break;
     case Kind::Step:
       for (std::size_t i = 1; i < w.size(); ++i) c.values.push_back(value(w[i]));
       next = w.size();
@@ -134,12 +178,21 @@ ScriptCommand parseCommand(std::string_view body) {
       if (c.number < 0) throw std::invalid_argument("a negative number of steps");
       c.values = {{real(w[2]), 0}, {real(w[3]), 0}};
       break;
-    case Kind::Point: c.number = integer(w[1]), c.values = {value(w[2]), value(w[3])}; break;
-    case Kind::Status: case Kind::Message: case Kind::Listing: case Kind::Error:
+    case Kind::Point:
+      c.number = integer(w[1]), c.values = {value(w[2]), value(w[3])};
+      break;
+    case Kind::Status:
+    case Kind::Message:
+    case Kind::Listing:
+    case Kind::Error:
       c.text = restOfLine(body, w.front());
       next = w.size();
       break;
-    case Kind::Update: case Kind::PercentFinish: case Kind::PushStatus: case Kind::PopStatus: case Kind::GaugeInit:
+    case Kind::Update:
+    case Kind::PercentFinish:
+    case Kind::PushStatus:
+    case Kind::PopStatus:
+    case Kind::GaugeInit:
     case Kind::GaugeUpdate:
       break;
   }

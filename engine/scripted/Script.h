@@ -57,16 +57,39 @@ struct ScriptValue {
 
 struct ScriptCommand {
   enum class Kind {
-    Document, Flush, Chart, NewChart, XAxis, XRange, Wave, Hint, Step, Sweep, Point, Update, Active,
-    PercentInit, PercentUpdate, PercentFinish, PushStatus, PopStatus, Status, GaugeInit, GaugeUpdate, Message,
-    Listing, Error, Result, StopAfter
+    Document,
+    Flush,
+    Chart,
+    NewChart,
+    XAxis,
+    XRange,
+    Wave,
+    Hint,
+    Step,
+    Sweep,
+    Point,
+    Update,
+    Active,
+    PercentInit,
+    PercentUpdate,
+    PercentFinish,
+    PushStatus,
+    PopStatus,
+    Status,
+    GaugeInit,
+    GaugeUpdate,
+    Message,
+    Listing,
+    Error,
+    Result,
+    StopAfter
   };
   Kind kind = Kind::Listing;
-  std::string text;    // the name, label or text
-  std::string text2;   // units
-  std::string group;   // the group of a wave
+  std::string text;   // the name, label or text
+  std::string text2;  // units
+  std::string group;  // the group of a wave
   std::vector<ScriptValue> values;
-  long number = 0;     // a count, code, mode or index
+  long number = 0;  // a count, code, mode or index
   bool table = false;
   bool paged = false;
   bool hidden = false;

@@ -65,16 +65,21 @@ void ScriptPlayer::run(const ScriptCommand& c) {
   Chart* chart = current();
   ChartHandle handle = chart ? chart->handle : nullptr;
   switch (c.kind) {
-    case Kind::Document: case Kind::Flush: break;  // applied at the start
+    case Kind::Document:
+    case Kind::Flush:
+      break;  // applied at the start
     case Kind::Chart:
-      charts_.push_back({streaming() ? viewer_.chartCreate(window_, c.text.c_str(), c.table, c.plots, c.restore) : nullptr,
-                         c.text, {}});
+      charts_.push_back(
+          {streaming() ? viewer_.chartCreate(window_, c.text.c_str(), c.table, c.plots, c.restore) : nullptr,
+           c.text,
+           {}});
       break;
     case Kind::NewChart:
       charts_.push_back({streaming() && viewer_.newChart
                              ? viewer_.newChart(window_, c.text.c_str(), c.text2.c_str(), c.table, c.paged)
                              : nullptr,
-                         c.text, {}});
+                         c.text,
+                         {}});
       break;
     case Kind::XAxis:
       if (streaming())
@@ -82,12 +87,13 @@ void ScriptPlayer::run(const ScriptCommand& c) {
                                  c.values[0].re, c.values[1].re);
       break;
     case Kind::XRange:
-      if (streaming() && viewer_.initializeXAxis) viewer_.initializeXAxis(window_, handle, c.values[0].re, c.values[1].re);
+      if (streaming() && viewer_.initializeXAxis)
+        viewer_.initializeXAxis(window_, handle, c.values[0].re, c.values[1].re);
       break;
     case Kind::Wave:
       if (!chart) break;
-      chart->waves.push_back(streaming() ? viewer_.newWaveform(window_, handle, c.text.c_str(), c.group.c_str(), c.hidden,
-                                                               c.xComplex, c.yComplex, c.text2.c_str())
+      chart->waves.push_back(streaming() ? viewer_.newWaveform(window_, handle, c.text.c_str(), c.group.c_str(),
+                                                               c.hidden, c.xComplex, c.yComplex, c.text2.c_str())
                                          : -1);
       break;
     case Kind::Hint:
@@ -116,23 +122,49 @@ void ScriptPlayer::run(const ScriptCommand& c) {
     case Kind::Update:
       if (streaming()) viewer_.updateChart(window_, handle);
       break;
-    case Kind::Active: activeName_ = c.text; break;
-    case Kind::PercentInit: progress_.percentInit(static_cast<int>(c.number)); break;
-    case Kind::PercentUpdate: progress_.percentUpdate(static_cast<int>(c.number)); break;
-    case Kind::PercentFinish: progress_.percentFinish(); break;
-    case Kind::PushStatus: progress_.pushStatus(); break;
-    case Kind::PopStatus: progress_.popStatus(); break;
-    case Kind::Status: progress_.setState(c.text); break;
-    case Kind::GaugeInit: progress_.initializeGauge(); break;
-    case Kind::GaugeUpdate: progress_.updateGauge(); break;
-    case Kind::Message: progress_.writeMessage(c.text); break;
-    case Kind::Listing: setup_.listing.line(c.text); break;
-    case Kind::Error: errors_.push_back(c.text); break;
+    case Kind::Active:
+      activeName_ = c.text;
+      break;
+    case Kind::PercentInit:
+      progress_.percentInit(static_cast<int>(c.number));
+      break;
+    case Kind::PercentUpdate:
+      progress_.percentUpdate(static_cast<int>(c.number));
+      break;
+    case Kind::PercentFinish:
+      progress_.percentFinish();
+      break;
+    case Kind::PushStatus:
+      progress_.pushStatus();
+      break;
+    case Kind::PopStatus:
+      progress_.popStatus();
+      break;
+    case Kind::Status:
+      progress_.setState(c.text);
+      break;
+    case Kind::GaugeInit:
+      progress_.initializeGauge();
+      break;
+    case Kind::GaugeUpdate:
+      progress_.updateGauge();
+      break;
+    case Kind::Message:
+      progress_.writeMessage(c.text);
+      break;
+    case Kind::Listing:
+      setup_.listing.line(c.text);
+      break;
+    case Kind::Error:
+      errors_.push_back(c.text);
+      break;
     case Kind::Result:
       result_ = static_cast<int>(c.number);
       resultGiven_ = true;
       break;
-    case Kind::StopAfter: stopAfter_ = c.number; break;
+    case Kind::StopAfter:
+      stopAfter_ = c.number;
+      break;
   }
 }
 

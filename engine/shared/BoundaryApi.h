@@ -17,19 +17,19 @@ using SetDocumentNameFn = void (*)(WindowHandle window, const char* name);
 using FlushWindowFn = void (*)(WindowHandle window, std::int32_t restoreSetups);
 using ChartCreateFn = ChartHandle (*)(WindowHandle window, const char* name, std::int32_t table,
                                       std::int32_t plotsVisible, std::int32_t restoreSetups);
-using NewChartFn = ChartHandle (*)(WindowHandle window, const char* name, const char* xUnits,
-                                   std::int32_t table, std::int32_t paged);
+using NewChartFn = ChartHandle (*)(WindowHandle window, const char* name, const char* xUnits, std::int32_t table,
+                                   std::int32_t paged);
 using ChartFftCreateFn = void (*)(WindowHandle window, ChartHandle source);
-using ChartFormatXAxisFn = void (*)(WindowHandle window, ChartHandle chart, const char* xLabel,
-                                    const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd);
+using ChartFormatXAxisFn = void (*)(WindowHandle window, ChartHandle chart, const char* xLabel, const char* xUnits,
+                                    std::int32_t scaleMode, double xStart, double xEnd);
 using InitializeXAxisFn = void (*)(WindowHandle window, ChartHandle chart, double xStart, double xEnd);
-using NewWaveformFn = std::int32_t (*)(WindowHandle window, ChartHandle chart, const char* name,
-                                       const char* group, std::int32_t hidden, std::int32_t xComplex,
-                                       std::int32_t yComplex, const char* yUnits);
+using NewWaveformFn = std::int32_t (*)(WindowHandle window, ChartHandle chart, const char* name, const char* group,
+                                       std::int32_t hidden, std::int32_t xComplex, std::int32_t yComplex,
+                                       const char* yUnits);
 using GetWaveformIndexFn = std::int32_t (*)(WindowHandle window, ChartHandle chart, const char* name);
 using WaveSetHintFn = void (*)(WindowHandle window, ChartHandle chart, std::int32_t wave, const char* hint);
-using NewDataPointFn = void (*)(WindowHandle window, ChartHandle chart, std::int32_t wave, double xReal,
-                                double xImag, double yReal, double yImag);
+using NewDataPointFn = void (*)(WindowHandle window, ChartHandle chart, std::int32_t wave, double xReal, double xImag,
+                                double yReal, double yImag);
 using UpdateChartFn = void (*)(WindowHandle window, ChartHandle chart);
 using DataCompleteFn = void (*)(WindowHandle window, std::int32_t flag, const char* name);
 using SetActiveChartFn = void (*)(WindowHandle window, ChartHandle chart);

@@ -25,7 +25,6 @@ int readLines(const std::string& path, std::vector<std::string>& lines) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return kNetlistUnreadable;
   std::string current;
-  bool failed = false;
   for (int c; (c = std::fgetc(file)) != EOF;) {
     if (c == '\n') {
       if (!current.empty() && current.back() == '\r') current.pop_back();
@@ -35,7 +34,7 @@ int readLines(const std::string& path, std::vector<std::string>& lines) {
       current.push_back(static_cast<char>(c));
     }
   }
-  failed = std::ferror(file) != 0;
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return kNetlistUnreadable;
   if (!current.empty() && current.back() == '\r') current.pop_back();

@@ -53,7 +53,8 @@ EXPORT void KorvelAPI_FlushWindow(void*, std::int32_t restore) {
   call("KorvelAPI_FlushWindow", std::to_string(restore & 0xff));
 }
 
-EXPORT void* KorvelAPI_Chart_Create(void*, const char* name, std::int32_t table, std::int32_t plots, std::int32_t restore) {
+EXPORT void* KorvelAPI_Chart_Create(void*, const char* name, std::int32_t table, std::int32_t plots,
+                                    std::int32_t restore) {
   void* chart = newChart(name);
   call("KorvelAPI_Chart_Create", quoted(name) + ", " + std::to_string(table & 0xff) + ", " + std::to_string(plots) +
                                      ", " + std::to_string(restore & 0xff));

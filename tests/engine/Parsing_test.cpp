@@ -35,9 +35,9 @@ TEST(CommandLine, BothFormsNameTheNetlistAndTheModules) {
 }
 
 TEST(SpiceNumbers, ScaleFactorsAndTrailingLetters) {
-  const std::pair<const char*, double> cases[] = {{"10m", 10e-3}, {"1meg", 1e6},  {"1MEG", 1e6},   {"2.5e-3", 2.5e-3},
-                                                  {"1uF", 1e-6},  {"10ms", 10e-3}, {"3k", 3e3},    {"+4", 4},
-                                                  {"1mil", 25.4e-6}, {"5p", 5e-12}, {"100", 100}};
+  const std::pair<const char*, double> cases[] = {{"10m", 10e-3},    {"1meg", 1e6},   {"1MEG", 1e6}, {"2.5e-3", 2.5e-3},
+                                                  {"1uF", 1e-6},     {"10ms", 10e-3}, {"3k", 3e3},   {"+4", 4},
+                                                  {"1mil", 25.4e-6}, {"5p", 5e-12},   {"100", 100}};
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(quarn::parseSpiceNumber(text).value(), value) << text;
   EXPECT_FALSE(quarn::parseSpiceNumber("{tstop}"));
 }
@@ -64,8 +64,8 @@ TEST(CircuitLines, RelativeIncludesFollowTheNetlistAndAnEndIsAdded) {
 
 TEST(WaveNames, NodesAndBranchCurrentsInTheUsersForm) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"out", "V(out)", "V"}, {"v1#branch", "I(V1)", "A"}, {"l1#branch", "I(L1)", "A"},
-      {"@r1[i]", "I(R1)", "A"}, {"@m1[gm]", "@m1[gm]", ""}, {"v(3)", "v(3)", ""}};
+      {"out", "V(out)", "V"},   {"v1#branch", "I(V1)", "A"}, {"l1#branch", "I(L1)", "A"},
+      {"@r1[i]", "I(R1)", "A"}, {"@m1[gm]", "@m1[gm]", ""},  {"v(3)", "v(3)", ""}};
   for (const auto& [vector, name, units] : cases) {
     const auto wave = quarn::userWaveName(vector);
     EXPECT_EQ(wave.name, name);

@@ -27,10 +27,10 @@ double firstCrossing(const std::vector<fakehost::DataPoint>& points, double leve
   return NAN;
 }
 
-// The viewer's index of a wave of the first chart, from the order of the engine's calls.
-std::int32_t waveIndexOf(const std::string& name) {
+// The viewer's index of a wave of a chart, from the order of the engine's calls.
+std::int32_t waveIndexOf(const std::string& name, const std::string& chart = "Transient Analysis") {
   std::int32_t index = 0;
-  for (const auto& call : callsStartingWith("korvel: KorvelAPI_NewWaveform")) {
+  for (const auto& call : callsStartingWith("korvel: KorvelAPI_NewWaveform(" + chart + ", ")) {
     if (call.find(", " + name + ", ") != std::string::npos) return index;
     ++index;
   }
@@ -48,11 +48,11 @@ TEST_F(QuarnEngineTest, RcLowPassStreamsInTheViewersOrderAndRisesWithItsTimeCons
 
   EXPECT_THAT(callSequence(callsStartingWith("korvel: ")),
               testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow", "korvel: KorvelAPI_SetDocumentName",
-                          "korvel: KorvelAPI_FlushWindow", "korvel: KorvelAPI_Chart_Create",
-                          "korvel: KorvelAPI_Chart_FormatXAxis", "korvel: KorvelAPI_NewWaveform",
-                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
-                          "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
-                          "korvel: KorvelAPI_DataComplete", "korvel: KorvelAPI_SetActiveChart"));
+                                   "korvel: KorvelAPI_FlushWindow", "korvel: KorvelAPI_Chart_Create",
+                                   "korvel: KorvelAPI_Chart_FormatXAxis", "korvel: KorvelAPI_NewWaveform",
+                                   "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                                   "korvel: KorvelAPI_NewDataPoint", "korvel: KorvelAPI_UpdateChart",
+                                   "korvel: KorvelAPI_DataComplete", "korvel: KorvelAPI_SetActiveChart"));
   const auto calls = fakehost::log().calls;
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_SetDocumentName(rc_lowpass.nsx)"));
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_FlushWindow(1)"));
@@ -94,7 +94,8 @@ TEST_F(QuarnEngineTest, RcLowPassStreamsInTheViewersOrderAndRisesWithItsTimeCons
     units += std::stoi(call.substr(call.find('(') + 1));
   EXPECT_EQ(units, 1000);
 
-  EXPECT_THAT(readFile(folder_ + "/rc_lowpass.sim"), testing::HasSubstr("Circuit: rc low-pass filter driven by a pulse"));
+  EXPECT_THAT(readFile(folder_ + "/rc_lowpass.sim"),
+              testing::HasSubstr("Circuit: rc low-pass filter driven by a pulse"));
   EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
 }
 
@@ -102,7 +103,8 @@ TEST_F(QuarnEngineTest, AcSweepStreamsComplexWavesThatPeakAtResonance) {
   ASSERT_EQ(run(parameters(copyExample("rlc_resonance.nsx"))), 0);
   const auto& calls = fakehost::log().calls;
   EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_Create(AC Analysis, 0, 0, 1)"));
-  EXPECT_THAT(calls, testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(AC Analysis, Frequency, Hz, 1, 100, 100000)"));
+  EXPECT_THAT(calls,
+              testing::Contains("korvel: KorvelAPI_Chart_FormatXAxis(AC Analysis, Frequency, Hz, 1, 100, 100000)"));
   const auto waves = callsStartingWith("korvel: KorvelAPI_NewWaveform");
   int out = -1;
   for (std::size_t i = 0; i < waves.size(); ++i) {
@@ -129,7 +131,7 @@ TEST_F(QuarnEngineTest, DcSweepIsNamedSoThatTheViewerRecognisesIt) {
   EXPECT_DOUBLE_EQ(points.front().xRe, -1);
   EXPECT_NEAR(points.back().xRe, 2, 1e-9);
   // V(a), the diode's forward voltage, at 2 V through 100 ohm.
-  const auto va = wavePoints(1, waveIndexOf("V(a)"));
+  const auto va = wavePoints(1, waveIndexOf("V(a)", "DC Sweep"));
   ASSERT_FALSE(va.empty());
   EXPECT_GT(va.back().yRe, 0.5);
   EXPECT_LT(va.back().yRe, 1.0);
@@ -139,28 +141,42 @@ TEST_F(QuarnEngineTest, OperatingPointBecomesAListingBesideTheTransient) {
   ASSERT_EQ(run(parameters(copyExample("transistor_amplifier.nsx"))), 0);
   const auto charts = callsStartingWith("korvel: KorvelAPI_Chart_Create");
   EXPECT_THAT(charts, testing::ElementsAre("korvel: KorvelAPI_Chart_Create(Operating Point, 1, 0, 1)",
-                                  "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
+                                           "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
   EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_SetActiveChart(Transient Analysis)"));
   const std::string listing = readFile(folder_ + "/transistor_amplifier.sim");
   EXPECT_THAT(listing, testing::HasSubstr("Operating point:"));
   EXPECT_THAT(listing, testing::HasSubstr("V(b) = 2.05"));
 }
 
-TEST_F(QuarnEngineTest, NetlistErrorGoesToTheErrorFileAndNothingIsStreamed) {
-  const std::string netlist = writeNetlist("broken.nsx", "Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n");
-  EXPECT_EQ(run(parameters(netlist)), 2);
-  EXPECT_THAT(readFile(folder_ + "/broken.err"), testing::HasSubstr("Error: unknown subckt"));
-  EXPECT_TRUE(callsStartingWith("korvel: ").empty());
-  EXPECT_TRUE(fileExists(folder_ + "/broken.sim"));
-  // The circuit is gone: the next run is not disturbed by it.
+TEST_F(QuarnEngineTest, ErrorsGoToTheErrorFileWithTheirResultCode) {
+  struct Case {
+    const char* netlist;
+    const char* error;
+    bool streamed;  // errors of the netlist itself stop the run before the document is touched
+  } cases[] = {
+      {"Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n", "Error: unknown subckt", false},
+      {"Unsolvable\nV1 a 0 DC 1\nV2 a 0 DC 2\nR1 a 0 1k\n.tran 1m 2m\n.end\n", "timestep too small", true},
+  };
+  for (const Case& c : cases) {
+    fakehost::reset();
+    const std::string netlist = writeNetlist("broken.nsx", c.netlist);
+    EXPECT_EQ(run(parameters(netlist)), 2) << c.error;
+    EXPECT_THAT(readFile(folder_ + "/broken.err"), testing::HasSubstr(c.error));
+    EXPECT_TRUE(fileExists(folder_ + "/broken.sim"));
+    if (c.streamed)
+      EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, broken.nsx)"));
+    else
+      EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+  }
+  // The failed circuits are gone: the next run is not disturbed by them.
   fakehost::reset();
   EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
   EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
 }
 
 TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
-  const std::string netlist =
-      writeNetlist("long.nsx", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 1u 100\n.end\n");
+  const std::string netlist = writeNetlist(
+      "long.nsx", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 10m 100 0 1u\n.end\n");
   // A stop while the results stream, and one that arrives before ngspice's thread has started.
   for (const std::string stopAt : {"drevan: SimAPI_PercentUpdate", "drevan: SimAPI_StatusBar_SetState(Simulating"}) {
     fakehost::reset();
@@ -176,12 +192,24 @@ TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
     EXPECT_LT(returned - stopCalled, std::chrono::milliseconds(200)) << stopAt;
     // The document is left complete.
     EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, long.nsx)")) << stopAt;
+    EXPECT_THAT(readFile(folder_ + "/long.sim"), testing::ContainsRegex("stop requested after [0-9]+ steps\n$"));
   }
 }
 
 TEST_F(QuarnEngineTest, StopWhileIdleIsHarmlessAndTheNextRunGoesToTheEnd) {
   quarnEngine().stop();
   EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
+}
+
+TEST_F(QuarnEngineTest, AStartArrivingDuringARunIsRefused) {
+  const std::string netlist = copyExample("rc_lowpass.nsx");
+  int nested = -1;
+  fakehost::log().onCall = [&](const std::string& call) {
+    if (nested == -1 && call.starts_with("drevan: SimAPI_PercentInit")) nested = run(parameters(netlist));
+  };
+  EXPECT_EQ(run(parameters(netlist)), 0);
+  EXPECT_EQ(nested, 3);
   EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
 }
 
@@ -204,12 +232,22 @@ TEST_F(QuarnEngineTest, NetlistWithoutAnalysesAsksForTheListing) {
   EXPECT_EQ(run(parameters(writeNetlist("quiet.nsx", "No analysis\nR1 a 0 1k\n"))), 15);
 }
 
-TEST_F(QuarnEngineTest, TheCallersNumericLocaleIsPutBack) {
-  ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+// Under a comma locale ngspice would print and read numbers with commas; the run holds the C
+// numeric locale and gives the caller's back afterwards.
+TEST_F(QuarnEngineTest, RunsUnderTheCNumericLocaleAndPutsTheCallersBack) {
+  setenv("LOCPATH", TEST_LOCALES_DIR, 1);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no comma locale could be built here";
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
-  EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+  const int code = run(parameters(copyExample("transistor_amplifier.nsx")));
+  const std::string after = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_THAT(readFile(folder_ + "/transistor_amplifier.sim"),
+              testing::HasSubstr("b                                      2.05023"));
+  const auto out = wavePoints(2, waveIndexOf("V(out)"));
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(out.back().xRe, 5e-3, 1e-12);
 }
 
 }  // namespace

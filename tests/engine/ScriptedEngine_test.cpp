@@ -45,25 +45,25 @@ TEST_F(ScriptedEngineTest, PlaysChartsWavesStepsAndProgressInScriptOrder) {
       "*# result 15\n");
   EXPECT_EQ(code, 15);
   EXPECT_THAT(fakehost::log().calls,
-              testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow()", "korvel: KorvelAPI_SetDocumentName(run.nsx)",
-                          "korvel: KorvelAPI_FlushWindow(1)", "drevan: SimAPI_StatusBar_PushStatus()",
-                          "drevan: SimAPI_StatusBar_SetState(Running the script)",
-                          "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 2, 1)",
-                          "korvel: KorvelAPI_Chart_FormatXAxis(Transient Analysis, Time, s, 0, 0, 0.002)",
-                          "korvel: KorvelAPI_NewWaveform(Transient Analysis, V(out), , 0, 0, 0, V)",
-                          "korvel: KorvelAPI_NewWaveform(Transient Analysis, I(V1), V(out), 1, 0, 0, A)",
-                          "korvel: KorvelAPI_Wave_SetHint(Transient Analysis, 1, supply current)",
-                          "drevan: SimAPI_PercentInit(2)", "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 0)",
-                          "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 1)", "drevan: SimAPI_PercentUpdate(1)",
-                          "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 0)",
-                          "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 1)",
-                          "korvel: KorvelAPI_UpdateChart(Transient Analysis)", "drevan: SimAPI_PercentFinish()",
-                          "korvel: KorvelAPI_NewChart(AC, Hz, 1, 0)", "korvel: KorvelAPI_InitializeXAxis(AC, 1, 1000)",
-                          "korvel: KorvelAPI_NewWaveform(AC, V(out), , 0, 1, 1, V)",
-                          "korvel: KorvelAPI_NewDataPoint(AC, 0)", "drevan: PascalEnd_InitializeGauge()",
-                          "drevan: PascalEnd_UpdateGauge()", "drevan: PascalEnd_WriteInMessagesListBox(done)",
-                          "drevan: SimAPI_StatusBar_PopStatus()", "korvel: KorvelAPI_DataComplete(1, run.nsx)",
-                          "korvel: KorvelAPI_SetActiveChart(AC)"));
+              testing::ElementsAre(
+                  "korvel: KorvelAPI_GetCurrentWindow()", "korvel: KorvelAPI_SetDocumentName(run.nsx)",
+                  "korvel: KorvelAPI_FlushWindow(1)", "drevan: SimAPI_StatusBar_PushStatus()",
+                  "drevan: SimAPI_StatusBar_SetState(Running the script)",
+                  "korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 2, 1)",
+                  "korvel: KorvelAPI_Chart_FormatXAxis(Transient Analysis, Time, s, 0, 0, 0.002)",
+                  "korvel: KorvelAPI_NewWaveform(Transient Analysis, V(out), , 0, 0, 0, V)",
+                  "korvel: KorvelAPI_NewWaveform(Transient Analysis, I(V1), V(out), 1, 0, 0, A)",
+                  "korvel: KorvelAPI_Wave_SetHint(Transient Analysis, 1, supply current)",
+                  "drevan: SimAPI_PercentInit(2)", "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 0)",
+                  "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 1)", "drevan: SimAPI_PercentUpdate(1)",
+                  "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 0)",
+                  "korvel: KorvelAPI_NewDataPoint(Transient Analysis, 1)",
+                  "korvel: KorvelAPI_UpdateChart(Transient Analysis)", "drevan: SimAPI_PercentFinish()",
+                  "korvel: KorvelAPI_NewChart(AC, Hz, 1, 0)", "korvel: KorvelAPI_InitializeXAxis(AC, 1, 1000)",
+                  "korvel: KorvelAPI_NewWaveform(AC, V(out), , 0, 1, 1, V)", "korvel: KorvelAPI_NewDataPoint(AC, 0)",
+                  "drevan: PascalEnd_InitializeGauge()", "drevan: PascalEnd_UpdateGauge()",
+                  "drevan: PascalEnd_WriteInMessagesListBox(done)", "drevan: SimAPI_StatusBar_PopStatus()",
+                  "korvel: KorvelAPI_DataComplete(1, run.nsx)", "korvel: KorvelAPI_SetActiveChart(AC)"));
   const auto& points = fakehost::log().points;
   ASSERT_EQ(points.size(), 5u);
   EXPECT_DOUBLE_EQ(points[3].yRe, -2);
@@ -72,6 +72,17 @@ TEST_F(ScriptedEngineTest, PlaysChartsWavesStepsAndProgressInScriptOrder) {
   EXPECT_DOUBLE_EQ(points[4].yIm, -0.25);
   EXPECT_EQ(readFile(folder_ + "/run.sim"), "first line of the listing\n");
   EXPECT_FALSE(fileExists(folder_ + "/run.err"));
+}
+
+TEST_F(ScriptedEngineTest, DocumentNameFlushFlagAndRawPoints) {
+  EXPECT_EQ(play("*# chart T\n*# point -1 0 1:2\n*# document \"Custom name\"\n*# flush 0\n"), 0);
+  EXPECT_THAT(
+      fakehost::log().calls,
+      testing::ElementsAre("korvel: KorvelAPI_GetCurrentWindow()", "korvel: KorvelAPI_SetDocumentName(Custom name)",
+                           "korvel: KorvelAPI_FlushWindow(0)", "korvel: KorvelAPI_Chart_Create(T, 0, 0, 1)",
+                           "korvel: KorvelAPI_NewDataPoint(T, -1)", "korvel: KorvelAPI_DataComplete(1, Custom name)",
+                           "korvel: KorvelAPI_SetActiveChart(T)"));
+  EXPECT_DOUBLE_EQ(fakehost::log().points.at(0).yIm, 2);
 }
 
 TEST_F(ScriptedEngineTest, ErrorLinesMakeTheErrorFile) {
@@ -127,9 +138,8 @@ TEST_F(ScriptedEngineTest, LinesItDoesNotUnderstandAreReportedAndNothingIsPlayed
 }
 
 TEST(Script, NumbersAndComplexValues) {
-  const auto script = quarn::parseScript(
-      {"*# chart C", "*# wave A V", "*# wave B V", "*# step 1e-3 0.5:-0.25 7", "* an ordinary comment", "*#",
-       "*# result -1"});
+  const auto script = quarn::parseScript({"*# chart C", "*# wave A V", "*# wave B V", "*# step 1e-3 0.5:-0.25 7",
+                                          "* an ordinary comment", "*#", "*# result -1"});
   EXPECT_TRUE(script.errors.empty());
   ASSERT_EQ(script.commands.size(), 5u);
   EXPECT_DOUBLE_EQ(script.commands[3].values[1].im, -0.25);
@@ -167,21 +177,20 @@ TEST_P(StartChecks, AnswerTheirResultCode) {
   EXPECT_EQ(start(text), std::get<1>(GetParam()).code);
 }
 
-const StartCase kStartCases[] = {{"missing netlist", 8},      {"netlist is a folder", 8},  {"no netlist named", 8},
-                                 {"viewer not loaded", 16},   {"plug-in not loaded", 1},   {"viewer lacks exports", 16},
+const StartCase kStartCases[] = {{"missing netlist", 8},       {"netlist is a folder", 8}, {"no netlist named", 8},
+                                 {"viewer not loaded", 16},    {"plug-in not loaded", 1},  {"viewer lacks exports", 16},
                                  {"listing not writable", 10}, {"named line", 0}};
 
-INSTANTIATE_TEST_SUITE_P(Engines, StartChecks,
-                         testing::Combine(testing::Values(QUARN_ENGINE, SCRIPTED_ENGINE), testing::ValuesIn(kStartCases)),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param) == std::string(QUARN_ENGINE)
-                                                              ? "quarn_"
-                                                              : "scripted_") +
-                                              std::get<1>(info.param).name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Engines, StartChecks,
+    testing::Combine(testing::Values(QUARN_ENGINE, SCRIPTED_ENGINE), testing::ValuesIn(kStartCases)),
+    [](const auto& info) {
+      std::string name = std::string(std::get<0>(info.param) == std::string(QUARN_ENGINE) ? "quarn_" : "scripted_") +
+                         std::get<1>(info.param).name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace enginetest
