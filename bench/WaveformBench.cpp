@@ -8,17 +8,10 @@
 #include <vector>
 
 #include "framework/DecimalSeparator.h"
+#include "BenchChart.h"
 #include "waveform/WaveCollection.h"
 
 namespace {
-
-class TBenchChart : public korvel::TWaveCollection {
- public:
-  bool LimitsVisiblePlots() const override { return false; }
-  std::int32_t VisiblePlotCount() const override { return 0; }
-  void SetVisiblePlotCount(std::int32_t) override {}
-  void WavePointAdded(korvel::TPlottedWave*, double) override {}
-};
 
 void BM_AppendRealPoints(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));

@@ -59,15 +59,15 @@ struct Rect {
   bool isEmpty() const { return right <= left || bottom <= top; }
   bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   Rect inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
-  Rect intersected(const Rect& o) const;
+  HALVANE_PLATFORM_API Rect intersected(const Rect& o) const;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A clip region in device pixels: the union of its rectangles.
 struct Region {
   std::vector<Rect> rects;
-  Rect boundingBox() const;
-  bool contains(Point p) const;
+  HALVANE_PLATFORM_API Rect boundingBox() const;
+  HALVANE_PLATFORM_API bool contains(Point p) const;
   friend bool operator==(const Region&, const Region&) = default;
 };
 

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "WaveCollection.h"
+#include "WaveChart.h"
+#include "WaveMath.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -254,7 +256,9 @@ std::unique_ptr<TPlottedWave> TPlottedWave::Clone() const {
 }
 
 void TPlottedWave::DeriveEvalExpression() {
-  if (EvalExpression.empty()) EvalExpression = Expression;
+  if (!EvalExpression.empty()) return;
+  EvalExpression = Expression;
+  if (Collection->HasComplexData()) SplitComplexFunction(EvalExpression, ComplexFunction);
 }
 
 void TPlottedWave::Recalculate() {
@@ -293,15 +297,20 @@ bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, b
   return true;
 }
 
-bool TPlottedWave::EvaluateExpression(const std::vector<std::string>&, bool) {
-  // Expression waves are computed by the expression language (WaveMath); without it an
-  // expression wave holds no points but is not a failure.
+bool TPlottedWave::EvaluateExpression(const std::vector<std::string>& sortedSourceNames, bool showErrors) {
+  std::vector<TSourceWave*> used;
+  auto instructions = ParseAndCompile(*Collection, EvalExpression, sortedSourceNames, used, showErrors);
+  if (!instructions) return false;
+  EvaluateExpressionWave(*Collection, std::move(instructions), std::move(used), *this);
   return true;
 }
 
-bool TPlottedWave::StreamedValue(const std::vector<std::string>&, std::int32_t, double, double&, double&) {
-  // The expression language runs the compiled instructions here; without it nothing streams.
-  return false;
+bool TPlottedWave::CompileForStreaming(const std::vector<std::string>& sortedSourceNames) {
+  DeriveEvalExpression();
+  std::vector<TSourceWave*> used;
+  Instructions = ParseAndCompile(*Collection, EvalExpression, sortedSourceNames, used, false);
+  Failed = !Instructions;
+  return !Failed;
 }
 
 bool TPlottedWave::AcceptsStreamedX(double x) const {
@@ -312,10 +321,10 @@ bool TPlottedWave::AcceptsStreamedX(double x) const {
 }
 
 void TPlottedWave::AppendPoint(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x) {
-  if (Failed || !AcceptsStreamedX(x)) return;
-  double re = 0, im = 0;
-  if (!StreamedValue(sortedSourceNames, pointIndex, x, re, im)) return;
-  AddPoint(x, 0, re, im);
+  if (Failed || (!Instructions && !CompileForStreaming(sortedSourceNames)) || !AcceptsStreamedX(x)) return;
+  std::complex<double> value;
+  if (!EvaluatePoint(*Instructions, pointIndex, true, x, value)) return;
+  AddPoint(x, 0, value.real(), value.imag());
   const std::int32_t last = Points.Count() - 1;
   const double y = DisplayY(last);
   YMin = std::min(YMin, y);
@@ -344,11 +353,16 @@ void TPlottedWave::AddReferencedWaves(const std::vector<std::unique_ptr<TSourceW
   }
 }
 
-void TPlottedWave::RenameSource(std::string_view oldName, std::string_view newName) {
-  ReplaceAll(Name, oldName, newName);
-  ReplaceAll(Expression, oldName, newName);
-  Name = halvane::text::shortText(Name);
-  Expression = halvane::text::shortText(Expression);
+void TPlottedWave::RenameSource(std::string_view oldName, std::string_view newName,
+                                const std::vector<std::string>& knownNames) {
+  const std::string from(oldName), to(newName);
+  Name = halvane::text::shortText(RenameWaveInText(Name, from, to, knownNames));
+  const std::string expression = halvane::text::shortText(RenameWaveInText(Expression, from, to, knownNames));
+  if (expression == Expression) return;
+  // A changed expression is derived and compiled afresh.
+  Expression = expression;
+  EvalExpression.clear();
+  Instructions.reset();
 }
 
 }  // namespace korvel

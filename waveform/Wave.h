@@ -58,6 +58,14 @@ class TPointRows {
       blocks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRowsPerBlock) * columns_));
     return (*this)[count_++];
   }
+  // Room for n more rows lying together in memory, or null when they would cross the end of
+  // a block (then Append them one by one).
+  float* AppendContiguous(std::int32_t n) {
+    if (n <= 0 || Slot(count_) + n > kRowsPerBlock) return nullptr;
+    float* rows = Append();
+    count_ += n - 1;
+    return rows;
+  }
   // Frees every row; a new column count applies to rows appended afterwards.
   void Clear(std::int32_t columns);
   void Clear() { Clear(columns_); }
@@ -237,9 +245,14 @@ class TPlottedWave : public TWave {
   void AppendPoint(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x);
   void AddReferencedWaves(const std::vector<std::unique_ptr<TSourceWave>>& sourceWaves,
                           std::vector<std::unique_ptr<TPlottedWave>>& list) const;
-  void RenameSource(std::string_view oldName, std::string_view newName);
+  // Renames the source wave `oldName` in the name and the expression, whole names only; the
+  // expression may also name `knownNames` (V1 is not found inside V10 when V10 is known).
+  void RenameSource(std::string_view oldName, std::string_view newName, const std::vector<std::string>& knownNames = {});
   void SaveColor() { SavedColor = Color; }
   void RestoreColor() { Color = SavedColor; }
+  // Chart-setup lines of the wave; a table row has no colour line.
+  bool WriteSetup(TLineFile& file, bool throughHost, bool withColor = true) const;
+  void ReadSetupLine(std::string_view line);
 
   // Copies Expression into EvalExpression the first time (the complex-function wrapper is
   // taken off by the expression language).
@@ -250,10 +263,8 @@ class TPlottedWave : public TWave {
  private:
   // Computes the points from the expression; false when it does not compile.
   bool EvaluateExpression(const std::vector<std::string>& sortedSourceNames, bool showErrors);
-  // The expression's value at one streamed point; false when there is none (the expression
-  // failed to compile, which sets Failed, or an operand has no points).
-  bool StreamedValue(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x,
-                     double& re, double& im);
+  // Compiles the expression once for streaming; a failure sets Failed for good.
+  bool CompileForStreaming(const std::vector<std::string>& sortedSourceNames);
 };
 
 }  // namespace korvel

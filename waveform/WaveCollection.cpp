@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WaveMath.h"
+#include "framework/DAVClientMessageBox.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -33,7 +35,27 @@ bool TWaveCollection::HasComplexData() const {
 
 TInstructionListPtr TWaveCollection::CompileExpression(const std::vector<std::string>* tokens,
                                                        std::vector<TSourceWave*>& usedWaves, bool showErrors) {
-  // Instructions are made by the expression language (WaveMath); without it nothing compiles.
+  if (!tokens) return TInstructionListPtr{nullptr, nullptr};
+  TInstructionListPtr instructions = NewInstructionList();
+  std::string errors;
+  std::int32_t errorCount = 0;
+  const bool complexData = HasComplexData();
+  for (const std::string& token : *tokens) {
+    auto& instruction = *instructions->emplace_back(std::make_unique<TInstruction>());
+    if (TSourceWave* wave = FindWave(token)) {
+      instruction.SetWave(wave);
+      if (std::find(usedWaves.begin(), usedWaves.end(), wave) == usedWaves.end()) usedWaves.push_back(wave);
+    } else if (instruction.LookupFunction(token)) {
+      const bool complexKind =
+          instruction.Kind == TInstruction::kComplexBinary || instruction.Kind == TInstruction::kComplexUnary;
+      if (complexData && !complexKind)
+        CollectCompileError(errors, errorCount, halvane::text::asciiUpper(token) + " : illegal function for complex data.");
+    } else if (!instruction.SetConstant(token)) {
+      CollectCompileError(errors, errorCount, token + " : unknown function or waveform.");
+    }
+  }
+  if (errorCount == 0) return instructions;
+  if (showErrors) rt::ShowError(errors);
   return TInstructionListPtr{nullptr, nullptr};
 }
 
@@ -71,6 +93,7 @@ TWaveCell* TWaveCollection::AddCell(std::unique_ptr<TPlottedWave> wave, std::int
 }
 
 void TWaveCollection::ClearCells() {
+  if (!Cells.empty()) ReleaseReferencesInto(nullptr, nullptr, nullptr);
   while (!Cells.empty()) Cells.pop_back();
   TopCell = ActiveCell = nullptr;
   ActiveWave = nullptr;
@@ -107,6 +130,7 @@ void TWaveCollection::DeleteCell(TWaveCell* cell) {
     if (removed.get() == ActiveCell) ActiveCell = plotAt(std::min(active, count - 1));
   }
   if (ActiveWave && removed->FindAxisOfWave(ActiveWave)) ActiveWave = nullptr;
+  ReleaseReferencesInto(removed.get(), nullptr, nullptr);
 }
 
 std::unique_ptr<TWaveCell> TWaveCollection::DetachCell(TWaveCell* cell) {
@@ -160,13 +184,21 @@ void TWaveCollection::MoveWave(TPlottedWave* wave, TWaveCell* plot) {
 }
 
 void TWaveCollection::RemoveWavesUsing(const TSourceWave* source) {
-  // Waves that show the source directly go here; waves whose expressions name it are found
-  // by compiling them (CompileExpression). All are listed before any goes, since removing the
-  // last wave of a plot frees the plot.
+  std::vector<std::string> names;
+  for (const auto& wave : Waves) names.push_back(wave->Name);
+  SortLongestFirst(names);
+  // All users are listed before any goes, since removing the last wave of a plot frees it.
   std::vector<TPlottedWave*> users;
   for (auto cell = Cells.rbegin(); cell != Cells.rend(); ++cell)
-    for (TPlottedWave* wave : (*cell)->GetWaves())
-      if (wave->Source == source) users.push_back(wave);
+    for (TPlottedWave* wave : (*cell)->GetWaves()) {
+      // The expression as evaluation sees it: without its complex-function wrapper.
+      std::string expression = wave->Expression;
+      std::uint8_t wrapper = 0;
+      if (HasComplexData()) SplitComplexFunction(expression, wrapper);
+      std::vector<TSourceWave*> used;
+      ParseAndCompile(*this, expression, names, used, true);
+      if (wave->Source == source || std::find(used.begin(), used.end(), source) != used.end()) users.push_back(wave);
+    }
   for (TPlottedWave* wave : users) {
     if (wave == ActiveWave) ActiveWave = nullptr;
     RemoveWave(wave, true, true);

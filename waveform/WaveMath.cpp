@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Wave.h"
+#include "WaveCollection.h"
 #include "WaveUtils.h"
 #include "platform/EventLoop.h"
 #include "framework/DecimalSeparator.h"
@@ -73,7 +74,10 @@ bool ParenthesesBalanced(const std::string& text) {
   return depth == 0;
 }
 
-std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
+// One pass over the text that tries the names (longest first) at every position; a matched
+// name becomes what `replace` makes of its index, and its text is never looked at again.
+template <class Replace>
+std::string ReplaceNames(const std::string& text, const std::vector<std::string>& names, Replace replace) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto match = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
@@ -83,10 +87,14 @@ std::string EncodeWaveNames(const std::string& text, const std::vector<std::stri
       out += text[i++];
       continue;
     }
-    out += kNameMark + std::to_string(match - names.begin()) + kNameMark;
+    out += replace(static_cast<std::size_t>(match - names.begin()));
     i += match->size();
   }
   return out;
+}
+
+std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
+  return ReplaceNames(text, names, [](std::size_t k) { return kNameMark + std::to_string(k) + kNameMark; });
 }
 
 std::string DecodeWaveNames(const std::string& token, const std::vector<std::string>& names) {
@@ -323,8 +331,17 @@ double Log2(double x) { return x > 0 ? std::log2(x) : 1; }
 double UStep(double x) { return x > 0 ? 1 : 0; }
 double URamp(double x) { return x > 0 ? x : 0; }
 
-Complex Multiply(Complex u, Complex v) { return u * v; }
-Complex Divide(Complex u, Complex v) { return v == Complex(0, 0) ? Complex(0, 0) : u / v; }
+// Written out: the library's complex product and quotient take a slow path for infinities
+// that the narrowing of stored values makes pointless here. A real divisor divides exactly as
+// real arithmetic does.
+Complex Multiply(Complex u, Complex v) {
+  return {u.real() * v.real() - u.imag() * v.imag(), u.real() * v.imag() + u.imag() * v.real()};
+}
+Complex Divide(Complex u, Complex v) {
+  if (v.imag() == 0) return v.real() == 0 ? Complex(0, 0) : Complex(u.real() / v.real(), u.imag() / v.real());
+  const double d = v.real() * v.real() + v.imag() * v.imag();
+  return {(u.real() * v.real() + u.imag() * v.imag()) / d, (u.imag() * v.real() - u.real() * v.imag()) / d};
+}
 Complex Add(Complex u, Complex v) { return u + v; }
 Complex Subtract(Complex u, Complex v) { return u - v; }
 Complex Negate(Complex u) { return -u; }
@@ -394,11 +411,9 @@ void TInstruction::SetWave(TSourceWave* wave) {
   Kind = kWave;
 }
 
-bool TInstruction::pushWavePoint(std::int32_t index, TComplexStack& stack, bool streaming, double x,
-                                 std::int32_t& top) const {
+bool TInstruction::WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const {
   const std::int32_t count = Wave ? Wave->Points.Count() : 0;
   if (streaming && count == 0) return false;
-  if (top + 1 >= static_cast<std::int32_t>(stack.size())) return true;
   std::int32_t point = index;
   if (streaming) {
     // Simulation data grows with the stream: its newest point is the one at x. Other sources
@@ -411,86 +426,270 @@ bool TInstruction::pushWavePoint(std::int32_t index, TComplexStack& stack, bool 
         ++point;
     }
   }
-  auto& slot = stack[static_cast<std::size_t>(++top)];
   if (point >= 0 && point < count) {
     const float* row = Wave->Points[point];
-    slot = {Wave->GetY(row), Wave->GetYIm(row)};
+    value = {Wave->GetY(row), Wave->GetYIm(row)};
   } else {
-    slot = {0, 0};  // no such point: operands are normally resampled to one grid
+    value = {0, 0};  // no such point: operands are normally resampled to one grid
   }
   return true;
 }
 
-bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) {
-  const bool one = top >= 0;
-  const bool two = top >= 1;
-  switch (Kind) {
-    case kWave:
-      return pushWavePoint(index, stack, streaming, x, top);
-    case kConstant:
-      if (top + 1 < static_cast<std::int32_t>(stack.size())) stack[static_cast<std::size_t>(++top)] = {Constant, 0};
-      return true;
-    case kRealBinary:
-      if (two) {
-        const double r = finite(RealBinary(stack[top - 1].real(), stack[top].real()));
-        stack[--top] = {r, 0};
-      }
-      return true;
-    case kRealUnary:
-      if (one) stack[top] = {finite(RealUnary(stack[top].real())), 0};
-      return true;
-    case kComplexBinary:
-      if (two) {
-        stack[top - 1] = finite(ComplexBinary(stack[top - 1], stack[top]));
-        --top;
-      }
-      return true;
-    case kComplexUnary:
-      if (one) stack[top] = finite(ComplexUnary(stack[top]));
-      return true;
-    default:
-      break;
-  }
-  if (!one) return true;
-  const double y = stack[top].real();
+std::complex<double> TInstruction::ApplyBinary(std::complex<double> lower, std::complex<double> upper) const {
+  if (Kind == kRealBinary) return {finite(RealBinary(lower.real(), upper.real())), 0};
+  return finite(ComplexBinary(lower, upper));
+}
+
+std::complex<double> TInstruction::ApplyUnary(std::complex<double> top) const {
+  if (Kind == kRealUnary) return {finite(RealUnary(top.real())), 0};
+  return finite(ComplexUnary(top));
+}
+
+double TInstruction::ApplyRunning(std::int32_t index, double x, double y) {
+  double result = 0;
   switch (Kind) {
     case kIntegral: {
       const double area = index != 0 ? TrapezoidArea(PrevX, PrevY, x, y) : 0;
-      PrevX = x;
-      PrevY = y;
       Sum = {Sum.real() + area, 0};
-      stack[top] = {Sum.real(), 0};
+      result = Sum.real();
       break;
     }
     case kAverage:
       if (index == 0) StartX = PrevX = x;
       Sum = {Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
-      PrevX = x;
-      PrevY = y;
-      stack[top] = {x == StartX ? y : Sum.real() / (x - StartX), 0};
+      result = x == StartX ? y : Sum.real() / (x - StartX);
       break;
     case kRms: {
       if (index == 0) StartX = PrevX = x;
       Sum = {index == 0 ? 0 : Sum.real() + TrapezoidArea(PrevX, PrevY, x, y), 0};
+      // The deviations of each step are taken against the mean at that step.
       const double mean = x == StartX ? 0 : Sum.real() / (x - StartX);
-      const double deviationBefore = PrevY == kNoPreviousPoint ? kNoPreviousPoint : (PrevY - mean) * (PrevY - mean);
-      SumSquares = {index == 0 ? 0 : SumSquares.real() + TrapezoidArea(PrevX, deviationBefore, x, (y - mean) * (y - mean)), 0};
-      stack[top] = {x == StartX ? 0 : std::sqrt(SumSquares.real() / (x - StartX)), 0};
-      PrevX = x;
-      PrevY = y;
+      const double before = PrevY == kNoPreviousPoint ? kNoPreviousPoint : (PrevY - mean) * (PrevY - mean);
+      SumSquares = {index == 0 ? 0 : SumSquares.real() + TrapezoidArea(PrevX, before, x, (y - mean) * (y - mean)), 0};
+      result = x == StartX ? 0 : std::sqrt(SumSquares.real() / (x - StartX));
       break;
     }
-    case kDerivative: {
-      const double d = index != 0 && x != PrevX ? (y - PrevY) / (x - PrevX) : 0;
-      PrevX = x;
-      PrevY = y;
-      stack[top] = {finite(d), 0};
+    case kDerivative:
+      result = finite(index != 0 && x != PrevX ? (y - PrevY) / (x - PrevX) : 0);
       break;
-    }
     default:
       break;
   }
+  PrevX = x;
+  PrevY = y;
+  return result;
+}
+
+std::int32_t TInstruction::Operands() const {
+  switch (Kind) {
+    case kRealBinary:
+    case kComplexBinary:
+      return 2;
+    case kWave:
+    case kConstant:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+bool TInstruction::Execute(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) {
+  const auto at = [&stack](std::int32_t i) -> std::complex<double>& { return stack[static_cast<std::size_t>(i)]; };
+  if (Kind == kWave || Kind == kConstant) {
+    std::complex<double> value = {Constant, 0};
+    if (Kind == kWave && !WaveValue(index, streaming, x, value)) return false;
+    if (top + 1 < static_cast<std::int32_t>(stack.size())) at(++top) = value;
+    return true;
+  }
+  // An operation that finds too few entries on the stack does nothing.
+  if (top + 1 < Operands()) return true;
+  if (Operands() == 2) {
+    at(top - 1) = ApplyBinary(at(top - 1), at(top));
+    --top;
+  } else if (Kind == kRealUnary || Kind == kComplexUnary) {
+    at(top) = ApplyUnary(at(top));
+  } else {
+    at(top) = {ApplyRunning(index, x, at(top).real()), 0};
+  }
   return true;
+}
+
+std::string RenameWaveInText(const std::string& text, const std::string& oldName, const std::string& newName,
+                             std::vector<std::string> knownNames) {
+  knownNames.push_back(oldName);
+  SortLongestFirst(knownNames);
+  return ReplaceNames(text, knownNames, [&](std::size_t k) { return knownNames[k] == oldName ? newName : knownNames[k]; });
+}
+
+// ---- Compiling and evaluating ----------------------------------------------------------------
+
+TInstructionListPtr NewInstructionList() {
+  return TInstructionListPtr(new TInstructionList, [](TInstructionList* list) { delete list; });
+}
+
+TInstructionListPtr ParseAndCompile(TWaveCollection& collection, const std::string& expression,
+                                    const std::vector<std::string>& sortedNames, std::vector<TSourceWave*>& usedWaves,
+                                    bool showErrors) {
+  std::vector<std::string> tokens;
+  // Only a parsed expression compiles: an empty one or one with unbalanced parentheses has no
+  // value to evaluate.
+  if (ParseExpression(expression, tokens, sortedNames) != kParseOk) return TInstructionListPtr{nullptr, nullptr};
+  return collection.CompileExpression(&tokens, usedWaves, showErrors);
+}
+
+bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool streaming, double x,
+                   std::complex<double>& value) {
+  // One stack serves every evaluation (they never nest); clearing 1000 entries per point would
+  // cost more than the evaluation.
+  static TComplexStack stack;
+  std::int32_t top = -1;
+  for (const auto& instruction : instructions)
+    if (!instruction->Execute(index, stack, streaming, x, top)) return false;
+  if (top < 0) return false;
+  value = stack[static_cast<std::size_t>(top)];
+  return true;
+}
+
+// Whole-wave evaluation runs each step over a block of points before the next step. A step's
+// stack depth never depends on the data and each running function sees its points in order,
+// so the values are those of running all steps point after point, at a fraction of the cost.
+// Without a complex operand every value stays real (complex arithmetic on (x, 0) pairs is real
+// arithmetic), and the blocks then hold plain doubles.
+template <class V>
+struct TValueOps;
+
+template <>
+struct TValueOps<Complex> {
+  static Complex FromRow(const TWave& w, const float* row) { return {w.GetY(row), w.GetYIm(row)}; }
+  static Complex Constant(float c) { return {c, 0}; }
+  static Complex Add(Complex a, Complex b) { return finite(a + b); }
+  static Complex Subtract(Complex a, Complex b) { return finite(a - b); }
+  static Complex Multiply(Complex a, Complex b) { return finite(korvel::Multiply(a, b)); }
+  static Complex Binary(const TInstruction& i, Complex a, Complex b) { return i.ApplyBinary(a, b); }
+  static Complex Unary(const TInstruction& i, Complex a) { return i.ApplyUnary(a); }
+  static double Real(Complex v) { return v.real(); }
+  static double Imag(Complex v) { return v.imag(); }
+  static Complex FromReal(double r) { return {r, 0}; }
+  static Complex FromComplex(Complex c) { return c; }
+};
+
+template <>
+struct TValueOps<double> {
+  static double FromRow(const TWave& w, const float* row) { return w.GetY(row); }
+  static double Constant(float c) { return c; }
+  static double Add(double a, double b) { return finite(a + b); }
+  static double Subtract(double a, double b) { return finite(a - b); }
+  static double Multiply(double a, double b) { return finite(a * b); }
+  static double Binary(const TInstruction& i, double a, double b) { return i.ApplyBinary({a, 0}, {b, 0}).real(); }
+  static double Unary(const TInstruction& i, double a) { return i.ApplyUnary({a, 0}).real(); }
+  static double Real(double v) { return v; }
+  static double Imag(double) { return 0; }
+  static double FromReal(double r) { return r; }
+  static double FromComplex(Complex c) { return c.real(); }
+};
+
+template <class V>
+class TBlockEvaluator {
+ public:
+  static constexpr std::int32_t kBlock = 512;  // divides the rows of a point-row block
+  using TColumn = std::array<V, kBlock>;
+  using Ops = TValueOps<V>;
+
+  // False when the program leaves no value.
+  bool Run(TInstructionList& program, const std::vector<double>& xs, TWave& target) {
+    const auto count = static_cast<std::int32_t>(xs.size());
+    for (std::int32_t first = 0; first < count; first += kBlock) {
+      const std::int32_t n = std::min(kBlock, count - first);
+      const std::int32_t top = RunBlock(program, xs.data() + first, first, n);
+      if (top < 0) return false;
+      Store(columns_[static_cast<std::size_t>(top)], xs.data() + first, n, target);
+    }
+    return true;
+  }
+
+ private:
+  static void Store(const TColumn& values, const double* xs, std::int32_t n, TWave& target) {
+    // Real rows of a real target are written in one go.
+    const bool plainRows = target.ColumnCount == 2 && target.PhaseCol < 0;
+    if (float* rows = plainRows ? target.Points.AppendContiguous(n) : nullptr) {
+      for (std::int32_t j = 0; j < n; ++j, rows += 2) {
+        rows[target.XCol] = NarrowToSingle(xs[j]);
+        rows[target.YCol] = NarrowToSingle(Ops::Real(values[j]));
+      }
+      return;
+    }
+    for (std::int32_t j = 0; j < n; ++j) target.AddPoint(xs[j], 0, Ops::Real(values[j]), Ops::Imag(values[j]));
+  }
+
+  TColumn& column(std::int32_t i) {
+    if (static_cast<std::size_t>(i) >= columns_.size()) columns_.resize(static_cast<std::size_t>(i) + 1);
+    return columns_[static_cast<std::size_t>(i)];
+  }
+
+  template <class F>
+  static void binary(TColumn& lower, const TColumn& upper, std::int32_t n, F f) {
+    for (std::int32_t j = 0; j < n; ++j) lower[j] = f(lower[j], upper[j]);
+  }
+
+  static void loadWave(const TInstruction& instruction, const double* xs, std::int32_t first, std::int32_t n,
+                       TColumn& out) {
+    const TWave* wave = instruction.Wave;
+    if (wave && first + n <= wave->Points.Count()) {
+      // The rows of one block lie together in memory.
+      const float* row = wave->Points[first];
+      const std::int32_t stride = wave->ColumnCount;
+      for (std::int32_t j = 0; j < n; ++j, row += stride) out[j] = Ops::FromRow(*wave, row);
+      return;
+    }
+    Complex value;
+    for (std::int32_t j = 0; j < n; ++j) {
+      instruction.WaveValue(first + j, false, xs[j], value);
+      out[j] = Ops::FromComplex(value);
+    }
+  }
+
+  std::int32_t RunBlock(TInstructionList& program, const double* xs, std::int32_t first, std::int32_t n) {
+    std::int32_t top = -1;
+    for (const auto& step : program) {
+      TInstruction& instruction = *step;
+      if (instruction.Kind == TInstruction::kWave || instruction.Kind == TInstruction::kConstant) {
+        if (top + 1 >= static_cast<std::int32_t>(std::tuple_size_v<TComplexStack>)) continue;
+        TColumn& out = column(++top);
+        if (instruction.Kind == TInstruction::kWave) loadWave(instruction, xs, first, n, out);
+        else out.fill(Ops::Constant(instruction.Constant));
+        continue;
+      }
+      if (top + 1 < instruction.Operands()) continue;
+      if (instruction.Operands() == 2) {
+        TColumn& lower = column(top - 1);
+        const TColumn& upper = column(top);
+        // The arithmetic of most expressions, without a call per point.
+        if (instruction.ComplexBinary == Add) binary(lower, upper, n, Ops::Add);
+        else if (instruction.ComplexBinary == Subtract) binary(lower, upper, n, Ops::Subtract);
+        else if (instruction.ComplexBinary == Multiply) binary(lower, upper, n, Ops::Multiply);
+        else binary(lower, upper, n, [&](V a, V b) { return Ops::Binary(instruction, a, b); });
+        --top;
+      } else if (instruction.Kind == TInstruction::kRealUnary || instruction.Kind == TInstruction::kComplexUnary) {
+        TColumn& values = column(top);
+        for (std::int32_t j = 0; j < n; ++j) values[j] = Ops::Unary(instruction, values[j]);
+      } else {
+        TColumn& values = column(top);
+        for (std::int32_t j = 0; j < n; ++j)
+          values[j] = Ops::FromReal(instruction.ApplyRunning(first + j, xs[j], Ops::Real(values[j])));
+      }
+    }
+    return top;
+  }
+
+  std::vector<TColumn> columns_;
+};
+
+bool EvaluateIntoWave(TInstructionList& instructions, const std::vector<double>& xs, TWave& target) {
+  const bool complexOperand = std::any_of(instructions.begin(), instructions.end(), [](const auto& i) {
+    return i->Kind == TInstruction::kWave && i->Wave && i->Wave->IsYComplex();
+  });
+  if (complexOperand) return TBlockEvaluator<Complex>().Run(instructions, xs, target);
+  return TBlockEvaluator<double>().Run(instructions, xs, target);
 }
 
 }  // namespace korvel

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Wave.h"
+
 namespace korvel {
 
 class TSourceWave;
+class TWaveCollection;
+class TPlottedWave;
 
 using TComplexStack = std::array<std::complex<double>, 1000>;
 
@@ -77,8 +81,38 @@ class TInstruction {
   double PrevX = kNoPreviousPoint;
   double PrevY = kNoPreviousPoint;
 
- private:
-  bool pushWavePoint(std::int32_t index, TComplexStack& stack, bool streaming, double x, std::int32_t& top) const;
+  // The parts of Execute, also run by the whole-wave evaluation a block of points at a time.
+  // The operand wave's value at a point; false when a streamed wave has no points yet.
+  bool WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const;
+  std::complex<double> ApplyBinary(std::complex<double> lower, std::complex<double> upper) const;
+  std::complex<double> ApplyUnary(std::complex<double> top) const;
+  // The running functions (INT, AVG, RMS, DER), point after point.
+  double ApplyRunning(std::int32_t index, double x, double y);
+  // How many stack entries the step takes.
+  std::int32_t Operands() const;
 };
+
+// Replaces the whole wave name `oldName` by `newName` in a text that may name the
+// `knownNames` too; a name inside a longer known name (V1 inside V10) is not touched.
+std::string RenameWaveInText(const std::string& text, const std::string& oldName, const std::string& newName,
+                             std::vector<std::string> knownNames);
+
+// An empty instruction list with the deleter the expression compiler hands out.
+TInstructionListPtr NewInstructionList();
+
+// Parses an expression against the chart's source-wave names (longest first) and compiles it.
+// Null when it does not parse or compile (compile errors shown when asked).
+TInstructionListPtr ParseAndCompile(TWaveCollection& collection, const std::string& expression,
+                                    const std::vector<std::string>& sortedNames, std::vector<TSourceWave*>& usedWaves,
+                                    bool showErrors);
+
+// Runs every instruction for one point. False when an instruction fails (a streamed operand
+// without points) or no value is left on the stack.
+bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool streaming, double x,
+                   std::complex<double>& value);
+
+// Evaluates the instructions at the points 0, 1, ... with the given X values and appends each
+// value to `target` as (x, 0, re, im). False when the program leaves no value.
+bool EvaluateIntoWave(TInstructionList& instructions, const std::vector<double>& xs, TWave& target);
 
 }  // namespace korvel

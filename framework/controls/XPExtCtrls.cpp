@@ -1,5 +1,7 @@
 #include "XPExtCtrls.h"
 
+#include "XPEdits2.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -70,13 +72,26 @@ void TXPUpDown::DownClick() {
   if (OnDownClick) OnDownClick(this);
 }
 
+namespace {
+// Steps the spin edit the arrows belong to, if any; false when that edit is read-only, and
+// then the step does nothing at all.
+bool StepSpinEdit(QWidget* parent, int direction) {
+  auto* spin = dynamic_cast<TXPSpinEdit*>(parent);
+  if (!spin) return true;
+  if (spin->ReadOnly()) return false;
+  long long step = direction * static_cast<long long>(spin->Increment());
+  spin->SetValue(spin->Clamp(spin->Value() + step));
+  return true;
+}
+}  // namespace
+
 void TXPUpDown::UpAction() {
-  if (!FUp.Enabled) return;
+  if (!FUp.Enabled || !StepSpinEdit(parentWidget(), 1)) return;
   UpClick();
 }
 
 void TXPUpDown::DownAction() {
-  if (!FDown.Enabled) return;
+  if (!FDown.Enabled || !StepSpinEdit(parentWidget(), -1)) return;
   DownClick();
 }
 

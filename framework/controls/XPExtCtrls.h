@@ -25,7 +25,8 @@ class TXPUpDown : public halvane::platform::CanvasWidget {
   std::function<void(TXPUpDown*)> OnUpClick;
   std::function<void(TXPUpDown*)> OnDownClick;
 
-  // One step up or down, as a click, a repeat, a key or the wheel makes it.
+  // One step up or down, as a click, a repeat, a key or the wheel makes it; the arrows of a
+  // spin edit step its value first (not at all when it is read-only).
   void UpAction();
   void DownAction();
 

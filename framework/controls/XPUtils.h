@@ -25,6 +25,8 @@ inline constexpr TColor clWindowText = systemColor(SystemColor::WindowText);
 inline constexpr TColor clCaptionText = systemColor(SystemColor::CaptionText);
 inline constexpr TColor clGrayText = systemColor(SystemColor::GrayText);
 inline constexpr TColor clHotLight = systemColor(SystemColor::HotLight);
+inline constexpr TColor clHighlight = systemColor(SystemColor::Highlight);
+inline constexpr TColor clHighlightText = systemColor(SystemColor::HighlightText);
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 

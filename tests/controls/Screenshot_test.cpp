@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 
+#include "framework/controls/XPEdits2.h"
 #include "framework/controls/XPTabs2.h"
 
 namespace {
@@ -90,4 +93,60 @@ TEST(ControlsScreenshot, TabSetRendersAsTabsOnAFace) {
   EXPECT_GT(baseLine.black, 150);
   EXPECT_GT(baseLine.white, 40);
   EXPECT_EQ(baseLine.black + baseLine.white, baseLine.total);
+}
+
+namespace {
+
+template <class Match>
+int CountPixels(const QImage& image, Match match) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += match(QColor(image.pixel(x, y)));
+  return n;
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+  return CountPixels(image, [&](const QColor& c) { return (c.rgb() & 0xFFFFFF) == colour; });
+}
+
+}  // namespace
+
+TEST(ControlsScreenshot, EditsShowFrameTextSelectionAndArrows) {
+  QWidget window;
+  window.resize(300, 110);
+  window.setAutoFillBackground(true);
+  window.setPalette(QPalette(QColor(236, 233, 216)));
+
+  auto* framed = new rt::TCustomXPEdit(&window);
+  framed->SetTransparent(false);
+  framed->setGeometry(10, 10, 180, framed->height());
+  framed->SetText("Netlist Template");
+  framed->MoveCaretTo(8);
+  framed->KeyDown(Qt::Key_End, Qt::ShiftModifier);  // "Template" selected
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(framed, &focus);
+
+  auto* tinted = new QWidget(&window);
+  tinted->setAutoFillBackground(true);
+  tinted->setPalette(QPalette(QColor(255, 230, 150)));
+  tinted->setGeometry(10, 40, 180, 30);
+  auto* seeThrough = new rt::TCustomXPEdit(tinted);
+  seeThrough->setGeometry(0, 5, 180, seeThrough->height());
+  seeThrough->SetText("a transparent edit with a long text that scrolls");
+
+  auto* spin = new rt::TXPSpinEdit(&window);
+  spin->SetTransparent(false);
+  spin->setGeometry(10, 80, 70, spin->height());
+  spin->SetValue(42);
+  window.show();
+
+  QImage image = window.grab().toImage();
+  Save(image, "edits.png");
+  EXPECT_GT(CountColour(image, 0x7F9DB9), 300);  // the flat frames
+  EXPECT_GT(CountColour(image, 0x316AC5), 100);  // the focused selection
+  // The parent's tint shows through the transparent edit around its text.
+  QImage inside = image.copy(10, 45, 180, seeThrough->height());
+  EXPECT_GT(CountColour(inside, 0xFFE696), inside.width() * inside.height() / 2);
+  // The text in dark blue (anti-aliased against the tint).
+  EXPECT_GT(CountPixels(inside, [](const QColor& c) { return c.blue() > c.red() + 40 && c.red() < 140; }), 150);
 }

@@ -148,6 +148,14 @@ TEST_F(QuarnEngineTest, OperatingPointBecomesAListingBesideTheTransient) {
   EXPECT_THAT(listing, testing::HasSubstr("V(b) = 2.05"));
 }
 
+TEST_F(QuarnEngineTest, IncludesAreFoundBesideTheNetlist) {
+  writeNetlist("models.lib", ".model DFAST D(IS=1n)\n");
+  const std::string netlist = writeNetlist(
+      "included.nsx", "Included model\n.include models.lib\nV1 a 0 DC 1\nR1 a k 1k\nD1 k 0 DFAST\n.op\n.end\n");
+  EXPECT_EQ(run(parameters(netlist)), 0);
+  EXPECT_FALSE(fileExists(folder_ + "/included.err"));
+}
+
 TEST_F(QuarnEngineTest, ErrorsGoToTheErrorFileWithTheirResultCode) {
   struct Case {
     const char* netlist;

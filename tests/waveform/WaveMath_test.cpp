@@ -140,3 +140,169 @@ TEST(TInstruction, NamesInAnyCaseOperatorsExactly) {
 }
 
 }  // namespace
+
+// ---- Compiling and evaluating against a chart ------------------------------------------------
+
+#include "TestChart.h"
+#include "platform/Modal.h"
+
+namespace {
+
+TEST(CompileExpression, WavesFunctionsAndNumbersWithTheirErrors) {
+  TTestChart chart;
+  chart.AddSource("V1");
+  chart.AddSource("V2");
+  std::vector<TSourceWave*> used;
+  const std::vector<std::string> good = {"v1", "V2", "V1", "*", "+", "2k", "SIN"};
+  auto instructions = chart.CompileExpression(&good, used, false);
+  ASSERT_TRUE(instructions);
+  EXPECT_EQ(instructions->size(), 7u);
+  EXPECT_EQ(used.size(), 2u);  // each operand wave once, in order of first use
+  EXPECT_EQ(used[0]->Name, "V1");
+
+  halvane::platform::ScopedScriptedResponder responder;
+  const std::vector<std::string> bad = {"V3", "Missing Operand", "sqrt"};
+  used.clear();
+  EXPECT_FALSE(chart.CompileExpression(&bad, used, true));
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].text, "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n");
+  EXPECT_FALSE(chart.CompileExpression(nullptr, used, true));
+}
+
+TEST(CompileExpression, ComplexChartsAllowOnlyArithmetic) {
+  TTestChart chart;
+  chart.AddSource("V1", true);
+  halvane::platform::ScopedScriptedResponder responder;
+  std::vector<TSourceWave*> used;
+  const std::vector<std::string> arithmetic = {"V1", "2", "*", "UNARY"};
+  EXPECT_TRUE(chart.CompileExpression(&arithmetic, used, true));
+  const std::vector<std::string> real = {"V1", "sqrt", "V1", "INT"};
+  EXPECT_FALSE(chart.CompileExpression(&real, used, true));
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].text, "SQRT : illegal function for complex data.\nINT : illegal function for complex data.\n");
+}
+
+TEST(StreamingEvaluation, FollowsAGrowingSourceWave) {
+  TTestChart chart;
+  TSourceWave* v1 = chart.AddSource("V1");
+  TPlottedWave wave(&chart, "2*V1+1", "2*V1+1", 0, false, false, nullptr);
+  const std::vector<std::string> names = {"V1"};
+  wave.AppendPoint(names, 0, 0);  // no point of V1 yet: no point
+  EXPECT_EQ(wave.Points.Count(), 0);
+  EXPECT_FALSE(wave.Failed);
+  for (int i = 0; i < 4; ++i) {
+    v1->AddPoint(i, 0, i * i, 0);
+    wave.AppendPoint(names, i, i);
+  }
+  ASSERT_EQ(wave.Points.Count(), 4);
+  EXPECT_EQ(wave.GetY(wave.Points[3]), 19);
+  wave.AppendPoint(names, 4, 1.5);  // against the wave's direction
+  EXPECT_EQ(wave.Points.Count(), 4);
+  EXPECT_EQ(chart.StreamedX.size(), 4u);
+}
+
+TEST(StreamingEvaluation, AnExpressionThatDoesNotCompileFailsForGood) {
+  TTestChart chart;
+  chart.AddSource("V1")->AddPoint(0, 0, 1, 0);
+  for (const char* expression : {"V1+nothing", "(V1", ""}) {
+    TPlottedWave wave(&chart, "w", expression, 0, false, false, nullptr);
+    wave.AppendPoint({"V1"}, 0, 0);
+    EXPECT_TRUE(wave.Failed) << expression;
+    EXPECT_EQ(wave.Points.Count(), 0) << expression;
+  }
+}
+
+TEST(StreamingEvaluation, AComplexWrapperChoosesTheShownFunction) {
+  TTestChart chart;
+  chart.IsComplex = true;
+  TSourceWave* v1 = chart.AddSource("V1", true);
+  v1->AddPoint(1, 0, 3, 4);
+  TPlottedWave wave(&chart, "w", "DB(V1*2)", 0, false, true, nullptr);
+  wave.AppendPoint({"V1"}, 0, 1);
+  EXPECT_EQ(wave.EvalExpression, "V1*2");
+  EXPECT_EQ(wave.ComplexFunction, cfMagnitudeDB);
+  ASSERT_EQ(wave.Points.Count(), 1);
+  EXPECT_EQ(wave.GetY(wave.Points[0]), 6);
+  EXPECT_EQ(wave.GetYIm(wave.Points[0]), 8);
+}
+
+TEST(RemoveWavesUsing, RemovesEveryWaveWhoseExpressionNamesTheSource) {
+  TTestChart chart;
+  TSourceWave* v1 = chart.AddSource("V1");
+  chart.AddSource("V10");
+  chart.AddCell(std::make_unique<TPlottedWave>(&chart, "a", "V1*2", 0, false, false, nullptr), 0);
+  chart.AddCell(std::make_unique<TPlottedWave>(&chart, "b", "V10+1", 0, false, false, nullptr), 0);
+  chart.AddCell(v1->CreatePlottedWave(), 0);
+  chart.RemoveWavesUsing(v1);
+  ASSERT_EQ(chart.PlottedWaveCount(), 1);
+  EXPECT_EQ(chart.Cells[0]->GetWaves()[0]->Name, "b");
+}
+
+}  // namespace
+
+namespace {
+
+// Whole-wave evaluation runs a block of points at a time; its values must be those of running
+// the instructions point after point, across block ends and for running functions.
+TEST(WholeWaveEvaluation, EqualsPointByPointEvaluation) {
+  for (const bool complexOperand : {false, true}) {
+    TTestChart chart;
+    TSourceWave* v1 = chart.AddSource("V1", complexOperand);
+    TSourceWave* v2 = chart.AddSource("V2");
+    std::vector<double> xs;
+    for (int i = 0; i < 1500; ++i) {
+      xs.push_back(i * 0.01);
+      v1->AddPoint(xs.back(), 0, std::sin(i * 0.05), complexOperand ? std::cos(i * 0.01) : 0);
+      v2->AddPoint(xs.back(), 0, i % 7 - 3, 0);
+    }
+    const std::string expression = complexOperand ? "V1*V2/(V1+2)-V2" : "INT(V1)*DER(V2)+RMS(V1)-AVG(V2)/V1+SQRT(V2)";
+    auto compile = [&] {
+      std::vector<TSourceWave*> used;
+      return ParseAndCompile(chart, expression, {"V1", "V2"}, used, false);
+    };
+    auto blockwise = compile();
+    ASSERT_TRUE(blockwise) << expression;
+    TSourceWave whole(&chart, "whole", false, complexOperand);
+    ASSERT_TRUE(EvaluateIntoWave(*blockwise, xs, whole));
+    auto pointwise = compile();
+    ASSERT_EQ(whole.Points.Count(), 1500);
+    for (int i = 0; i < 1500; ++i) {
+      std::complex<double> value;
+      ASSERT_TRUE(EvaluatePoint(*pointwise, i, false, xs[static_cast<std::size_t>(i)], value));
+      EXPECT_EQ(whole.GetY(whole.Points[i]), NarrowToSingle(value.real())) << expression << " at " << i;
+      EXPECT_EQ(whole.GetYIm(whole.Points[i]), complexOperand ? NarrowToSingle(value.imag()) : 0) << i;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WholeWaveEvaluation, RecalculatingAnExpressionWaveComputesItsPoints) {
+  TTestChart chart;
+  TSourceWave* v1 = chart.AddSource("V1");
+  TSourceWave* v2 = chart.AddSource("V2");
+  for (int i = 0; i < 4; ++i) {
+    v1->AddPoint(i, 0, i, 0);
+    v2->AddPoint(i, 0, 10, 0);
+  }
+  TPlottedWave wave(&chart, "sum", "V1*2+V2", 0, false, false, nullptr);
+  wave.Recalculate();
+  ASSERT_EQ(wave.Points.Count(), 4);
+  EXPECT_EQ(wave.GetY(wave.Points[3]), 16);
+
+  TPlottedWave constant(&chart, "k", "2k", 0, false, false, nullptr);
+  constant.Recalculate();
+  EXPECT_EQ(constant.Points.Count(), 4);  // no operand: evaluated over the chart's first source wave
+  EXPECT_EQ(constant.GetY(constant.Points[0]), 2000);
+
+  halvane::platform::ScopedScriptedResponder responder;
+  TPlottedWave broken(&chart, "b", "V1+nothing", 0, false, false, nullptr);
+  broken.Recalculate();
+  EXPECT_EQ(broken.Points.Count(), 0);
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].caption, "Halvane Error");
+}
+
+}  // namespace

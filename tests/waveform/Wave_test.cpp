@@ -280,14 +280,18 @@ TEST(PlottedWave, ComplexChartsGiveComplexPlottedWaves) {
   EXPECT_EQ(plotted->GetYIm(plotted->Points[0]), 1);
 }
 
-TEST(PlottedWave, RenameSourceIsPlainReplacement) {
+TEST(PlottedWave, RenameSourceReplacesWholeNamesOnly) {
   TTestChart chart;
+  chart.AddSource("V1")->AddPoint(0, 0, 1, 0);
   TPlottedWave wave(&chart, "V1", "V1+V10", 0, false, false, nullptr);
-  wave.RenameSource("V1", "V2");
-  EXPECT_EQ(wave.Expression, "V2+V20");
+  wave.AppendPoint({"V10", "V1"}, 0, 0);  // compiles: V10 is no wave of the chart
+  EXPECT_TRUE(wave.Failed);
+  wave.RenameSource("V1", "V2", {"V10", "V1"});
+  EXPECT_EQ(wave.Expression, "V2+V10");
   EXPECT_EQ(wave.Name, "V2");
+  EXPECT_TRUE(wave.EvalExpression.empty());
   wave.RenameSource("", "X");
-  EXPECT_EQ(wave.Expression, "V2+V20");
+  EXPECT_EQ(wave.Expression, "V2+V10");
 }
 
 TEST(PlottedWave, ReferencedWavesMatchLongestNamesFirst) {

@@ -1,0 +1,18 @@
+#include "Panel1.h"
+
+#include "Editor1.h"
+
+namespace korvel {
+
+TSimDataPanel::TSimDataPanel(QWidget* owner) : QWidget(owner) {
+  setObjectName("SimDataPanel");
+  resize(224, 576);
+}
+
+void TSimDataPanel::SetWindow(TSimDataWindow* window) {
+  if (window_ == window) return;
+  window_ = window;
+  if (window) window->RefreshPanel();
+}
+
+}  // namespace korvel
