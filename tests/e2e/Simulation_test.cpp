@@ -97,6 +97,17 @@ TEST_F(Simulation, TheViewerOpensTheResultDocumentAndTheEngineStreamsIntoIt) {
   EXPECT_TRUE(fs::exists(folder_ + "/rc.sim"));
 }
 
+TEST_F(Simulation, ALongNetlistPathReachesTheEngineWhole) {
+  std::string deep = "netlists";
+  for (int i = 0; deep.size() < 300; ++i) deep += "/folder-of-the-project-number-" + std::to_string(i);
+  fs::create_directories(folder_ + "/" + deep);
+  const std::string net = netlist(deep + "/rc.nsx", {"listing the whole path", "result 15"});
+  ASSERT_GT(net.size(), 300u);
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"});
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/" + deep + "/rc.sim"));
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened " + folder_ + "/" + deep + "/rc.sdf"));
+}
+
 TEST_F(Simulation, WithoutTheViewerTheResultDocumentCannotOpenAndTheEngineFindsNoViewer) {
   const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0"});
   const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"}, false);
