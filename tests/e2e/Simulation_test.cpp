@@ -97,6 +97,17 @@ TEST_F(Simulation, TheViewerOpensTheResultDocumentAndTheEngineStreamsIntoIt) {
   EXPECT_TRUE(fs::exists(folder_ + "/rc.sim"));
 }
 
+TEST_F(Simulation, ALongNetlistPathReachesTheEngineWhole) {
+  std::string deep = "netlists";
+  for (int i = 0; deep.size() < 300; ++i) deep += "/folder-of-the-project-number-" + std::to_string(i);
+  fs::create_directories(folder_ + "/" + deep);
+  const std::string net = netlist(deep + "/rc.nsx", {"listing the whole path", "result 15"});
+  ASSERT_GT(net.size(), 300u);
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"});
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/" + deep + "/rc.sim"));
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened " + folder_ + "/" + deep + "/rc.sdf"));
+}
+
 TEST_F(Simulation, WithoutTheViewerTheResultDocumentCannotOpenAndTheEngineFindsNoViewer) {
   const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0"});
   const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"}, false);
@@ -205,6 +216,11 @@ TEST_F(Simulation, ANamedEngineRunsWithItsOwnReportOfTheResult) {
   EXPECT_THAT(missing.err, HasSubstr("Halvane Error: Quarn could not locate the netlist file"));
   const HostRun other = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + netlist("m.nsx", {"result 9"})});
   EXPECT_THAT(other.err, Not(HasSubstr("Halvane Error")));
+
+  // The result document is opened under the whole file name of a netlist given relatively.
+  const std::string relative = fs::relative(netlist("rel.nsx", {"result 0"})).string();
+  const HostRun whole = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + relative});
+  EXPECT_THAT(whole.out, HasSubstr("Korvel: opened " + folder_ + "/rel.sdf\n"));
 }
 
 TEST_F(Simulation, StopSimulatorDuringARunReachesTheEngineThatRuns) {
@@ -215,6 +231,14 @@ TEST_F(Simulation, StopSimulatorDuringARunReachesTheEngineThatRuns) {
     EXPECT_THAT(readWholeFile(folder_ + "/sweep.sim"), HasSubstr("stop requested after 3 steps")) << engine;
     EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << engine;  // 13: nothing to say
   }
+}
+
+TEST_F(Simulation, TheResultDocumentMayCloseDuringTheRun) {
+  const std::string net = netlist("sweep.nsx", {"chart Tran", "wave out V", "sweep 20 0 1 progress", "listing done"});
+  const HostRun r = run({"at-pump 2 close", "Sim:RunSimulator|File1=" + net, "Echo:Where"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(readWholeFile(folder_ + "/sweep.sim"), HasSubstr("done"));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where none"));
 }
 
 TEST_F(Simulation, ARunArrivingDuringARunIsRefused) {
