@@ -137,6 +137,25 @@ void TWave::GetExtents(double& xMin, double& xMax, double& yMin, double& yMax) c
   yMin = kNoExtent;
   yMax = -kNoExtent;
   const bool logX = Collection->XScaleMode == 1;
+  // A real wave on linear axes is shown as stored: no transform per point (redraws of large
+  // waves scan every point for the plot's range).
+  const bool plain = ComplexFunction == cfReal && !IsXComplex() && !IsYComplex() && Collection->XScaleMode == 0 &&
+                     Collection->YScaleMode == 0 && Collection->XDataType == cfReal;
+  if (plain) {
+    const std::int32_t count = Points.Count();
+    if (count == 0) return;
+    // NarrowToSingle never falls as its argument rises, so it applies to the extremes alone.
+    float x0 = Points[0][XCol], x1 = x0, y0 = Points[0][YCol], y1 = y0;
+    for (std::int32_t i = 1; i < count; ++i) {
+      const float* row = Points[i];
+      x0 = std::min(x0, row[XCol]);
+      x1 = std::max(x1, row[XCol]);
+      y0 = std::min(y0, row[YCol]);
+      y1 = std::max(y1, row[YCol]);
+    }
+    xMin = NarrowToSingle(x0), xMax = NarrowToSingle(x1), yMin = NarrowToSingle(y0), yMax = NarrowToSingle(y1);
+    return;
+  }
   for (std::int32_t i = 0; i < Points.Count(); ++i) {
     const float* row = Points[i];
     const double x = DisplayX(row);
