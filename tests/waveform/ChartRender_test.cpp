@@ -49,6 +49,12 @@ TEST_F(ChartRender, StackedChartShowsEveryWaveInItsPlot) {
   AddOnNewPlot(Sampled("I(R1)", 2000, 0, 2e-3, [](double x) { return 1e-3 * x * 1e3; }, "A"));
   chart.XUnitStr = "s";
   chart.FitX();
+  chart.CursorA = {0, 0, 0.5e-3, 0, 'a', chart.Cells[0]->FirstWave(), false};
+  chart.CursorB = {0, 0, 1.6e-3, 0, 'b', chart.Cells[1]->FirstWave(), true};
+  chart.CursorA.YVal = chart.CursorA.Wave->ValueAt(chart.CursorA.XVal);
+  chart.CursorB.YVal = chart.CursorB.Wave->ValueAt(chart.CursorB.XVal);
+  chart.ActiveCell = chart.Cells[1].get();
+  chart.ActiveWave = chart.Cells[1]->FirstWave();
   const auto counts = Render("stacked");
   EXPECT_GT(CountOf(counts, chart.BackgroundColor), 960 * 720 / 2);
   for (const auto& cell : chart.Cells) EXPECT_GT(CountOf(counts, cell->FirstWave()->Color), 300) << cell->FirstWave()->Name;
@@ -67,6 +73,8 @@ TEST_F(ChartRender, PagedChartWithTwoYAxes) {
   chart.FitX();
   chart.SetVisiblePlotCount(2);
   chart.ActiveCell = first;
+  chart.CursorA = {0, 0, 0.3e-3, 0, 'a', first->FirstWave(), false};
+  chart.CursorA.YVal = chart.CursorA.Wave->ValueAt(chart.CursorA.XVal);
   const auto counts = Render("paged-two-axes");
   EXPECT_EQ(chart.LeftMargin, 2 * (chart.YLabelWidth() + 200 + chart.TextHeight("1")) + 150);
   for (const auto& cell : chart.Cells)
