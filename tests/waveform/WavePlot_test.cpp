@@ -278,6 +278,54 @@ TEST_F(CursorDrawing, PagedCursorStandsAboveItsPlot) {
   EXPECT_EQ(plot.PlotTop, chart.PagedPlotsTop() + 165);
 }
 
+TEST_F(WavePlot, SymbolsAlongWavesAreStaggeredByLegendRow) {
+  TWaveCell* plot = AddOnNewPlot(Sampled("w0", 11, 0, 1, [](double) { return 0; }));
+  chart.ActiveCell = plot;
+  for (int i = 1; i < 9; ++i) chart.AddWave(Sampled("w" + std::to_string(i), 11, 0, 1, [](double) { return 0; }), false, false, false);
+  chart.FitX();
+  chart.ShowWaveSymbols = true;
+  plot->Height = 3000;
+  Record();
+  // The leftmost symbol of each wave along the plot (legend symbols stand left of it).
+  const auto firstSymbolX = [&](int row) {
+    std::int32_t leftmost = INT32_MAX;
+    const TPlottedWave& wave = *plot->GetWaves()[row];
+    for (const RecordedCall& call : WaveCalls(wave, CanvasOp::Polygon)) {
+      std::int32_t x = INT32_MAX;
+      for (const Point& p : call.points) x = std::min(x, p.x);
+      if (x >= plot->Left - 42) leftmost = std::min(leftmost, x);
+    }
+    return leftmost;
+  };
+  EXPECT_EQ(firstSymbolX(0), firstSymbolX(8));
+  EXPECT_LT(firstSymbolX(7), firstSymbolX(0));
+  EXPECT_EQ(firstSymbolX(7), plot->Left - 32);  // the upright T reaches 32 mils left of its centre
+}
+
+TEST_F(WavePlot, PlotPointerFollowsTheDragAndIsErased) {
+  AddOnNewPlot(Sampled("a", 11, 0, 1, Sine));
+  AddOnNewPlot(Sampled("b", 11, 0, 1, Sine));
+  chart.FitX();
+  chart.SetVisiblePlotCount(2);
+  Record();
+  recorder.clear();
+  const std::int32_t slot = (chart.ChartHeight - chart.PagedPlotsTop()) / 2;
+  chart.TrackCellPointer(chart.PagedPlotsTop() + slot);  // the gap between the two plots
+  EXPECT_EQ(chart.PointerPosition, 1);
+  auto arrows = recorder.callsOf(CanvasOp::Polygon);
+  ASSERT_EQ(arrows.size(), 1u);
+  const std::int32_t height = chart.ChartHeight - chart.PagedPlotsTop() - 100;
+  EXPECT_EQ(arrows[0].points[0], (Point{152, height / 2 + chart.PagedPlotsTop()}));
+  EXPECT_EQ(arrows[0].state.brush.color, static_cast<halvane::platform::Color>(chart.ForegroundColor));
+  chart.TrackCellPointer(chart.PagedPlotsTop() + slot + 10);  // same place: nothing drawn
+  EXPECT_EQ(recorder.callsOf(CanvasOp::Polygon).size(), 1u);
+  chart.TrackCellPointer(-1);
+  arrows = recorder.callsOf(CanvasOp::Polygon);
+  ASSERT_EQ(arrows.size(), 2u);
+  EXPECT_EQ(arrows[1].state.brush.color, static_cast<halvane::platform::Color>(chart.BackgroundColor));
+  EXPECT_EQ(chart.PointerPosition, -1);
+}
+
 TEST_F(WavePlot, DashesOfThirtyWithTheLastRunningToTheEnd) {
   chart.SetCanvas(&recorder);
   chart.ChartHeight = 8000;
