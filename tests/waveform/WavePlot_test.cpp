@@ -130,6 +130,9 @@ TEST_F(WavePlot, IncrementalPiecesJoinWhereTheLastOneEnded) {
   TPlottedWave& wave = *plot->FirstWave();
   chart.Streaming = true;
   chart.SetXRange(false, 0, 1);
+  halvane::platform::RecordingCanvas buffer{{10000, 8000}, {1000, 1000}};
+  PrepareChartPass(chart, buffer);
+  chart.BufferCanvas = &buffer;
   chart.ScreenCanvas = &recorder;
   Record();
   Stream(wave, 0, -1);
@@ -138,6 +141,7 @@ TEST_F(WavePlot, IncrementalPiecesJoinWhereTheLastOneEnded) {
   for (int piece = 0; piece < 5; ++piece) {
     const TMilPoint joint = wave.LastDrawnPoint;
     recorder.clear();
+    buffer.clear();
     for (int i = 0; i < 3; ++i) Stream(wave, 0.02 + 0.1 * piece + 0.03 * i, 0.5 * Sine(0.1 * piece + 0.03 * i));
     EXPECT_TRUE(recorder.callsOf(CanvasOp::FillRect).empty()) << "piece " << piece << " repainted the plot";
     now += 150;  // the points above waited for the throttle
@@ -146,7 +150,15 @@ TEST_F(WavePlot, IncrementalPiecesJoinWhereTheLastOneEnded) {
     ASSERT_FALSE(lines.empty()) << piece;
     EXPECT_EQ(lines.front().first, (Point{joint.X, joint.Y})) << piece;
     EXPECT_EQ(wave.FirstUndrawn, wave.Points.Count() - 1);
+    // The back buffer got the same piece first.
+    EXPECT_EQ(LinesOf(buffer.callsOf(CanvasOp::Line)).back(), LinesOf(recorder.callsOf(CanvasOp::Line)).back());
   }
+  // A piece starts at the stored end of the last one, not at its first point redrawn.
+  wave.LastDrawnPoint = {1234, 567};
+  recorder.clear();
+  now += 150;
+  Stream(wave, 0.9, 0.1);
+  EXPECT_EQ(LinesOf(WaveCalls(wave, CanvasOp::Line)).front().first, (Point{1234, 567}));
 }
 
 TEST_F(WavePlot, StreamingBeyondTheRangeRepaintsThePlot) {
