@@ -1,6 +1,7 @@
 // Waves, cursors and incremental drawing: recorded at one pixel per mil, or on bitmaps.
 
 #include <QImage>
+#include <limits>
 
 #include "ChartDrawFixture.h"
 #include "DenseChart.h"
@@ -189,6 +190,22 @@ TEST_F(WavePlot, StreamingBeyondTheRangeRepaintsThePlot) {
   now += 150;
   Stream(wave, 0.4, high * 1.5);
   EXPECT_FALSE(recorder.callsOf(CanvasOp::FillRect).empty());
+}
+
+TEST_F(WavePlot, RangeScanOfAPlainWaveMatchesTheTransformedOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto plain = Sampled("p", 0, 0, 0, Sine);
+  for (auto [x, y] : {std::pair{nan, nan}, {1.0, 3.0}, {2.0, nan}, {-4.0, 1e39}, {5.0, -2.0}}) plain->AddPoint(x, 0, y, 0);
+  double xMin, xMax, yMin, yMax;
+  plain->GetExtents(xMin, xMax, yMin, yMax);
+  EXPECT_EQ(xMin, -4);
+  EXPECT_EQ(xMax, 5);
+  EXPECT_EQ(yMin, -2);
+  EXPECT_EQ(yMax, double(3.4e38f));  // the stored float narrowed as the transform narrows it
+  auto empty = Sampled("e", 0, 0, 0, Sine);
+  empty->GetExtents(xMin, xMax, yMin, yMax);
+  EXPECT_EQ(xMin, 1e20);
+  EXPECT_EQ(yMax, -1e20);
 }
 
 struct TRangeCase {
