@@ -32,9 +32,7 @@ struct TWaveFrame {
   std::int32_t LegendX = 0, LegendY = 0;
 };
 
-bool LogAxisAllNegative(const TWaveChart& chart) {
-  return chart.XScaleMode == 1 && chart.XMin < 0 && chart.XMax < 0;
-}
+bool LogAxisAllNegative(const TWaveChart& chart) { return chart.XScaleMode == 1 && chart.XMin < 0 && chart.XMax < 0; }
 
 // The displayed Y converted to mils in the wave's frame.
 class TYMapper {
@@ -181,7 +179,8 @@ TRuns CollectPositions(const TWaveChart& chart, const TPlottedWave& wave, std::i
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, INT32_MIN, INT32_MAX));
   };
   if (reduce && plain && !sweep && XNeverDecreases(wave, first)) {
-    CollectSortedColumns(wave, first, scale, [&](float x) { return milsOf(NarrowToSingle(x)); }, toY, runs);
+    CollectSortedColumns(
+        wave, first, scale, [&](float x) { return milsOf(NarrowToSingle(x)); }, toY, runs);
     return runs;
   }
   bool open = false;
@@ -206,7 +205,7 @@ TRuns CollectPositions(const TWaveChart& chart, const TPlottedWave& wave, std::i
     const std::int64_t c = DeviceColumn(scale, px);
     if (open && c == column) {
       // Written to compile without branches: noisy data would mispredict them.
-      const bool lower = y < low.Value, higher = y > high.Value;
+      const bool lower = y<low.Value, higher = y> high.Value;
       low.Value = lower ? y : low.Value;
       low.X = lower ? px : low.X;
       low.Index = lower ? i : low.Index;

@@ -14,7 +14,7 @@ struct TPolylineStyle {
   bool Spectrum = false;
   std::int32_t Baseline = 0;  // y of the value 0 for spectrum bars
   std::int32_t PlotLeft = 0;
-  bool Streaming = false;     // a single point stays invisible while data streams in
+  bool Streaming = false;  // a single point stays invisible while data streams in
 };
 
 // Draws the run (at least one position).

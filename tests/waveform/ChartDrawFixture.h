@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "ChartFixture.h"
 #include "ChartPass.h"

@@ -187,11 +187,13 @@ TEST_F(ChartLayout, PrintingDrawsThePageFrameAndNeitherButtonsNorTheActiveFrame)
   TwoPlots();
   chart.ActiveCell = chart.Cells[0].get();
   Record();
-  EXPECT_TRUE(HasLine(recorder.calls(), {10, chart.Cells[0]->Top + 10}, {chart.LeftMargin - 10, chart.Cells[0]->Top + 10}));
+  EXPECT_TRUE(
+      HasLine(recorder.calls(), {10, chart.Cells[0]->Top + 10}, {chart.LeftMargin - 10, chart.Cells[0]->Top + 10}));
   chart.Printing = true;
   chart.SetPrintMapping(8000, 10000, 0, 0);
   Record();
-  EXPECT_FALSE(HasLine(recorder.calls(), {10, chart.Cells[0]->Top + 10}, {chart.LeftMargin - 10, chart.Cells[0]->Top + 10}));
+  EXPECT_FALSE(
+      HasLine(recorder.calls(), {10, chart.Cells[0]->Top + 10}, {chart.LeftMargin - 10, chart.Cells[0]->Top + 10}));
   EXPECT_TRUE(HasLine(recorder.calls(), {0, chart.ChartHeight - 10}, {chart.ChartWidth - 10, chart.ChartHeight - 10}));
 
   chart.SetVisiblePlotCount(2);

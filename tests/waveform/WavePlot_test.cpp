@@ -21,7 +21,9 @@ class WavePlot : public ChartDrawTest {
  public:
   std::int64_t now = 1000;
 
-  void SetUp() override { halvane::platform::setClockForTesting([this] { return now; }); }
+  void SetUp() override {
+    halvane::platform::setClockForTesting([this] { return now; });
+  }
   void TearDown() override { halvane::platform::setClockForTesting({}); }
 
   // The calls drawn in the wave's colour with the clip of a plot's waves.
@@ -115,10 +117,11 @@ TEST_F(WavePlot, WavesAreClippedToTheirPlotInEachView) {
     const TPlottedWave& wave = *plot.FirstWave();
     const auto lines = WaveCalls(wave, CanvasOp::Line);
     ASSERT_FALSE(lines.empty());
-    const TRect frame = perPage ? TRect{plot.PlotLeft, plot.PlotTop, plot.PlotLeft + plot.PlotWidth,
-                                        plot.PlotTop + plot.PlotHeight}
-                                : TRect{plot.Left, plot.Top, plot.Left + plot.Width, plot.Top + plot.Height};
-    const auto clip = chart.CreateClipRegion(frame.Left, frame.Top, frame.Right, std::min(frame.Bottom + 10, chart.ChartHeight));
+    const TRect frame =
+        perPage ? TRect{plot.PlotLeft, plot.PlotTop, plot.PlotLeft + plot.PlotWidth, plot.PlotTop + plot.PlotHeight}
+                : TRect{plot.Left, plot.Top, plot.Left + plot.Width, plot.Top + plot.Height};
+    const auto clip =
+        chart.CreateClipRegion(frame.Left, frame.Top, frame.Right, std::min(frame.Bottom + 10, chart.ChartHeight));
     for (const RecordedCall& call : lines) {
       EXPECT_TRUE(call.state.clipped);
       EXPECT_EQ(call.state.clip, clip) << "view " << perPage;
@@ -195,7 +198,8 @@ TEST_F(WavePlot, StreamingBeyondTheRangeRepaintsThePlot) {
 TEST_F(WavePlot, RangeScanOfAPlainWaveMatchesTheTransformedOne) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto plain = Sampled("p", 0, 0, 0, Sine);
-  for (auto [x, y] : {std::pair{nan, nan}, {1.0, 3.0}, {2.0, nan}, {-4.0, 1e39}, {5.0, -2.0}}) plain->AddPoint(x, 0, y, 0);
+  for (auto [x, y] : {std::pair{nan, nan}, {1.0, 3.0}, {2.0, nan}, {-4.0, 1e39}, {5.0, -2.0}})
+    plain->AddPoint(x, 0, y, 0);
   double xMin, xMax, yMin, yMax;
   plain->GetExtents(xMin, xMax, yMin, yMax);
   EXPECT_EQ(xMin, -4);
@@ -215,9 +219,9 @@ struct TRangeCase {
 
 TEST(WavePlotRange, RangeExceededAllowsATenthOfAPercent) {
   const TRangeCase cases[] = {
-      {1, 0, 1.0005, 0, false}, {1, 0, 1.002, 0, true},       {-1, -2, -0.9995, -2, false},
-      {-1, -2, -0.998, -2, true}, {2, 1, 2, 0.9995, false},   {2, 1, 2, 0.998, true},
-      {1, -1, 1, -1.0005, false}, {1, -1, 1, -1.002, true},   {0, 0, 0, 0, false},
+      {1, 0, 1.0005, 0, false},   {1, 0, 1.002, 0, true},   {-1, -2, -0.9995, -2, false},
+      {-1, -2, -0.998, -2, true}, {2, 1, 2, 0.9995, false}, {2, 1, 2, 0.998, true},
+      {1, -1, 1, -1.0005, false}, {1, -1, 1, -1.002, true}, {0, 0, 0, 0, false},
   };
   for (const TRangeCase& c : cases)
     EXPECT_EQ(TWaveChart::RangeExceeded(c.plotMax, c.plotMin, c.waveMax, c.waveMin), c.exceeded)
@@ -278,22 +282,25 @@ TEST_F(CursorDrawing, HandleLetterAndLinesOfTheStackedView) {
     }
 }
 
-TEST_F(CursorDrawing, PrintedCursorsAreDrawnPlainlyInTheWaveColour) {
+TEST_F(CursorDrawing, PrintedAndMetafileCursorsAreDrawnPlainlyInTheWaveColour) {
   MakeChart(0);
-  chart.Printing = true;
-  chart.SetPrintMapping(8000, 10000, 0, 0);
-  Record();
-  const TWaveCell& plot = *chart.Cells[0];
-  const std::int32_t x = plot.Left + chart.XValueToX(plot.Width, chart.XSpan(), 0.25);
-  const std::int32_t tip = chart.CellsTop() - 165;
-  int handles = 0;
-  for (const RecordedCall& call : recorder.calls())
-    if (call.op == CanvasOp::Line && call.points[0] == Point{x - 10, tip - 10}) {
-      ++handles;
-      EXPECT_EQ(call.state.pen.mode, PenMode::Copy);
-      EXPECT_EQ(call.state.pen.color, static_cast<halvane::platform::Color>(wave->Color));
-    }
-  EXPECT_EQ(handles, 1);
+  for (bool printing : {true, false}) {
+    chart.Printing = printing;
+    chart.MetafileOutput = !printing;
+    chart.SetPrintMapping(8000, 10000, 0, 0);
+    Record();
+    const TWaveCell& plot = *chart.Cells[0];
+    const std::int32_t x = plot.Left + chart.XValueToX(plot.Width, chart.XSpan(), 0.25);
+    const std::int32_t tip = chart.CellsTop() - 165;
+    int handles = 0;
+    for (const RecordedCall& call : recorder.calls())
+      if (call.op == CanvasOp::Line && call.points[0] == Point{x - 10, tip - 10}) {
+        ++handles;
+        EXPECT_EQ(call.state.pen.mode, PenMode::Copy);
+        EXPECT_EQ(call.state.pen.color, static_cast<halvane::platform::Color>(wave->Color));
+      }
+    EXPECT_EQ(handles, 1) << (printing ? "printing" : "metafile");
+  }
 }
 
 TEST_F(CursorDrawing, PagedCursorStandsAboveItsPlot) {
@@ -310,7 +317,8 @@ TEST_F(CursorDrawing, PagedCursorStandsAboveItsPlot) {
 TEST_F(WavePlot, SymbolsAlongWavesAreStaggeredByLegendRow) {
   TWaveCell* plot = AddOnNewPlot(Sampled("w0", 11, 0, 1, [](double) { return 0; }));
   chart.ActiveCell = plot;
-  for (int i = 1; i < 9; ++i) chart.AddWave(Sampled("w" + std::to_string(i), 11, 0, 1, [](double) { return 0; }), false, false, false);
+  for (int i = 1; i < 9; ++i)
+    chart.AddWave(Sampled("w" + std::to_string(i), 11, 0, 1, [](double) { return 0; }), false, false, false);
   chart.FitX();
   chart.ShowWaveSymbols = true;
   plot->Height = 3000;
