@@ -204,6 +204,39 @@ TEST_F(ChartLayout, PrintingDrawsThePageFrameAndNeitherButtonsNorTheActiveFrame)
   EXPECT_EQ(recorder.callsOf(CanvasOp::Polygon).size(), 2u);  // one arrow per button
 }
 
+TEST_F(ChartLayout, ClipRegionsFollowTheScreenOrThePrintMapping) {
+  halvane::platform::RecordingCanvas screen{{960, 720}, {96, 96}};
+  chart.SetCanvas(&screen);
+  chart.ChartWidth = 10000;
+  chart.ChartHeight = 7500;
+  using halvane::platform::Rect;
+  EXPECT_EQ(chart.CreateClipRegion(1000, 500, 2000, 2500).rects, (std::vector<Rect>{{96, 48, 192, 240}}));
+  chart.Printing = true;
+  chart.SetPrintMapping(6000, 5000, 30, 40);  // page height, page width, offsets
+  EXPECT_EQ(chart.CreateClipRegion(1000, 500, 2000, 2500).rects, (std::vector<Rect>{{530, 440, 1030, 2040}}));
+}
+
+TEST_F(ChartLayout, PlotButtonsShareTheColumnLeftOfThePage) {
+  TwoPlots();
+  AddOnNewPlot(Sampled("V(c)", 11, 0, 1, Sine));
+  chart.SetVisiblePlotCount(3);
+  chart.ActiveCell = chart.Cells[1].get();
+  Record();
+  std::vector<halvane::platform::Rect> buttons;
+  for (const auto& call : recorder.callsOf(CanvasOp::FillRect))
+    if (call.rect.left == 0 && call.rect.right == 15) buttons.push_back(call.rect);
+  ASSERT_EQ(buttons.size(), 3u);
+  const std::int32_t top = 210, gap = 100, each = (chart.ChartHeight - top - gap) / 3;
+  EXPECT_EQ(buttons[0], (halvane::platform::Rect{0, 0, 15, each + top}));
+  EXPECT_EQ(buttons[1], (halvane::platform::Rect{0, each + top, 15, 2 * each + top}));
+  EXPECT_EQ(buttons[2], (halvane::platform::Rect{0, 2 * each + top, 15, 3 * each + top + gap}));
+  // Only the active plot's button shows its arrow in black.
+  const auto arrows = recorder.callsOf(CanvasOp::Polygon);
+  ASSERT_EQ(arrows.size(), 3u);
+  EXPECT_EQ(arrows[1].state.brush.color, halvane::platform::rgb(0, 0, 0));
+  EXPECT_NE(arrows[0].state.brush.color, halvane::platform::rgb(0, 0, 0));
+}
+
 TEST_F(ChartLayout, NoDivisionsDrawsNoGridAndNoFailure) {
   TwoPlots();
   chart.XDivisions = 0;
