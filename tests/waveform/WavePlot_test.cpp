@@ -106,6 +106,19 @@ TEST_F(WavePlot, ASinglePointIsADotUnlessStreaming) {
   EXPECT_TRUE(WaveCalls(wave, CanvasOp::Ellipse).empty());
 }
 
+TEST_F(WavePlot, DataPointsInsideThePlotGetCircles) {
+  TWaveCell* plot = AddOnNewPlot(Sampled("d", 5, 0, 4, [](double x) { return x; }));
+  chart.FitX();
+  chart.XOffset = 0.5;  // the first point now lies left of the plot
+  chart.ShowDataPoints = true;
+  Record();
+  const auto circles = WaveCalls(*plot->FirstWave(), CanvasOp::Ellipse);
+  ASSERT_EQ(circles.size(), 4u);
+  const std::int32_t x = plot->Left + chart.XValueToX(plot->Width, chart.XSpan(), 1);
+  EXPECT_EQ(circles[0].rect.left, x - 20);
+  EXPECT_EQ(circles[0].rect.width(), 40);
+}
+
 TEST_F(WavePlot, WavesAreClippedToTheirPlotInEachView) {
   AddOnNewPlot(Sampled("a", 50, 0, 1, Sine));
   AddOnNewPlot(Sampled("b", 50, 0, 1, Sine));
