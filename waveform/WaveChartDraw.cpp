@@ -236,8 +236,9 @@ TCellsGeometry TWaveChart::GetCellsGeometry() const {
   TCellsGeometry g;
   g.Left = LeftMargin;
   g.Top = CellsTop();
-  // No divisions (a file or dialog value of 0) lays out an empty plot width.
-  g.DivWidth = XDivisions > 0 ? (ChartWidth - LeftMargin - RightMargin) / XDivisions : 0;
+  // No divisions (a file or dialog value of 0) or a window narrower than its margins lay out
+  // an empty plot width.
+  g.DivWidth = XDivisions > 0 ? std::max(0, (ChartWidth - LeftMargin - RightMargin) / XDivisions) : 0;
   g.PlotWidth = g.DivWidth * std::max(0, XDivisions);
   g.Right = g.Left + g.PlotWidth;
   return g;

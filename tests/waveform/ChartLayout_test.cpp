@@ -244,6 +244,10 @@ TEST_F(ChartLayout, NoDivisionsDrawsNoGridAndNoFailure) {
   chart.Cells[1]->IsScaled = true;  // keeps the axis as read
   Record();
   EXPECT_EQ(VerticalLines(chart.CellsTop(), chart.ChartHeight), 2);  // the plot area's edges only
+  chart.XDivisions = 8;
+  chart.RightMargin = 20000;  // a window narrower than its margins
+  chart.DrawAllCellsView();
+  EXPECT_EQ(chart.Cells[0]->Width, 0);
   chart.SetVisiblePlotCount(2);
   Record();
   EXPECT_EQ(chart.Cells[1]->PlotHeight, 0);
