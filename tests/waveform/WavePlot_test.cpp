@@ -119,6 +119,28 @@ TEST_F(WavePlot, DataPointsInsideThePlotGetCircles) {
   EXPECT_EQ(circles[0].rect.width(), 40);
 }
 
+TEST_F(WavePlot, AllNegativeLogAxisLeavesTheFirstPointOut) {
+  // A transient from X = 0 on a logarithmic axis of 1 ns to 1 ms.
+  TWaveCell* plot = AddOnNewPlot(Sampled("v", 7, 0, 0, [](double) { return 1; }));
+  TSourceWave& source = *chart.Waves.back();
+  for (int i = 1; i < 7; ++i) source.Points[i][0] = static_cast<float>(std::pow(10.0, i - 10));
+  plot->FirstWave()->Recalculate();
+  chart.XScaleMode = 1;
+  chart.XMin = 1e-9;
+  chart.XMax = 1e-3;
+  chart.SetLogXScale(10);
+  ASSERT_LT(chart.XMax, 0);
+  chart.DrawEveryPoint = true;
+  Record();
+  const auto lines = LinesOf(WaveCalls(*plot->FirstWave(), CanvasOp::Line));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().first.x, plot->Left);  // from the point at 1 ns, not from X = 0
+  chart.XMax = 1;  // an axis reaching 1: X = 0 is drawn where its logarithm stands in for it
+  Record();
+  EXPECT_EQ(LinesOf(WaveCalls(*plot->FirstWave(), CanvasOp::Line)).front().first.x,
+            plot->Left + chart.XValueToX(plot->Width, chart.XSpan(), plot->FirstWave()->DisplayX(source.Points[0])));
+}
+
 TEST_F(WavePlot, WavesAreClippedToTheirPlotInEachView) {
   AddOnNewPlot(Sampled("a", 50, 0, 1, Sine));
   AddOnNewPlot(Sampled("b", 50, 0, 1, Sine));
