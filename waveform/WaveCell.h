@@ -13,6 +13,7 @@
 namespace korvel {
 
 class TWaveCollection;
+class TDrawingCanvas;
 
 class TWaveCell {
  public:
@@ -83,6 +84,15 @@ class TWaveCell {
   std::int32_t MaxNameWidth() const;
   void EvaluateWaves(const std::vector<std::string>& sortedSourceNames);
   void ExtendWaves(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x);
+
+  // ---- Drawing on the chart (WaveCellDraw.cpp)
+  // One plot of the paged view in the rectangle of the last layout.
+  void Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave* activeWave, bool plain, bool active);
+  // One plot of the stacked view.
+  void PaintWaves(bool clear, bool frame, bool clearLabelArea, TDrawingCanvas& canvas);
+  void ClearAreas(bool labelArea, bool plotArea, bool rightArea);
+  void DrawFrame(TColor color);
+  void DrawRangeLabels(TDrawingCanvas& canvas);
 
   // ---- Chart-setup lines of the plot (after its "Cell: " line)
   bool WriteSetup(TLineFile& file, bool throughHost) const;

@@ -52,6 +52,15 @@ struct TChartCursor {
   bool Selected = false;
 };
 
+// The stacked view's horizontal layout, in mils.
+struct TCellsGeometry {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t DivWidth = 0;
+  std::int32_t PlotWidth = 0;
+  std::int32_t Right = 0;
+};
+
 // The X axis that fits the chart's data.
 struct TXFit {
   double XMin = 0;
@@ -142,8 +151,8 @@ class TWaveChart : public TWaveCollection {
   bool LimitsVisiblePlots() const override { return PlotsPerPage > 0; }
   std::int32_t VisiblePlotCount() const override;
   void SetVisiblePlotCount(std::int32_t n) override;
-  // Streamed points are drawn by the wave plotting; the model has nothing to add.
-  void WavePointAdded(TPlottedWave*, double) override {}
+  // Draws a streamed point incrementally (WavePlot.cpp).
+  void WavePointAdded(TPlottedWave* wave, double displayedX) override;
   void ReleaseReferencesInto(const TWaveCell* cell, const TCellAxis* axis, const TPlottedWave* wave) override;
 
   // ---- Paging
@@ -195,6 +204,67 @@ class TWaveChart : public TWaveCollection {
   // A section is about to be read: the plots and table rows go, so that only its lines
   // rebuild them.
   void StartSetupSection();
+
+  // ---- Drawing (WaveChartDraw.cpp: layout, axes, views; WavePlot.cpp: waves, cursors)
+  // Draws every position of a wave instead of each device column's entry, extremes and
+  // exit (the same pixels, far slower); kept for comparing the two.
+  bool DrawEveryPoint = false;
+
+  void Draw(std::int32_t first);
+  void DrawAllCellsView();
+  void DrawSingleCellView(std::int32_t topIndex);
+  void DrawPagedCell(std::int32_t index, std::int32_t position, bool clear);
+  void DrawTableView(std::int32_t firstRow);
+  void LayoutPagedCell(std::int32_t index, std::int32_t position);
+  TCellsGeometry GetCellsGeometry() const;
+  void DrawSharedXAxis();
+  void DrawXAxis(std::int32_t left, std::int32_t right, const TWaveCell* plot, std::int32_t divWidth,
+                 std::int32_t labelY, std::int32_t gridEndY, std::int32_t tickEndY, std::int32_t axisY);
+  void DrawLinearXAxis(std::int32_t left, std::int32_t right, const TWaveCell* plot, std::int32_t divWidth,
+                       std::int32_t labelY, std::int32_t gridEndY, std::int32_t tickEndY, std::int32_t axisY);
+  void DrawLogXAxis(std::int32_t left, std::int32_t right, const TWaveCell* plot, std::int32_t labelY,
+                    std::int32_t gridEndY, std::int32_t tickEndY, std::int32_t axisY);
+  void DrawMinorXGrid(std::int32_t x, std::int32_t y, std::int32_t divWidth, std::int32_t tickEndY);
+  void DrawCellButtons(std::int32_t active);
+  void DrawCellButton(const halvane::platform::Rect& rect, bool pressed);
+  void DrawCellPointer(std::int32_t position, bool erase);
+  void TrackCellPointer(std::int32_t y);
+  TPlottedWave* TableRowAt(std::int32_t x, std::int32_t y, TRect& rowRect) const;
+
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
+  void FillRect(const TRect& rect);
+  halvane::platform::Region CreateClipRegion(std::int32_t left, std::int32_t top, std::int32_t right,
+                                             std::int32_t bottom) const;
+  void SetPenColor(TColor color);
+  void SetTextColor(TColor color);
+  // Pen width in device pixels for a width in mils.
+  void SetPenWidthMils(std::int32_t mils);
+  double XSpan() const;
+  static double AxisSpan(const TCellAxis& axis);
+  std::int32_t XValueToX(std::int32_t width, double span, double x) const;
+  std::int32_t WaveValueToY(const TPlottedWave& wave, double span, double y) const;
+  std::int32_t AxisValueToY(const TCellAxis& axis, double span, double y) const;
+  double AxisMin(const TPlottedWave* wave, const TWaveCell* plot) const;
+  double AxisMax(const TPlottedWave* wave, const TWaveCell* plot) const;
+  std::int32_t XLabelDigits() const;
+  std::int32_t YLabelDigits(const TWaveCell* plot) const;
+  std::int32_t XLabelWidth() const;
+  std::int32_t YLabelWidth() const;
+  std::int32_t MaxYUnitWidth() const;
+  std::int32_t MaxWaveNameWidth() const;
+  std::int32_t MaxVisibleAxisCount() const;
+  std::int32_t CellsTop() const;
+  std::int32_t XAxisLabelHeight() const;
+
+  void DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow, TWaveCell& plot);
+  void DrawDataPoint(TMilPoint position);
+  void DrawCursor(std::int32_t cursor);
+  void DrawCursors();
+  void DrawCursorLetterA(std::int32_t x, std::int32_t y);
+  void DrawCursorLetterB(std::int32_t x, std::int32_t y);
+  void DrawDashedHLine(std::int32_t x1, std::int32_t x2, std::int32_t y, std::int32_t top, std::int32_t bottom);
+  void DrawDashedVLine(std::int32_t y1, std::int32_t y2, std::int32_t x);
+  static bool RangeExceeded(double plotMax, double plotMin, double waveMax, double waveMin);
 
  private:
   TDrawingCanvas Drawing;
