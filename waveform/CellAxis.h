@@ -62,6 +62,10 @@ class TCellAxis {
   std::string GetUnitsLabel(const TPlottedWave* wave) const;
 
   std::unique_ptr<TCellAxis> Clone(TWaveCell* cell) const;
+
+  // Chart-setup lines: the axis's own followed by those of its waves.
+  bool WriteSetup(TLineFile& file, bool throughHost) const;
+  void ReadSetupLine(std::string_view line);
   bool HoldsWave(const TPlottedWave* wave) const;
 
  private:

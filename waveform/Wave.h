@@ -250,6 +250,9 @@ class TPlottedWave : public TWave {
   void RenameSource(std::string_view oldName, std::string_view newName, const std::vector<std::string>& knownNames = {});
   void SaveColor() { SavedColor = Color; }
   void RestoreColor() { Color = SavedColor; }
+  // Chart-setup lines of the wave; a table row has no colour line.
+  bool WriteSetup(TLineFile& file, bool throughHost, bool withColor = true) const;
+  void ReadSetupLine(std::string_view line);
 
   // Copies Expression into EvalExpression the first time (the complex-function wrapper is
   // taken off by the expression language).

@@ -13,6 +13,7 @@
 namespace korvel {
 
 class TWaveCollection;
+class TDrawingCanvas;
 
 class TWaveCell {
  public:
@@ -71,6 +72,31 @@ class TWaveCell {
   void SetPlotArea(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
   bool SameUnits() const;
   bool UnitsOnRangeLabels(const TPlottedWave* wave) const { return wave != nullptr || SameUnits(); }
+
+  // ---- Layout and evaluation on the chart
+  void ComputeYRange();
+  // Offset in mils from the plot's top of a value, the range sitting 21 mils inside the plot.
+  std::int32_t YToPixel(std::int32_t height, double value) const;
+  double GetYMin() const { return YMin; }
+  double GetYMax() const { return YMax; }
+  // Widest unit text or wave name of the plot in mils, at most 1250.
+  std::int32_t MaxUnitWidth() const;
+  std::int32_t MaxNameWidth() const;
+  void EvaluateWaves(const std::vector<std::string>& sortedSourceNames);
+  void ExtendWaves(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x);
+
+  // ---- Drawing on the chart (WaveCellDraw.cpp)
+  // One plot of the paged view in the rectangle of the last layout.
+  void Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave* activeWave, bool plain, bool active);
+  // One plot of the stacked view.
+  void PaintWaves(bool clear, bool frame, bool clearLabelArea, TDrawingCanvas& canvas);
+  void ClearAreas(bool labelArea, bool plotArea, bool rightArea);
+  void DrawFrame(TColor color);
+  void DrawRangeLabels(TDrawingCanvas& canvas);
+
+  // ---- Chart-setup lines of the plot (after its "Cell: " line)
+  bool WriteSetup(TLineFile& file, bool throughHost) const;
+  void ReadSetupLine(std::string_view line);
 
  private:
   template <class F>

@@ -93,6 +93,7 @@ TWaveCell* TWaveCollection::AddCell(std::unique_ptr<TPlottedWave> wave, std::int
 }
 
 void TWaveCollection::ClearCells() {
+  if (!Cells.empty()) ReleaseReferencesInto(nullptr, nullptr, nullptr);
   while (!Cells.empty()) Cells.pop_back();
   TopCell = ActiveCell = nullptr;
   ActiveWave = nullptr;
@@ -129,6 +130,7 @@ void TWaveCollection::DeleteCell(TWaveCell* cell) {
     if (removed.get() == ActiveCell) ActiveCell = plotAt(std::min(active, count - 1));
   }
   if (ActiveWave && removed->FindAxisOfWave(ActiveWave)) ActiveWave = nullptr;
+  ReleaseReferencesInto(removed.get(), nullptr, nullptr);
 }
 
 std::unique_ptr<TWaveCell> TWaveCollection::DetachCell(TWaveCell* cell) {

@@ -41,6 +41,10 @@ class TWaveCollection {
   virtual std::int32_t VisiblePlotCount() const = 0;
   virtual void SetVisiblePlotCount(std::int32_t n) = 0;
   virtual void WavePointAdded(TPlottedWave* wave, double displayedX) = 0;
+  // Told before a plotted wave, an axis or a plot is freed (the others null; all null: every
+  // plot), so that the chart drops its references into them.
+  virtual void ReleaseReferencesInto(const TWaveCell* /*cell*/, const TCellAxis* /*axis*/,
+                                     const TPlottedWave* /*wave*/) {}
 
   TSourceWave* FindWave(std::string_view name) const;
   bool HasComplexData() const;

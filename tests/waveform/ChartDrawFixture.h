@@ -1,0 +1,49 @@
+#pragma once
+// Charts filled with sampled waves and drawn on a recording canvas or a bitmap.
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "ChartFixture.h"
+#include "ChartPass.h"
+#include "platform/CanvasTargets.h"
+#include "platform/RecordingCanvas.h"
+
+class ChartDrawTest : public ChartTest {
+ public:
+  // 1000 pixels per inch: one mil is one recorded pixel.
+  halvane::platform::RecordingCanvas recorder{{10000, 8000}, {1000, 1000}};
+
+  // A plotted wave of n points of f over x in [x0, x1].
+  std::unique_ptr<korvel::TPlottedWave> Sampled(const std::string& name, int n, double x0, double x1,
+                                                const std::function<double(double)>& f, const char* unit = "V") {
+    korvel::TSourceWave* source = chart.AddSourceWave(name, false, false, unit);
+    for (int i = 0; i < n; ++i) {
+      const double x = n > 1 ? x0 + (x1 - x0) * i / (n - 1) : x0;
+      source->AddPoint(x, 0, f(x), 0);
+    }
+    auto plotted = source->CreatePlottedWave();
+    plotted->Recalculate();
+    return plotted;
+  }
+  korvel::TWaveCell* AddOnNewPlot(std::unique_ptr<korvel::TPlottedWave> wave) {
+    return chart.AddWave(std::move(wave), true, false, false);
+  }
+  void DrawOn(halvane::platform::Canvas& canvas) {
+    PrepareChartPass(chart, canvas);
+    chart.Draw(chart.TopCellIndex() < 0 ? 0 : chart.TopCellIndex());
+  }
+  void Record() {
+    recorder.clear();
+    DrawOn(recorder);
+  }
+  std::vector<halvane::platform::RecordedCall> Texts(const std::string& text) const {
+    std::vector<halvane::platform::RecordedCall> found;
+    for (const auto& call : recorder.callsOf(halvane::platform::CanvasOp::TextOut))
+      if (call.text == text) found.push_back(call);
+    return found;
+  }
+};
+
+inline double Sine(double x) { return std::sin(2 * M_PI * x); }

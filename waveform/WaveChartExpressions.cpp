@@ -1,0 +1,146 @@
+// Expression waves of a chart: operands brought onto one X grid and the compiled instructions
+// run over it point by point.
+
+#include <algorithm>
+#include <limits>
+
+#include "WaveChart.h"
+#include "WaveMath.h"
+
+namespace korvel {
+namespace {
+
+constexpr double kAtEnd = 1e20;
+
+// The Y (real part) of a wave at an X of the grid, walking the wave with `position`. Between
+// points the value is interpolated; past the last point the last segment goes on, a one-point
+// wave holds its value and an empty one gives 0.
+double ValueOnGrid(const TWave& wave, std::int32_t& position, double x) {
+  const std::int32_t count = wave.Points.Count();
+  if (count == 0) return 0;
+  if (position < count && wave.GetX(wave.Points[position]) == x) return wave.GetY(wave.Points[position++]);
+  if (count == 1) return wave.GetY(wave.Points[0]);
+  const std::int32_t b = std::clamp(position, 1, count - 1);
+  const float* first = wave.Points[b - 1];
+  const float* second = wave.Points[b];
+  const double xa = wave.GetX(first), xb = wave.GetX(second);
+  const double ya = wave.GetY(first), yb = wave.GetY(second);
+  if (xa == xb) return ya;
+  return ya + (yb - ya) * (x - xa) / (xb - xa);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<TSourceWave>> ResampleWaves(TWaveCollection& collection,
+                                                        const std::vector<const TWave*>& waves) {
+  // Every distinct X of all waves, in increasing order (the waves' X grow).
+  std::vector<double> grid;
+  std::vector<std::int32_t> positions(waves.size(), 0);
+  const auto currentX = [&](std::size_t w) {
+    return positions[w] < waves[w]->Points.Count() ? double{waves[w]->GetX(waves[w]->Points[positions[w]])} : kAtEnd;
+  };
+  for (;;) {
+    bool any = false;
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::size_t w = 0; w < waves.size(); ++w)
+      if (positions[w] < waves[w]->Points.Count()) {
+        any = true;
+        smallest = std::min(smallest, currentX(w));
+      }
+    if (!any) break;
+    grid.push_back(smallest);
+    for (std::size_t w = 0; w < waves.size(); ++w)
+      if (positions[w] < waves[w]->Points.Count() && currentX(w) == smallest) ++positions[w];
+  }
+
+  std::vector<std::unique_ptr<TSourceWave>> resampled;
+  resampled.reserve(waves.size());
+  for (const TWave* wave : waves) {
+    auto copy = std::make_unique<TSourceWave>(&collection, wave->Name, wave->IsXComplex(), wave->IsYComplex());
+    std::int32_t position = 0;
+    for (const double x : grid) copy->AddPoint(x, 0, ValueOnGrid(*wave, position, x), 0);
+    resampled.push_back(std::move(copy));
+  }
+  return resampled;
+}
+
+void EvaluateExpressionWave(TWaveCollection& collection, TInstructionListPtr instructions,
+                            std::vector<TSourceWave*> sourceWaves, TPlottedWave& wave) {
+  wave.Points.Clear();
+  if (!instructions) return;
+  if (sourceWaves.empty() && !collection.Waves.empty()) sourceWaves.push_back(collection.Waves.front().get());
+
+  std::vector<std::unique_ptr<TSourceWave>> resampled;
+  if (!collection.HasComplexData() && !sourceWaves.empty()) {
+    resampled = ResampleWaves(collection, std::vector<const TWave*>(sourceWaves.begin(), sourceWaves.end()));
+    for (auto& instruction : *instructions) {
+      if (instruction->Kind != TInstruction::kWave || !instruction->Wave) continue;
+      for (const auto& copy : resampled)
+        if (copy->Name == instruction->Wave->Name) {
+          instruction->SetWave(copy.get());
+          break;
+        }
+    }
+    sourceWaves.clear();
+    for (const auto& copy : resampled) sourceWaves.push_back(copy.get());
+  }
+
+  TComplexStack stack;
+  const auto valueAt = [&](std::int32_t index, double x) {
+    std::int32_t top = -1;
+    for (auto& instruction : *instructions) instruction->Execute(index, stack, false, x, top);
+    return top >= 0 ? stack[static_cast<std::size_t>(top)] : std::complex<double>{};
+  };
+  if (sourceWaves.empty()) {
+    // No operand wave: a constant expression gives a line over 0 to 1.
+    for (const double x : {0.0, 1.0}) {
+      const std::complex<double> value = valueAt(static_cast<std::int32_t>(x), x);
+      wave.AddPoint(x, 0, value.real(), value.imag());
+    }
+  } else {
+    // Operands of a complex chart keep their own grids: the shortest one ends the result.
+    std::int32_t count = sourceWaves.front()->Points.Count();
+    for (const TSourceWave* operand : sourceWaves) count = std::min(count, operand->Points.Count());
+    const TSourceWave& grid = *sourceWaves.front();
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double x = grid.GetX(grid.Points[i]);
+      const std::complex<double> value = valueAt(i, x);
+      wave.AddPoint(x, 0, value.real(), value.imag());
+    }
+  }
+  instructions.reset();  // before the resampled waves its steps may point at
+
+  for (const auto& source : collection.Waves)
+    if (source->Name == wave.Expression) {
+      wave.Hint = source->Hint;
+      wave.YUnitStr = source->YUnitStr;
+    }
+}
+
+std::vector<std::string> TWaveChart::SortedSourceNames() const {
+  std::vector<std::string> names;
+  names.reserve(Waves.size());
+  for (const auto& wave : Waves) names.push_back(wave->Name);
+  SortLongestFirst(names);
+  return names;
+}
+
+void TWaveChart::RecalculateExpressionWaves() {
+  const std::vector<std::string> names = SortedSourceNames();
+  if (IsTable) {
+    // A row whose expression fails takes itself out of the table, so rows go last to first.
+    for (auto i = static_cast<std::int32_t>(TableWaves.size()) - 1; i >= 0; --i)
+      if (i < static_cast<std::int32_t>(TableWaves.size())) TableWaves[i]->Evaluate(names, true);
+    return;
+  }
+  std::vector<TWaveCell*> cells;
+  for (const auto& cell : Cells) cells.push_back(cell.get());
+  for (TWaveCell* cell : cells) cell->EvaluateWaves(names);
+}
+
+void TWaveChart::ExtendExpressionWaves(std::int32_t pointIndex) {
+  if (!SourceNameCache) SourceNameCache = SortedSourceNames();
+  for (const auto& cell : Cells) cell->ExtendWaves(*SourceNameCache, pointIndex, LastStreamedX);
+}
+
+}  // namespace korvel

@@ -1,0 +1,470 @@
+// The waves of a chart drawn into their plots, the two measurement cursors in XOR, and the
+// incremental drawing of streamed points.
+
+#include "WavePlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ChartLines.h"
+#include "WaveChart.h"
+#include "platform/Clock.h"
+
+namespace korvel {
+namespace {
+
+using TPlatformCanvas = halvane::platform::Canvas;
+using halvane::platform::Color;
+using halvane::platform::PenMode;
+
+constexpr std::int32_t kLegendStep = 160;
+constexpr std::int32_t kLegendRoom = 135;
+constexpr std::int32_t kSymbolCount = 8;
+constexpr std::int32_t kDashLength = 30;
+constexpr std::int32_t kDataPointRadius = 20;
+constexpr std::int32_t kDotPixels = 4;
+constexpr std::int32_t kSpectrumEdgeShift = 10;
+constexpr std::int64_t kRedrawIntervalMs = 100;
+
+// Where one wave is drawn, in mils.
+struct TWaveFrame {
+  std::int32_t Left = 0, Right = 0, Top = 0, Bottom = 0, Width = 0, Height = 0;
+  std::int32_t LegendX = 0, LegendY = 0;
+};
+
+bool LogAxisAllNegative(const TWaveChart& chart) {
+  return chart.XScaleMode == 1 && chart.XMin < 0 && chart.XMax < 0;
+}
+
+// The displayed Y converted to mils in the wave's frame.
+class TYMapper {
+ public:
+  TYMapper(const TWaveChart& chart, const TPlottedWave& wave, const TWaveCell& plot, const TWaveFrame& frame)
+      : chart_(chart), plot_(plot), frame_(frame), paged_(chart.LimitsVisiblePlots()) {
+    const TCellAxis* axis = plot.FindAxisOfWave(&wave);
+    axis_ = axis;
+    span_ = axis ? TWaveChart::AxisSpan(*axis) : 1;
+  }
+  std::int32_t operator()(double y) const {
+    if (!paged_) return plot_.YToPixel(frame_.Height, y) + frame_.Top;
+    return axis_ ? chart_.AxisValueToY(*axis_, span_, y) + frame_.Top : frame_.Top;
+  }
+
+ private:
+  const TWaveChart& chart_;
+  const TWaveCell& plot_;
+  const TWaveFrame& frame_;
+  bool paged_;
+  const TCellAxis* axis_ = nullptr;
+  double span_ = 1;
+};
+
+// The positions of the points from `first` on: one entry per point.
+void ConvertPositions(const TWaveChart& chart, const TPlottedWave& wave, std::int32_t first, const TWaveFrame& frame,
+                      const TYMapper& toY, std::vector<TMilPoint>& positions) {
+  const std::int32_t count = wave.Points.Count();
+  positions.resize(static_cast<std::size_t>(count - first));
+  const double span = chart.XSpan();
+  // A real wave shown plainly reads its stored floats as they are.
+  const bool plain = wave.ComplexFunction == cfReal && !wave.IsXComplex() && !wave.IsYComplex() &&
+                     chart.XScaleMode == 0 && chart.YScaleMode == 0 && chart.XDataType == cfReal;
+  for (std::int32_t i = first; i < count; ++i) {
+    const float* row = wave.Points[i];
+    const double x = plain ? NarrowToSingle(wave.GetX(row)) : wave.DisplayX(row);
+    const double y = plain ? NarrowToSingle(wave.GetY(row)) : wave.DisplayY(i);
+    const std::int64_t px = std::int64_t{chart.XValueToX(frame.Width, span, x)} + frame.Left;
+    positions[static_cast<std::size_t>(i - first)] = {
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(px, INT32_MIN, INT32_MAX)), toY(y)};
+  }
+}
+
+// Where each run of a DC sweep ends: x keeps the direction of the first two points within a
+// run, and the retrace between runs is not drawn.
+std::vector<std::size_t> RunEnds(const std::vector<TMilPoint>& positions, bool sweep, bool increasing) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 1; sweep && i < positions.size(); ++i) {
+    const bool back = increasing ? positions[i].X < positions[i - 1].X : positions[i].X > positions[i - 1].X;
+    if (back) ends.push_back(i);
+  }
+  ends.push_back(positions.size());
+  return ends;
+}
+
+}  // namespace
+
+// ---- Runs of positions -----------------------------------------------------------------------
+
+void ReduceToColumns(std::span<const TMilPoint> run, const TDrawingCanvas& canvas, std::vector<TMilPoint>& reduced) {
+  reduced.clear();
+  const auto push = [&](std::size_t index) {
+    if (reduced.empty() || reduced.back().X != run[index].X || reduced.back().Y != run[index].Y)
+      reduced.push_back(run[index]);
+  };
+  std::size_t i = 0;
+  while (i < run.size()) {
+    const std::int32_t column = canvas.DeviceX(run[i].X);
+    std::size_t lowest = i, highest = i, j = i + 1;
+    for (; j < run.size() && canvas.DeviceX(run[j].X) == column; ++j) {
+      if (run[j].Y < run[lowest].Y) lowest = j;
+      if (run[j].Y > run[highest].Y) highest = j;
+    }
+    push(i);
+    push(std::min(lowest, highest));
+    push(std::max(lowest, highest));
+    push(j - 1);
+    i = j;
+  }
+}
+
+namespace {
+
+void DrawBars(std::span<const TMilPoint> run, const TPolylineStyle& style, TDrawingCanvas& canvas) {
+  for (const TMilPoint& p : run) {
+    const std::int32_t x = p.X == style.PlotLeft ? p.X + kSpectrumEdgeShift : p.X;
+    DrawLine(canvas, x, style.Baseline, x, p.Y);
+  }
+}
+
+void DrawLines(std::span<const TMilPoint> run, TDrawingCanvas& canvas) {
+  canvas.MoveTo(run.front().X, run.front().Y);
+  std::size_t i = 0;
+  while (i + 1 < run.size()) {
+    // A flat stretch is one line to its last position.
+    std::size_t j = i + 1;
+    while (j + 1 < run.size() && run[j + 1].Y == run[i].Y && run[j].Y == run[i].Y) ++j;
+    canvas.LineTo(run[j].X, run[j].Y);
+    i = j;
+  }
+}
+
+}  // namespace
+
+void DrawPolyline(std::span<const TMilPoint> run, const TPolylineStyle& style, TDrawingCanvas& canvas) {
+  if (run.empty()) return;
+  if (run.size() == 1) {
+    if (style.Streaming) return;
+    const TMilPoint p = run.front();
+    const std::int32_t r = RoundToInt(kDotPixels / canvas.GetScaleX());
+    canvas.Ellipse(p.X - r, p.Y - r, p.X + r, p.Y + r);
+    return;
+  }
+  std::vector<TMilPoint> reduced;
+  if (!style.EveryPoint) {
+    ReduceToColumns(run, canvas, reduced);
+    run = reduced;
+  }
+  if (style.Spectrum)
+    DrawBars(run, style, canvas);
+  else
+    DrawLines(run, canvas);
+}
+
+// ---- Waves -----------------------------------------------------------------------------------
+
+void TWaveChart::DrawDataPoint(TMilPoint position) {
+  Drawing.Ellipse(position.X - kDataPointRadius, position.Y - kDataPointRadius, position.X + kDataPointRadius,
+                  position.Y + kDataPointRadius);
+}
+
+namespace {
+
+TWaveFrame FrameOf(const TWaveChart& chart, const TWaveCell& plot, std::int32_t row) {
+  TWaveFrame f;
+  if (chart.LimitsVisiblePlots()) {
+    f.Left = chart.PlotRect.Left;
+    f.Right = chart.PlotRect.Right;
+    f.Top = chart.PlotRect.Top;
+    f.Bottom = chart.PlotRect.Bottom;
+    f.Width = chart.PlotWidth;
+    f.LegendX = f.Right + 100;
+    f.LegendY = f.Top + kLegendStep * row;
+  } else {
+    f.Left = plot.Left;
+    f.Right = plot.Left + plot.Width;
+    f.Top = plot.Top;
+    f.Bottom = plot.Top + plot.Height;
+    f.Width = plot.Width;
+    f.LegendX = 100;
+    f.LegendY = f.Top + 42 + kLegendStep * row;
+  }
+  f.Height = f.Bottom - f.Top;
+  return f;
+}
+
+void DrawLegendEntry(TWaveChart& chart, const TPlottedWave& wave, bool highlighted, std::int32_t row,
+                     const TWaveFrame& f) {
+  TDrawingCanvas& canvas = chart.DrawingCanvas();
+  const std::int32_t x = f.LegendX, y = f.LegendY;
+  if (highlighted) {
+    chart.Canvas()->setBrushColor(static_cast<Color>(wave.Color));
+    canvas.Ellipse(x - 60, y + 40, x - 10, y + 90);
+    chart.Canvas()->setBrushColor(static_cast<Color>(chart.BackgroundColor));
+  }
+  if (chart.ShowWaveSymbols) {
+    canvas.DrawMarker(x + 42, y + 62, row);
+    canvas.TextOutTruncated(wave.Name, x + 114, y, 1136);
+  } else {
+    canvas.TextOutTruncated(wave.Name, x, y, 1250);
+  }
+}
+
+void DrawWaveSymbols(TWaveChart& chart, const TPlottedWave& wave, std::int32_t row, const TWaveFrame& f,
+                     const TYMapper& toY) {
+  const double step = chart.XDivisions * chart.XDivSize / kSymbolCount;
+  if (!(step > 0) || !std::isfinite(step)) return;
+  const double start = chart.XMin + chart.XOffset;
+  const double end = start + chart.XDivisions * chart.XDivSize;
+  double xMin, xMax, yMin, yMax;
+  wave.GetExtents(xMin, xMax, yMin, yMax);
+  const double first = start + (((row + 1) % kSymbolCount + kSymbolCount) % kSymbolCount) * step / kSymbolCount;
+  const double span = chart.XSpan();
+  // Counted steps: an accumulating X would never pass the end when the step vanishes in it.
+  for (std::int32_t k = 0; k <= kSymbolCount; ++k) {
+    const double x = first + k * step;
+    if (!(x < end)) break;
+    if (x < xMin || x > xMax) continue;
+    const std::int32_t px = chart.XValueToX(f.Width, span, x) + f.Left;
+    const std::int32_t py = toY(wave.ValueAt(x));
+    if (PointInBox(px, py, f.Left, f.Top, f.Right, f.Bottom)) chart.DrawingCanvas().DrawMarker(px, py, row);
+  }
+}
+
+}  // namespace
+
+void TWaveChart::DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow,
+                          TWaveCell& plot) {
+  TPlatformCanvas* canvas = Canvas();
+  if (!canvas) return;
+  const bool paged = LimitsVisiblePlots();
+  const TWaveFrame f = FrameOf(*this, plot, legendRow);
+  if (!paged && f.Top > ChartHeight) return;
+  SetPenColor(wave.Color);
+  SetTextColor(wave.Color);
+  const std::int32_t halfText = (TextHeight("0") + 1) / 2;
+  canvas->setClipRegion(CreateClipRegion(0, f.Top - halfText, ChartWidth, std::min(f.Bottom + halfText, ChartHeight)));
+  if (legendRow >= 0 && f.Top <= f.LegendY && f.LegendY <= f.Bottom - kLegendRoom)
+    DrawLegendEntry(*this, wave, highlighted, legendRow, f);
+
+  const std::int32_t count = wave.Points.Count();
+  if (count > 0 && first < count) {
+    if (highlighted || BoldWaves) SetPenWidthMils(20);
+    const bool skipFirst = LogAxisAllNegative(*this);
+    const std::int32_t start = skipFirst && count > 1 && first == 0 ? 1 : std::max(0, first);
+    const TYMapper toY(*this, wave, plot, f);
+    std::vector<TMilPoint> positions;
+    ConvertPositions(*this, wave, start, f, toY, positions);
+    TPolylineStyle style;
+    style.Spectrum = Fourier;
+    style.Baseline = toY(0);
+    if (!paged) {
+      // The stacked plot's own scale puts the bars' foot at its value 0.
+      style.Baseline = plot.YToPixel(f.Height, 0) + f.Top;
+    }
+    style.PlotLeft = f.Left;
+    style.Streaming = Streaming;
+    style.EveryPoint = DrawEveryPoint;
+    canvas->setClipRegion(CreateClipRegion(f.Left, f.Top, f.Right, std::min(f.Bottom + 10, ChartHeight)));
+    if (first > 0 && !skipFirst && !positions.empty()) positions.front() = wave.LastDrawnPoint;
+    const bool increasing = count < 2 || wave.GetX(wave.Points[0]) <= wave.GetX(wave.Points[1]);
+    std::size_t runStart = 0;
+    for (std::size_t end : RunEnds(positions, wave.IsDCSweep, increasing)) {
+      DrawPolyline(std::span(positions).subspan(runStart, end - runStart), style, Drawing);
+      runStart = end;
+    }
+    if (canvas != BufferCanvas && !positions.empty()) {
+      wave.LastDrawnPoint = positions.back();
+      wave.FirstUndrawn = count - 1;
+    }
+    SetPenWidthMils(10);
+    if (ShowDataPoints)
+      for (const TMilPoint& p : positions)
+        if (PointInBox(p.X, p.Y, f.Left, f.Top, f.Right, f.Bottom)) DrawDataPoint(p);
+    if (ShowWaveSymbols) DrawWaveSymbols(*this, wave, legendRow, f, toY);
+  }
+  canvas->setClipRegion(CreateClipRegion(0, 0, ChartWidth, ChartHeight));
+  SetPenWidthMils(10);
+  SetPenColor(ForegroundColor);
+  SetTextColor(ForegroundColor);
+}
+
+// ---- Cursors ---------------------------------------------------------------------------------
+
+void TWaveChart::DrawDashedVLine(std::int32_t y1, std::int32_t y2, std::int32_t x) {
+  const std::int32_t end = std::max(y1, y2);
+  std::int32_t y = std::min(y1, y2);
+  for (; end - y >= 2 * kDashLength; y += 2 * kDashLength) DrawLine(Drawing, x, y, x, y + kDashLength);
+  DrawLine(Drawing, x, y, x, end);
+}
+
+void TWaveChart::DrawDashedHLine(std::int32_t x1, std::int32_t x2, std::int32_t y, std::int32_t top,
+                                 std::int32_t bottom) {
+  if (y < top || y > bottom || y > ChartHeight) return;
+  const std::int32_t end = std::max(x1, x2);
+  std::int32_t x = std::min(x1, x2);
+  for (; end - x >= 2 * kDashLength; x += 2 * kDashLength) DrawLine(Drawing, x, y, x + kDashLength, y);
+  DrawLine(Drawing, x, y, end, y);
+}
+
+void TWaveChart::DrawCursorLetterA(std::int32_t x, std::int32_t y) {
+  Drawing.MoveTo(x + 10, y);
+  Drawing.LineTo(x + 40, y);
+  Drawing.LineTo(x + 40, y - 50);
+  DrawLine(Drawing, x, y - 10, x, y - 30);
+  DrawLine(Drawing, x + 10, y - 30, x + 40, y - 30);
+  DrawLine(Drawing, x + 10, y - 50, x + 40, y - 50);
+}
+
+void TWaveChart::DrawCursorLetterB(std::int32_t x, std::int32_t y) {
+  DrawLine(Drawing, x, y, x, y - 80);
+  DrawLine(Drawing, x + 20, y, x + 40, y);
+  DrawLine(Drawing, x + 20, y - 50, x + 40, y - 50);
+  DrawLine(Drawing, x + 40, y - 10, x + 40, y - 50);
+  DrawLine(Drawing, x + 10, y - 10, x + 20, y - 10);
+  DrawLine(Drawing, x + 10, y - 40, x + 20, y - 40);
+}
+
+void TWaveChart::DrawCursor(std::int32_t which) {
+  TChartCursor& cursor = which == 0 ? CursorA : CursorB;
+  TPlatformCanvas* canvas = Canvas();
+  TWaveCell* cell = cursor.Wave ? FindCellOfWave(cursor.Wave) : nullptr;
+  if (!canvas || !cell) return;
+  const std::int32_t index = IndexOfCell(cell);
+  std::int32_t x = 0, tip = 0, lineEnd = 0;
+  TRect band;  // the plot the horizontal line stays in
+  bool horizontal = true;
+  if (LimitsVisiblePlots()) {
+    const std::int32_t position = VisiblePosition(index);
+    if (position < 0 || position >= VisiblePlotCount()) return;
+    LayoutPagedCell(index, position);
+    const TCellAxis* axis = cell->FindAxisOfWave(cursor.Wave);
+    cursor.XPos = XValueToX(PlotWidth, XSpan(), cursor.XVal);
+    cursor.YPos = axis ? AxisValueToY(*axis, AxisSpan(*axis), cursor.YVal) : 0;
+    x = PlotRect.Left + cursor.XPos;
+    tip = PlotRect.Top - 10;
+    lineEnd = PlotRect.Bottom;
+    band = PlotRect;
+  } else {
+    cursor.XPos = XValueToX(cell->Width, XSpan(), cursor.XVal);
+    cursor.YPos = cell->YToPixel(cell->Height, cursor.YVal);
+    x = cell->Left + cursor.XPos;
+    tip = CellsTop() - 165;
+    lineEnd = ChartHeight;
+    band = {cell->Left, cell->Top, cell->Left + cell->Width, cell->Top + cell->Height};
+    horizontal = index >= TopCellIndex();
+  }
+  // XOR shows the wave's colour on the background and erases itself when drawn again; paper
+  // and metafiles cannot XOR, so there the cursor is drawn plainly in the wave's colour.
+  const bool xorMode = !Printing && !MetafileOutput;
+  canvas->setClipRegion(CreateClipRegion(0, 0, ChartWidth, ChartHeight));
+  SetPenColor(xorMode ? cursor.Wave->Color ^ BackgroundColor : cursor.Wave->Color);
+  canvas->setPenMode(xorMode ? PenMode::Xor : PenMode::Copy);
+  SetPenWidthMils(10);
+  const double windowStart = XMin + XOffset;
+  if (InRange(cursor.XVal, windowStart, windowStart + XDivisions * XDivSize)) {
+    if (cursor.Letter == 'b')
+      DrawCursorLetterB(x - 20, tip - 60);
+    else
+      DrawCursorLetterA(x - 20, tip - 60);
+    Drawing.MoveTo(x - 10, tip - 10);
+    Drawing.LineTo(x - 52, tip - 51);
+    Drawing.LineTo(x - 52, tip - 155);
+    Drawing.LineTo(x + 52, tip - 155);
+    Drawing.LineTo(x + 52, tip - 51);
+    Drawing.LineTo(x, tip);
+    if (cursor.Selected) canvas->setPenWidth(2);
+    DrawDashedVLine(tip, lineEnd, x);
+    SetPenWidthMils(10);
+  }
+  if (horizontal) {
+    if (cursor.Selected) canvas->setPenWidth(2);
+    DrawDashedHLine(band.Left, band.Right, band.Top + cursor.YPos, band.Top, band.Bottom);
+  }
+  SetPenWidthMils(10);
+  SetPenColor(ForegroundColor);
+  SetTextColor(ForegroundColor);
+  canvas->setPenMode(PenMode::Copy);
+}
+
+void TWaveChart::DrawCursors() {
+  if (CursorA.Wave) DrawCursor(0);
+  if (CursorB.Wave) DrawCursor(1);
+}
+
+// ---- Incremental drawing ---------------------------------------------------------------------
+
+bool TWaveChart::RangeExceeded(double plotMax, double plotMin, double waveMax, double waveMin) {
+  const double high = plotMax >= 0 ? 1.001 * plotMax : 0.999 * plotMax;
+  const double low = plotMin >= 0 ? 0.999 * plotMin : 1.001 * plotMin;
+  return waveMax > high || waveMin < low;
+}
+
+namespace {
+
+// The wave's axis range widened by a tenth: streamed data inside it needs no new scale.
+bool LeavesAxisRange(const TPlottedWave& wave, const TCellAxis& axis) {
+  double minimum, maximum;
+  axis.GetRange(minimum, maximum);
+  maximum *= maximum > 0 ? 1.1 : 0.9;
+  minimum *= minimum > 0 ? 0.9 : 1.1;
+  for (std::int32_t i = std::max(0, wave.FirstUndrawn); i < wave.Points.Count(); ++i) {
+    const double y = wave.DisplayY(i);
+    if (y > maximum || y < minimum) return true;
+  }
+  return false;
+}
+
+std::int32_t LegendRowOf(const TWaveCell& cell, const TPlottedWave* wave) {
+  const std::vector<TPlottedWave*> waves = cell.GetWaves();
+  return static_cast<std::int32_t>(std::find(waves.begin(), waves.end(), wave) - waves.begin());
+}
+
+}  // namespace
+
+void TWaveChart::WavePointAdded(TPlottedWave* wave, double) {
+  if (IsTable || !wave) return;
+  const std::int32_t count = wave->Points.Count();
+  const auto now = static_cast<double>(halvane::platform::monotonicMs());
+  if (count > 1 && now - wave->LastDrawTime < kRedrawIntervalMs) return;
+  wave->LastDrawTime = now;
+  TWaveCell* cell = FindCellOfWave(wave);
+  if (!cell) return;
+  const std::int32_t index = IndexOfCell(cell);
+  TPlatformCanvas* const targets[] = {BufferCanvas, ScreenCanvas};
+  const auto onEachTarget = [&](auto&& draw) {
+    for (TPlatformCanvas* target : targets)
+      if (target) {
+        SetCanvas(target);
+        draw();
+      }
+    SetCanvas(ScreenCanvas);
+  };
+  if (!LimitsVisiblePlots()) {
+    if (index < TopCellIndex() || cell->Top > ChartHeight) return;
+    if (RangeExceeded(cell->YMax, cell->YMin, wave->YMax, wave->YMin) || count == 1) {
+      onEachTarget([&] {
+        DrawCursors();
+        cell->PaintWaves(true, cell == ActiveCell, count == 1, Drawing);
+        DrawCursors();
+      });
+    } else {
+      onEachTarget([&] { DrawWave(*wave, wave == ActiveWave, wave->FirstUndrawn, -1, *cell); });
+    }
+    return;
+  }
+  const std::int32_t position = VisiblePosition(index);
+  if (position < 0 || position >= VisiblePlotCount()) return;
+  TCellAxis* axis = cell->FindAxisOfWave(wave);
+  if (axis && count > 1 && LeavesAxisRange(*wave, *axis)) {
+    const TAxisRange range = axis->ComputeAutoRange();
+    axis->SetScale(range.Divisions, TRangeMax{range.Maximum}, TRangeMin{range.Minimum});
+    onEachTarget([&] { DrawPagedCell(index, position, true); });
+  } else {
+    const std::int32_t row = LegendRowOf(*cell, wave);
+    onEachTarget([&] {
+      LayoutPagedCell(index, position);
+      DrawWave(*wave, wave == ActiveWave, wave->FirstUndrawn, row, *cell);
+    });
+  }
+}
+
+}  // namespace korvel
