@@ -22,8 +22,8 @@ void DropLastCharacter(std::string& text) {
   text.resize(end > 0 ? end - 1 : 0);
 }
 
-// The marker outlines in mils around the centre, Y growing downwards. The square is one
-// pixel-ish off centre on purpose: stored pictures and legends have always drawn it so.
+// The marker outlines in mils around the centre, Y growing downwards. The square sits 5 mils
+// up and left of the centre, as legends and printed charts have always shown it.
 constexpr std::array<TMils, 4> kSquare{{{-42, -42}, {-42, 32}, {32, 32}, {32, -42}}};
 constexpr std::array<TMils, 3> kTriangleUp{{{-42, 42}, {0, -42}, {42, 42}}};
 constexpr std::array<TMils, 4> kDiamond{{{-42, 0}, {0, -42}, {42, 0}, {0, 42}}};
@@ -36,14 +36,22 @@ constexpr std::int32_t kCircleRadius = 42;
 
 std::span<const TMils> MarkerOutline(std::int32_t shape) {
   switch (shape) {
-    case 0: return kSquare;
-    case 1: return kTriangleUp;
-    case 2: return kDiamond;
-    case 3: return kWideRectangle;
-    case 4: return kTriangleDown;
-    case 5: return kTallRectangle;
-    case 7: return kUprightT;
-    default: return {};
+    case 0:
+      return kSquare;
+    case 1:
+      return kTriangleUp;
+    case 2:
+      return kDiamond;
+    case 3:
+      return kWideRectangle;
+    case 4:
+      return kTriangleDown;
+    case 5:
+      return kTallRectangle;
+    case 7:
+      return kUprightT;
+    default:
+      return {};
   }
 }
 

@@ -20,11 +20,16 @@ constexpr double kNoExtent = 1e20;
 bool TFreedItems::CoversWave(const TWaveChart& chart, const TPlottedWave* wave) const {
   if (!wave) return false;
   switch (Kind) {
-    case fiWave: return wave == Wave;
-    case fiAxis: return Axis->HoldsWave(wave);
-    case fiCell: return Cell->FindAxisOfWave(wave) != nullptr;
-    case fiAllCells: return chart.FindCellOfWave(wave) != nullptr;
-    case fiTableWaves: return chart.IsTableWave(wave);
+    case fiWave:
+      return wave == Wave;
+    case fiAxis:
+      return Axis->HoldsWave(wave);
+    case fiCell:
+      return Cell->FindAxisOfWave(wave) != nullptr;
+    case fiAllCells:
+      return chart.FindCellOfWave(wave) != nullptr;
+    case fiTableWaves:
+      return chart.IsTableWave(wave);
   }
   return false;
 }
@@ -90,7 +95,7 @@ void TWaveChart::ReleaseReferencesInto(const TWaveCell* cell, const TCellAxis* a
   items.Cell = cell;
   items.Axis = axis;
   items.Wave = wave;
-  items.Kind = wave ? TFreedItems::fiWave
+  items.Kind = wave   ? TFreedItems::fiWave
                : axis ? TFreedItems::fiAxis
                : cell ? TFreedItems::fiCell
                       : TFreedItems::fiAllCells;
@@ -188,9 +193,7 @@ bool TWaveChart::ActiveCellHasMostAxes(bool strict) const {
   return strict ? b < a : a == b;
 }
 
-std::int32_t TWaveChart::PagedPlotsTop() const {
-  return ShowTitle && !Title.empty() ? TextHeight(Title) + 270 : 210;
-}
+std::int32_t TWaveChart::PagedPlotsTop() const { return ShowTitle && !Title.empty() ? TextHeight(Title) + 270 : 210; }
 
 std::int32_t TWaveChart::TableTop() const { return ShowTitle && !Title.empty() ? TextHeight(Title) + 165 : 105; }
 
@@ -216,7 +219,8 @@ void TWaveChart::SetXRange(bool exact, double end1, double end2) {
     XMax = DataXMax;
     return;
   }
-  const TNiceScale scale = NiceScale(kRequestedDivisions, AxisValue(*this, DataXMin), AxisValue(*this, DataXMax), false);
+  const TNiceScale scale =
+      NiceScale(kRequestedDivisions, AxisValue(*this, DataXMin), AxisValue(*this, DataXMax), false);
   XMin = scale.Start;
   XDivSize = scale.DivSize;
   XDivisions = scale.Count;
@@ -225,9 +229,7 @@ void TWaveChart::SetXRange(bool exact, double end1, double end2) {
 
 void TWaveChart::SetLogXScale(std::int32_t base) {
   if (UsableLogBase(base)) XScaleLogBase = base;
-  const auto logOf = [&](double v) {
-    return ScaledComplexValue(cfReal, 1, XScaleLogBase, TImagPart{0}, TRealPart{v});
-  };
+  const auto logOf = [&](double v) { return ScaledComplexValue(cfReal, 1, XScaleLogBase, TImagPart{0}, TRealPart{v}); };
   XMin = logOf(XMin);
   XMax = logOf(XMax);
   for (const auto& wave : Waves) {
@@ -245,13 +247,12 @@ void TWaveChart::SetLogXScale(std::int32_t base) {
       XMin -= 1;
       XMax += 1;
     }
-    XDivisions = static_cast<std::int32_t>(XMax - XMin);
+    XDivisions = SafeTrunc(XMax - XMin);
   }
   XDivSize = 1;
 }
 
-void TWaveChart::ApplyXScale(std::int32_t divisions, std::uint8_t mode, double xMin, double xMax,
-                             std::int32_t base) {
+void TWaveChart::ApplyXScale(std::int32_t divisions, std::uint8_t mode, double xMin, double xMax, std::int32_t base) {
   const std::int32_t count = std::max(divisions, 1);
   XMin = xMin;
   XMax = xMax;
@@ -304,7 +305,7 @@ TXFit TWaveChart::ComputeXFit() const {
         fit.XMax += 1;
       }
     }
-    fit.Divisions = static_cast<std::int32_t>(fit.XMax - fit.XMin);
+    fit.Divisions = SafeTrunc(fit.XMax - fit.XMin);
     fit.DivSize = 1;
   } else {
     const TNiceScale scale = NiceScale(kRequestedDivisions, lo, hi, false);
@@ -461,8 +462,8 @@ TPlottedWave* TWaveChart::WaveById(std::int32_t id) const {
 }
 
 bool TWaveChart::CellHasCursor(const TWaveCell* cell) const {
-  return cell && ((CursorA.Wave && cell->FindAxisOfWave(CursorA.Wave)) ||
-                  (CursorB.Wave && cell->FindAxisOfWave(CursorB.Wave)));
+  return cell &&
+         ((CursorA.Wave && cell->FindAxisOfWave(CursorA.Wave)) || (CursorB.Wave && cell->FindAxisOfWave(CursorB.Wave)));
 }
 
 bool TWaveChart::IsTableWave(const TPlottedWave* wave) const {

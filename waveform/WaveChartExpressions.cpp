@@ -85,29 +85,19 @@ void EvaluateExpressionWave(TWaveCollection& collection, TInstructionListPtr ins
     for (const auto& copy : resampled) sourceWaves.push_back(copy.get());
   }
 
-  TComplexStack stack;
-  const auto valueAt = [&](std::int32_t index, double x) {
-    std::int32_t top = -1;
-    for (auto& instruction : *instructions) instruction->Execute(index, stack, false, x, top);
-    return top >= 0 ? stack[static_cast<std::size_t>(top)] : std::complex<double>{};
-  };
+  std::vector<double> xs;
   if (sourceWaves.empty()) {
     // No operand wave: a constant expression gives a line over 0 to 1.
-    for (const double x : {0.0, 1.0}) {
-      const std::complex<double> value = valueAt(static_cast<std::int32_t>(x), x);
-      wave.AddPoint(x, 0, value.real(), value.imag());
-    }
+    xs = {0.0, 1.0};
   } else {
     // Operands of a complex chart keep their own grids: the shortest one ends the result.
     std::int32_t count = sourceWaves.front()->Points.Count();
     for (const TSourceWave* operand : sourceWaves) count = std::min(count, operand->Points.Count());
     const TSourceWave& grid = *sourceWaves.front();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const double x = grid.GetX(grid.Points[i]);
-      const std::complex<double> value = valueAt(i, x);
-      wave.AddPoint(x, 0, value.real(), value.imag());
-    }
+    xs.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) xs.push_back(grid.GetX(grid.Points[i]));
   }
+  EvaluateIntoWave(*instructions, xs, wave);
   instructions.reset();  // before the resampled waves its steps may point at
 
   for (const auto& source : collection.Waves)

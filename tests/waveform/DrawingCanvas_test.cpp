@@ -147,12 +147,12 @@ struct TruncateCase {
 
 TEST_F(Drawing, TruncateTextKeepsWhatFitsBesideTheEllipsis) {
   const TruncateCase cases[] = {
-      {"Voltage", 0, "Voltage"},    // 0 means no limit
-      {"Voltage", 35, "Voltage"},   // exactly fits
-      {"Voltage", 34, "Vol..."},    // 15 for "..." leaves room for three
+      {"Voltage", 0, "Voltage"},   // 0 means no limit
+      {"Voltage", 35, "Voltage"},  // exactly fits
+      {"Voltage", 34, "Vol..."},   // 15 for "..." leaves room for three
       {"Voltage", 20, "V..."},
-      {"Voltage", 14, ""},          // not even the ellipsis fits: emptied
-      {"ab", 5, ""},                // shorter than the first cut of three
+      {"Voltage", 14, ""},                                              // not even the ellipsis fits: emptied
+      {"ab", 5, ""},                                                    // shorter than the first cut of three
       {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6", 24, "\xC3\xA4..."},  // characters, not bytes
   };
   for (const TruncateCase& c : cases) {

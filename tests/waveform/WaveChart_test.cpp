@@ -36,9 +36,9 @@ struct PageCase {
 
 TEST_F(Chart, PagingShowsAFullPageHoldingTheActivePlot) {
   const PageCase cases[] = {
-      {9, -1, 2, 8}, {2, -1, 2, 2}, {5, -1, 4, 5}, {9, -1, 4, 6}, {0, -1, 1, 0}, {3, -1, 20, 0},
-      {-1, 7, 2, 7},  // the active wave chooses the plot
-      {-1, -1, 3, 0},  // nothing active: the first plot
+      {9, -1, 2, 8},  {2, -1, 2, 2},  {5, -1, 4, 5}, {9, -1, 4, 6},
+      {0, -1, 1, 0},  {3, -1, 20, 0}, {-1, 7, 2, 7},  // the active wave chooses the plot
+      {-1, -1, 3, 0},                                 // nothing active: the first plot
   };
   for (const PageCase& c : cases) {
     chart.ClearCells();
@@ -67,6 +67,13 @@ TEST_F(Chart, ShowingAllPlotsAgainStartsAtTheFirst) {
   chart.SetVisiblePlotCount(3);
   chart.GetScrollRange(lo, hi, pos);
   EXPECT_EQ(hi, 1);
+  EXPECT_EQ(pos, 1);  // the page ends at the last plot and holds the active wave's plot
+  EXPECT_TRUE(chart.SelectPagePosition(2));
+  EXPECT_EQ(chart.ActiveCell, Plot(3));
+  EXPECT_FALSE(chart.SelectPagePosition(2));
+  chart.TopCell = Plot(1);
+  EXPECT_EQ(chart.VisiblePosition(3), 2);
+  EXPECT_EQ(chart.VisiblePosition(0), -1);
 }
 
 TEST_F(Chart, AddWaveKeepsTheActivePlotOnThePage) {
@@ -142,6 +149,25 @@ TEST_F(Chart, WaveNumbersRunPlotByPlotAndAxisByAxis) {
   EXPECT_TRUE(chart.ActiveCellHasMostAxes(true));
 }
 
+TEST_F(Chart, HintsReachTheWavesShowingTheSourceAndRestoredSetupsAreNotRescaled) {
+  TWaveCell* plot = chart.AddWave(Plotted("V1", {{0, 0}, {1, 4}}), true, false, false);
+  chart.ActiveCell = plot;
+  chart.AddWave(std::make_unique<TPlottedWave>(&chart, "V1*2", "V1*2", -1, false, false, nullptr), false, false, false);
+  chart.SetWaveHint(0, "output node");
+  EXPECT_EQ(plot->GetWaves()[0]->Hint, "output node");
+  EXPECT_EQ(plot->GetWaves()[1]->Hint, "");
+  EXPECT_EQ(chart.Waves[0]->GetYUnitStr(), "V");
+
+  TCellAxis& axis = *plot->Axes[0];
+  axis.DivSize = 7;
+  chart.SetupsRestored = true;
+  chart.AutoScaleCells();
+  EXPECT_EQ(axis.DivSize, 7);
+  chart.SetupsRestored = false;
+  chart.AutoScaleCells();
+  EXPECT_NE(axis.DivSize, 7);
+}
+
 // ---- X axis ----------------------------------------------------------------------------------
 
 struct LogCase {
@@ -152,11 +178,8 @@ struct LogCase {
 
 TEST_F(Chart, LogScaleSnapsToWholeDecades) {
   const LogCase cases[] = {
-      {1e-3, 1e6, -3, 6, 9},
-      {20, 50, 1, 2, 1},
-      {100, 100, 1, 3, 2},
-      {0, -5, 0, 2, 2},   // no logarithm: both read as 1
-      {1e6, 1e-3, 0, 1, 1},  // reversed and no wave to help
+      {1e-3, 1e6, -3, 6, 9}, {20, 50, 1, 2, 1}, {100, 100, 1, 3, 2}, {0, -5, 0, 2, 2},  // no logarithm: both read as 1
+      {1e6, 1e-3, 0, 1, 1},                                                             // reversed and no wave to help
   };
   for (const LogCase& c : cases) {
     chart.XMin = c.xMin;
@@ -259,7 +282,7 @@ struct MoveCase {
 
 TEST_F(Chart, DraggingAPagedPlotMovesItToTheGap) {
   const MoveCase cases[] = {
-      {0, 0, 1, false, "P0P1P2P3P4P5"}, {0, 0, 2, true, "P1P0P2P3P4P5"}, {0, 1, 3, true, "P0P2P1P3P4P5"},
+      {0, 0, 1, false, "P0P1P2P3P4P5"}, {0, 0, 2, true, "P1P0P2P3P4P5"},  {0, 1, 3, true, "P0P2P1P3P4P5"},
       {0, 2, 0, true, "P2P0P1P3P4P5"},  {0, 3, 4, false, "P0P1P2P3P4P5"}, {0, 1, 1, false, "P0P1P2P3P4P5"},
       {1, 0, 3, true, "P0P2P3P1P4P5"},
   };
@@ -335,16 +358,15 @@ TEST_P(ChartCleanUp, NoReferenceOutlivesWhatIsFreed) {
 INSTANTIATE_TEST_SUITE_P(
     Chart, ChartCleanUp,
     ::testing::Values(
-        FreeCase{"RemoveWave", [](ChartTest& t) { t.chart.RemoveWave(t.WaveOf(0), false, true); },
-                 TFreedItems::fiWave, false},
+        FreeCase{"RemoveWave", [](ChartTest& t) { t.chart.RemoveWave(t.WaveOf(0), false, true); }, TFreedItems::fiWave,
+                 false},
         FreeCase{"DeleteSelectedAxis", [](ChartTest& t) { t.Plot(0)->DeleteSelectedAxis(); }, TFreedItems::fiAxis,
                  false},
         FreeCase{"DeleteCell", [](ChartTest& t) { t.chart.DeleteCell(t.Plot(0)); }, TFreedItems::fiCell, true},
         FreeCase{"ClearCells", [](ChartTest& t) { t.chart.ClearCells(); }, TFreedItems::fiAllCells, true},
-        FreeCase{"StartSetupSection", [](ChartTest& t) { t.chart.StartSetupSection(); }, TFreedItems::fiAllCells,
-                 true},
-        FreeCase{"RemoveWavesUsing",
-                 [](ChartTest& t) { t.chart.RemoveWavesUsing(t.chart.FindWave("P0")); }, TFreedItems::fiWave, true}),
+        FreeCase{"StartSetupSection", [](ChartTest& t) { t.chart.StartSetupSection(); }, TFreedItems::fiAllCells, true},
+        FreeCase{"RemoveWavesUsing", [](ChartTest& t) { t.chart.RemoveWavesUsing(t.chart.FindWave("P0")); },
+                 TFreedItems::fiWave, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Chart, MovingAWaveDetachesCursorsButKeepsTheWave) {
