@@ -71,7 +71,7 @@ bool TSimDataWindow::LoadDocument(const std::string& path) {
       damage.Add(error.what());
       read = true;  // what was read before the failure stays
     }
-    if (!read)
+    if (!read && damage.Any())
       rt::ShowError("The file " + path + " is not a Korvel document file.");
     else if (damage.Any())
       rt::ShowError(damage.Text(path));

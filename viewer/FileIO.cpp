@@ -549,8 +549,12 @@ bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int3
   TOpenFile file(true);
   if (!file.OpenHostForReading(path)) return false;
   std::string line;
-  if (!file.ReadLine(line) || line.find("SDF:") == std::string::npos) return false;
-  if (!file.ReadLine(line) || line.find("TotalPoints:") == std::string::npos) return false;
+  if (!file.ReadLine(line)) return false;  // an empty file is a document not yet written
+  if (line.find("SDF:") == std::string::npos || !file.ReadLine(line) ||
+      line.find("TotalPoints:") == std::string::npos) {
+    damage.Add("It is not a Korvel document file.");
+    return false;
+  }
   activeChartIndex = 0;
   ProgressStart("", std::max(ReadKeyInt(line, 0), 0));
   TDocumentReader reader(file, window, damage);

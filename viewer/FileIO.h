@@ -28,8 +28,8 @@ struct TReadDamage {
 // Writes through the host's file functions (editor kind "SimData"). False when the file could
 // not be opened, written or closed.
 bool WriteDocumentFile(const std::string& path, TSimDataWindow& window);
-// Reads into the window's (empty) chart list. False when the file is not a document file;
-// damage past the header is read around and reported in `damage`. The active chart index is
+// Reads into the window's (empty) chart list. False when the file is empty or not a document
+// file (the latter reported in `damage`); damage past the header is read around and reported. The active chart index is
 // that of the chart the block names (0 when it names none, -1 when that chart is absent).
 bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
                       TReadDamage& damage);

@@ -264,7 +264,7 @@ TEST_F(DocumentFile, DamagedFilesKeepWhatCouldBeRead) {
   } cases[] = {
       {"no tag", "XYZ\nTotalPoints: 1\n", false, 0, 0, true},
       {"no total", "SDF: 1.0\nPoints: 1\n", false, 0, 0, true},
-      {"empty", "", false, 0, 0, true},
+      {"empty, not yet written", "", false, 0, 0, false},
       {"header only", header, true, 0, 0, false},
       {"complete", header + waveHead + "WavePoints: 3\nWaveDataStart\n" + points + "\n", true, 1, 3, false},
       {"ends inside a point", header + waveHead + "WavePoints: 3\nWaveDataStart\n" + points.substr(0, 18), true, 1, 2,
