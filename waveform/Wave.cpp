@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "WaveCollection.h"
@@ -137,6 +138,27 @@ void TWave::GetExtents(double& xMin, double& xMax, double& yMin, double& yMax) c
   yMin = kNoExtent;
   yMax = -kNoExtent;
   const bool logX = Collection->XScaleMode == 1;
+  // A real wave on linear axes is shown as stored: no transform per point (redraws of large
+  // waves scan every point for the plot's range).
+  const bool plain = ComplexFunction == cfReal && !IsXComplex() && !IsYComplex() && Collection->XScaleMode == 0 &&
+                     Collection->YScaleMode == 0 && Collection->XDataType == cfReal;
+  if (plain) {
+    // NarrowToSingle never falls as its argument rises, so it applies to the extremes alone;
+    // values that are no number are passed over, as by the general loop.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+    const std::int32_t count = Points.Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+      const float* row = Points[i];
+      x0 = std::min(x0, row[XCol]);
+      x1 = std::max(x1, row[XCol]);
+      y0 = std::min(y0, row[YCol]);
+      y1 = std::max(y1, row[YCol]);
+    }
+    if (x0 <= x1) xMin = NarrowToSingle(x0), xMax = NarrowToSingle(x1);
+    if (y0 <= y1) yMin = NarrowToSingle(y0), yMax = NarrowToSingle(y1);
+    return;
+  }
   for (std::int32_t i = 0; i < Points.Count(); ++i) {
     const float* row = Points[i];
     const double x = DisplayX(row);

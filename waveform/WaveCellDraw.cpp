@@ -70,8 +70,7 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
       std::string caption = axis.GetCaption(severalAxes, activeWave);
       canvas.TruncateText(caption, ht);
       const std::int32_t captionHeight = canvas.TextHeight(caption);
-      const std::int32_t xi =
-          l - static_cast<std::int32_t>(i) * (labelWidth + kAxisBandExtra + captionHeight);
+      const std::int32_t xi = l - static_cast<std::int32_t>(i) * (labelWidth + kAxisBandExtra + captionHeight);
       const std::int32_t x = xi - labelWidth - captionHeight - kLabelGap;
       TextOutUpwards(canvas, x, t + (ht + canvas.TextWidth(caption)) / 2, caption);
     }
@@ -101,8 +100,8 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
     for (std::int32_t j = 0; j <= d; ++j) {
       const std::int32_t y = t + j * step;
       if (!axis.Waves.empty() && (j % 2 == 0 || 2 * lineHeight < step)) {
-        std::string label = FormatAxisLabel(chart->YScaleMode, digits, chart->XScaleLogBase,
-                                            maximum - j * axis.DivSize, minimum, maximum);
+        std::string label = FormatAxisLabel(chart->YScaleMode, digits, chart->XScaleLogBase, maximum - j * axis.DivSize,
+                                            minimum, maximum);
         if (!chart->ShowAxisLabels && (activeWave || SameUnits()))
           label = AddUnitSuffix(label, axis.GetUnitsLabel(activeWave));
         canvas.TextOut(x - kLabelGap - canvas.TextWidth(label), y - lineHeight / 2, label);

@@ -236,8 +236,9 @@ TCellsGeometry TWaveChart::GetCellsGeometry() const {
   TCellsGeometry g;
   g.Left = LeftMargin;
   g.Top = CellsTop();
-  // No divisions (a file or dialog value of 0) lays out an empty plot width.
-  g.DivWidth = XDivisions > 0 ? (ChartWidth - LeftMargin - RightMargin) / XDivisions : 0;
+  // No divisions (a file or dialog value of 0) or a window narrower than its margins lay out
+  // an empty plot width.
+  g.DivWidth = XDivisions > 0 ? std::max(0, (ChartWidth - LeftMargin - RightMargin) / XDivisions) : 0;
   g.PlotWidth = g.DivWidth * std::max(0, XDivisions);
   g.Right = g.Left + g.PlotWidth;
   return g;
@@ -379,7 +380,8 @@ void LabelTick(TWaveChart& chart, std::int32_t x, std::int32_t labelY, std::int3
   DrawLine(chart.DrawingCanvas(), x, axisY, x, axisY + kLabelMark);
 }
 
-void XCaption(TWaveChart& chart, std::int32_t left, std::int32_t right, std::int32_t labelY, const std::string& caption) {
+void XCaption(TWaveChart& chart, std::int32_t left, std::int32_t right, std::int32_t labelY,
+              const std::string& caption) {
   if (caption.empty()) return;
   chart.TextOut(left + (right - left - chart.TextWidth(caption)) / 2, labelY + chart.TextHeight("1"), caption);
 }
@@ -387,7 +389,8 @@ void XCaption(TWaveChart& chart, std::int32_t left, std::int32_t right, std::int
 }  // namespace
 
 void TWaveChart::DrawLinearXAxis(std::int32_t left, std::int32_t right, const TWaveCell* plot, std::int32_t w,
-                                 std::int32_t labelY, std::int32_t gridEndY, std::int32_t tickEndY, std::int32_t axisY) {
+                                 std::int32_t labelY, std::int32_t gridEndY, std::int32_t tickEndY,
+                                 std::int32_t axisY) {
   const bool paged = LimitsVisiblePlots();
   if (XDivisions > 0) {
     const std::int32_t k = (XLabelWidth() + 100) / std::max(1, w) + 1;
@@ -442,16 +445,16 @@ void TWaveChart::DrawLogXAxis(std::int32_t left, std::int32_t right, const TWave
         if (tickOnly) {
           if (!paged || q == 1 || span <= 1 || (plot && plot->MinorGrid)) DrawLine(Drawing, x, axisY, x, tickEndY);
         } else {
-          Drawing.DrawStyledLine(x, axisY, x, gridEndY, paged && plot ? GridPenStyle(plot->GridStyle) : PenStyle::Solid);
+          Drawing.DrawStyledLine(x, axisY, x, gridEndY,
+                                 paged && plot ? GridPenStyle(plot->GridStyle) : PenStyle::Solid);
           DrawLine(Drawing, x, axisY, x, tickEndY);
         }
-        const std::string label =
-            AddUnitSuffix(FormatAxisLabel(XScaleMode, 3, base, position + lo, lo, hi), XUnitStr);
+        const std::string label = AddUnitSuffix(FormatAxisLabel(XScaleMode, 3, base, position + lo, lo, hi), XUnitStr);
         const std::int32_t width = TextWidth(label);
         const std::int32_t nextDecade = RoundToInt((dd + 1) * g) + x0;
         const bool decadeLabel = q == 1 && d % k == 0;
-        const bool fits = span <= 1 && x - width / 2 >= previousEnd + kLabelGap &&
-                          x + width / 2 + kLabelGap < nextDecade - width / 2;
+        const bool fits =
+            span <= 1 && x - width / 2 >= previousEnd + kLabelGap && x + width / 2 + kLabelGap < nextDecade - width / 2;
         if (decadeLabel || fits) {
           LabelTick(*this, x, labelY, axisY, label);
           previousEnd = x + width / 2;
@@ -575,8 +578,7 @@ void TWaveChart::DrawTableView(std::int32_t firstRow) {
     canvas->setFont(font);
     TextOut(kTableNameX, y, wave.Name);
     if (wave.Points.Count() > 0) {
-      const std::string value =
-          FormatEngineering(wave.DisplayY(0)) + ComplexUnitLabel(wave.YUnitStr, PrimaryYDataType);
+      const std::string value = FormatEngineering(wave.DisplayY(0)) + ComplexUnitLabel(wave.YUnitStr, PrimaryYDataType);
       TextOut(kTableValueX, y, value);
       TableRight = std::max(TableRight, kTableValueX + TextWidth(value));
     }

@@ -2,6 +2,7 @@
 // run over it point by point.
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "WaveChart.h"
@@ -49,8 +50,19 @@ std::vector<std::unique_ptr<TSourceWave>> ResampleWaves(TWaveCollection& collect
       }
     if (!any) break;
     grid.push_back(smallest);
+    bool advanced = false;
     for (std::size_t w = 0; w < waves.size(); ++w)
-      if (positions[w] < waves[w]->Points.Count() && currentX(w) == smallest) ++positions[w];
+      if (positions[w] < waves[w]->Points.Count() && currentX(w) == smallest) {
+        ++positions[w];
+        advanced = true;
+      }
+    if (!advanced) {
+      // Only X values that are no number are left at the waves' positions: they compare
+      // equal to nothing, so they are stepped over instead of stalling the walk.
+      grid.pop_back();
+      for (std::size_t w = 0; w < waves.size(); ++w)
+        if (positions[w] < waves[w]->Points.Count() && std::isnan(currentX(w))) ++positions[w];
+    }
   }
 
   std::vector<std::unique_ptr<TSourceWave>> resampled;

@@ -32,9 +32,7 @@ struct TWaveFrame {
   std::int32_t LegendX = 0, LegendY = 0;
 };
 
-bool LogAxisAllNegative(const TWaveChart& chart) {
-  return chart.XScaleMode == 1 && chart.XMin < 0 && chart.XMax < 0;
-}
+bool LogAxisAllNegative(const TWaveChart& chart) { return chart.XScaleMode == 1 && chart.XMin < 0 && chart.XMax < 0; }
 
 // The displayed Y converted to mils in the wave's frame.
 class TYMapper {
@@ -59,62 +57,176 @@ class TYMapper {
   double span_ = 1;
 };
 
-// The positions of the points from `first` on: one entry per point.
-void ConvertPositions(const TWaveChart& chart, const TPlottedWave& wave, std::int32_t first, const TWaveFrame& frame,
-                      const TYMapper& toY, std::vector<TMilPoint>& positions) {
+// Mils from the plot's left edge, as TWaveChart::XValueToX computes them.
+inline std::int32_t TruncatedMils(double v) {
+  constexpr double kLimit = 2147483647.0;
+  if (!(v > -kLimit)) return v != v ? 0 : -2147483647;
+  if (v > kLimit) return 2147483647;
+  return static_cast<std::int32_t>(v);
+}
+
+// A wave's positions as runs. A DC sweep starts a new run where x turns against the direction
+// of its first two points (the retrace is not drawn). Reducing, the points falling into one
+// device column keep only their entry, minimum, maximum and exit: with one-pixel pens those
+// cover the same pixels as every segment between them, and a wave of millions of points
+// costs a few thousand lines. Y is converted only for the points kept, which is exact since
+// the conversion to mils never rises with the value.
+using TRuns = std::vector<std::vector<TMilPoint>>;
+
+struct TKept {
+  std::int32_t X = 0;
+  double Value = 0;
+  std::int32_t Index = 0;
+};
+
+template <class ToY>
+void AppendPosition(TRuns& runs, std::int32_t x, double value, const ToY& toY) {
+  const TMilPoint p{x, toY(value)};
+  std::vector<TMilPoint>& run = runs.back();
+  if (run.empty() || run.back().X != p.X || run.back().Y != p.Y) run.push_back(p);
+}
+
+template <class ToY>
+void AppendColumn(TRuns& runs, const TKept& entry, const TKept& low, const TKept& high, const TKept& exit,
+                  const ToY& toY) {
+  const bool lowFirst = low.Index < high.Index;
+  const TKept* kept[] = {&entry, lowFirst ? &low : &high, lowFirst ? &high : &low, &exit};
+  std::int32_t last = -1;
+  for (const TKept* k : kept) {
+    if (k->Index == last) continue;
+    last = k->Index;
+    AppendPosition(runs, k->X, k->Value, toY);
+  }
+}
+
+// Nearest, halves to even, as the drawing canvas rounds (exact below 2^51).
+inline std::int64_t DeviceColumn(double scale, std::int32_t x) {
+  constexpr double kRound = 6755399441055744.0;
+  return static_cast<std::int64_t>((scale * x + kRound) - kRound);
+}
+
+// Whether the stored X of the points from `first` on never decreases.
+bool XNeverDecreases(const TWave& wave, std::int32_t first) {
   const std::int32_t count = wave.Points.Count();
-  positions.resize(static_cast<std::size_t>(count - first));
-  const double span = chart.XSpan();
+  float previous = first < count ? wave.GetX(wave.Points[first]) : 0.0f;
+  bool ordered = true;
+  for (std::int32_t i = first + 1; i < count; ++i) {
+    const float x = wave.GetX(wave.Points[i]);
+    ordered &= !(x < previous);
+    previous = x;
+  }
+  return ordered;
+}
+
+// The reduction of a plain wave whose X never decreases: each device column's points lie
+// together, so its end is found by a galloping search on the column and its extremes by a
+// plain scan of the stored Y, with no conversion of the points in between.
+template <class ToY, class MilsOf>
+void CollectSortedColumns(const TPlottedWave& wave, std::int32_t first, double scale, const MilsOf& milsOf,
+                          const ToY& toY, TRuns& runs) {
+  const std::int32_t count = wave.Points.Count();
+  const std::int32_t yCol = wave.YCol;
+  const auto columnOf = [&](std::int32_t i) { return DeviceColumn(scale, milsOf(wave.GetX(wave.Points[i]))); };
+  const auto kept = [&](std::int32_t i) {
+    const float* row = wave.Points[i];
+    return TKept{milsOf(wave.GetX(row)), NarrowToSingle(row[yCol]), i};
+  };
+  for (std::int32_t i = first; i < count;) {
+    const std::int64_t column = columnOf(i);
+    std::int32_t inside = i, step = 1;
+    std::int32_t beyond = i + 1;
+    while (beyond < count && columnOf(beyond) == column) {
+      inside = beyond;
+      step *= 2;
+      beyond = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{i} + step, count));
+    }
+    while (beyond - inside > 1) {
+      const std::int32_t middle = inside + (beyond - inside) / 2;
+      (columnOf(middle) == column ? inside : beyond) = middle;
+    }
+    // NarrowToSingle never falls as its argument rises: the extremes of the stored floats are
+    // those of the displayed values.
+    float lowest = wave.Points[i][yCol], highest = lowest;
+    std::int32_t lowAt = i, highAt = i;
+    for (std::int32_t k = i + 1; k < beyond; ++k) {
+      const float y = wave.Points[k][yCol];
+      lowAt = y < lowest ? k : lowAt;
+      lowest = y < lowest ? y : lowest;
+      highAt = y > highest ? k : highAt;
+      highest = y > highest ? y : highest;
+    }
+    AppendColumn(runs, kept(i), kept(lowAt), kept(highAt), kept(beyond - 1), toY);
+    i = beyond;
+  }
+}
+
+template <class ToY>
+TRuns CollectPositions(const TWaveChart& chart, const TPlottedWave& wave, std::int32_t first, const TWaveFrame& frame,
+                       const ToY& toY, bool reduce) {
+  const std::int32_t count = wave.Points.Count();
+  const double span = NonZeroSpan(chart.XSpan());
+  const double origin = chart.XOffset + chart.XMin;
+  const double scale = chart.ScaleX();
+  const std::int32_t width = frame.Width, left = frame.Left;
+  const bool sweep = wave.IsDCSweep;
+  const bool increasing = count < 2 || wave.GetX(wave.Points[0]) <= wave.GetX(wave.Points[1]);
   // A real wave shown plainly reads its stored floats as they are.
   const bool plain = wave.ComplexFunction == cfReal && !wave.IsXComplex() && !wave.IsYComplex() &&
                      chart.XScaleMode == 0 && chart.YScaleMode == 0 && chart.XDataType == cfReal;
+  TRuns runs(1);
+  const auto milsOf = [&](double x) {
+    const std::int64_t wide = std::int64_t{TruncatedMils((x - origin) / span * width)} + left;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, INT32_MIN, INT32_MAX));
+  };
+  if (reduce && plain && !sweep && XNeverDecreases(wave, first)) {
+    CollectSortedColumns(
+        wave, first, scale, [&](float x) { return milsOf(NarrowToSingle(x)); }, toY, runs);
+    return runs;
+  }
+  bool open = false;
+  std::int64_t column = 0;
+  std::int32_t lastX = 0;
+  TKept entry, low, high, exit;
   for (std::int32_t i = first; i < count; ++i) {
     const float* row = wave.Points[i];
     const double x = plain ? NarrowToSingle(wave.GetX(row)) : wave.DisplayX(row);
     const double y = plain ? NarrowToSingle(wave.GetY(row)) : wave.DisplayY(i);
-    const std::int64_t px = std::int64_t{chart.XValueToX(frame.Width, span, x)} + frame.Left;
-    positions[static_cast<std::size_t>(i - first)] = {
-        static_cast<std::int32_t>(std::clamp<std::int64_t>(px, INT32_MIN, INT32_MAX)), toY(y)};
+    const std::int32_t px = milsOf(x);
+    if (sweep && i > first && (increasing ? px < lastX : px > lastX)) {
+      if (open) AppendColumn(runs, entry, low, high, exit, toY);
+      open = false;
+      runs.emplace_back();
+    }
+    lastX = px;
+    if (!reduce) {
+      AppendPosition(runs, px, y, toY);
+      continue;
+    }
+    const std::int64_t c = DeviceColumn(scale, px);
+    if (open && c == column) {
+      // Written to compile without branches: noisy data would mispredict them.
+      const bool lower = y<low.Value, higher = y> high.Value;
+      low.Value = lower ? y : low.Value;
+      low.X = lower ? px : low.X;
+      low.Index = lower ? i : low.Index;
+      high.Value = higher ? y : high.Value;
+      high.X = higher ? px : high.X;
+      high.Index = higher ? i : high.Index;
+      exit = {px, y, i};
+      continue;
+    }
+    if (open) AppendColumn(runs, entry, low, high, exit, toY);
+    open = true;
+    column = c;
+    entry = low = high = exit = {px, y, i};
   }
-}
-
-// Where each run of a DC sweep ends: x keeps the direction of the first two points within a
-// run, and the retrace between runs is not drawn.
-std::vector<std::size_t> RunEnds(const std::vector<TMilPoint>& positions, bool sweep, bool increasing) {
-  std::vector<std::size_t> ends;
-  for (std::size_t i = 1; sweep && i < positions.size(); ++i) {
-    const bool back = increasing ? positions[i].X < positions[i - 1].X : positions[i].X > positions[i - 1].X;
-    if (back) ends.push_back(i);
-  }
-  ends.push_back(positions.size());
-  return ends;
+  if (open) AppendColumn(runs, entry, low, high, exit, toY);
+  return runs;
 }
 
 }  // namespace
 
 // ---- Runs of positions -----------------------------------------------------------------------
-
-void ReduceToColumns(std::span<const TMilPoint> run, const TDrawingCanvas& canvas, std::vector<TMilPoint>& reduced) {
-  reduced.clear();
-  const auto push = [&](std::size_t index) {
-    if (reduced.empty() || reduced.back().X != run[index].X || reduced.back().Y != run[index].Y)
-      reduced.push_back(run[index]);
-  };
-  std::size_t i = 0;
-  while (i < run.size()) {
-    const std::int32_t column = canvas.DeviceX(run[i].X);
-    std::size_t lowest = i, highest = i, j = i + 1;
-    for (; j < run.size() && canvas.DeviceX(run[j].X) == column; ++j) {
-      if (run[j].Y < run[lowest].Y) lowest = j;
-      if (run[j].Y > run[highest].Y) highest = j;
-    }
-    push(i);
-    push(std::min(lowest, highest));
-    push(std::max(lowest, highest));
-    push(j - 1);
-    i = j;
-  }
-}
 
 namespace {
 
@@ -147,11 +259,6 @@ void DrawPolyline(std::span<const TMilPoint> run, const TPolylineStyle& style, T
     const std::int32_t r = RoundToInt(kDotPixels / canvas.GetScaleX());
     canvas.Ellipse(p.X - r, p.Y - r, p.X + r, p.Y + r);
     return;
-  }
-  std::vector<TMilPoint> reduced;
-  if (!style.EveryPoint) {
-    ReduceToColumns(run, canvas, reduced);
-    run = reduced;
   }
   if (style.Spectrum)
     DrawBars(run, style, canvas);
@@ -251,34 +358,26 @@ void TWaveChart::DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t fir
     const bool skipFirst = LogAxisAllNegative(*this);
     const std::int32_t start = skipFirst && count > 1 && first == 0 ? 1 : std::max(0, first);
     const TYMapper toY(*this, wave, plot, f);
-    std::vector<TMilPoint> positions;
-    ConvertPositions(*this, wave, start, f, toY, positions);
+    TRuns runs = CollectPositions(*this, wave, start, f, toY, !DrawEveryPoint);
     TPolylineStyle style;
     style.Spectrum = Fourier;
-    style.Baseline = toY(0);
-    if (!paged) {
-      // The stacked plot's own scale puts the bars' foot at its value 0.
-      style.Baseline = plot.YToPixel(f.Height, 0) + f.Top;
-    }
+    // The stacked plot's own scale puts the bars' foot at its value 0.
+    style.Baseline = paged ? toY(0) : plot.YToPixel(f.Height, 0) + f.Top;
     style.PlotLeft = f.Left;
     style.Streaming = Streaming;
-    style.EveryPoint = DrawEveryPoint;
     canvas->setClipRegion(CreateClipRegion(f.Left, f.Top, f.Right, std::min(f.Bottom + 10, ChartHeight)));
-    if (first > 0 && !skipFirst && !positions.empty()) positions.front() = wave.LastDrawnPoint;
-    const bool increasing = count < 2 || wave.GetX(wave.Points[0]) <= wave.GetX(wave.Points[1]);
-    std::size_t runStart = 0;
-    for (std::size_t end : RunEnds(positions, wave.IsDCSweep, increasing)) {
-      DrawPolyline(std::span(positions).subspan(runStart, end - runStart), style, Drawing);
-      runStart = end;
-    }
-    if (canvas != BufferCanvas && !positions.empty()) {
-      wave.LastDrawnPoint = positions.back();
+    if (first > 0 && !skipFirst && !runs.empty() && !runs.front().empty()) runs.front().front() = wave.LastDrawnPoint;
+    for (const std::vector<TMilPoint>& run : runs) DrawPolyline(run, style, Drawing);
+    if (canvas != BufferCanvas && !runs.empty() && !runs.back().empty()) {
+      wave.LastDrawnPoint = runs.back().back();
       wave.FirstUndrawn = count - 1;
     }
     SetPenWidthMils(10);
-    if (ShowDataPoints)
-      for (const TMilPoint& p : positions)
-        if (PointInBox(p.X, p.Y, f.Left, f.Top, f.Right, f.Bottom)) DrawDataPoint(p);
+    if (ShowDataPoints) {
+      for (const std::vector<TMilPoint>& run : CollectPositions(*this, wave, start, f, toY, false))
+        for (const TMilPoint& p : run)
+          if (PointInBox(p.X, p.Y, f.Left, f.Top, f.Right, f.Bottom)) DrawDataPoint(p);
+    }
     if (ShowWaveSymbols) DrawWaveSymbols(*this, wave, legendRow, f, toY);
   }
   canvas->setClipRegion(CreateClipRegion(0, 0, ChartWidth, ChartHeight));

@@ -14,14 +14,8 @@ struct TPolylineStyle {
   bool Spectrum = false;
   std::int32_t Baseline = 0;  // y of the value 0 for spectrum bars
   std::int32_t PlotLeft = 0;
-  bool Streaming = false;     // a single point stays invisible while data streams in
-  bool EveryPoint = false;    // draw each position, not each device column's summary
+  bool Streaming = false;  // a single point stays invisible while data streams in
 };
-
-// Positions falling into one device column are drawn through their entry, minimum, maximum
-// and exit only: with one-pixel pens those cover the same pixels as every segment between
-// them, and a wave of millions of points costs a few thousand lines.
-void ReduceToColumns(std::span<const TMilPoint> run, const TDrawingCanvas& canvas, std::vector<TMilPoint>& reduced);
 
 // Draws the run (at least one position).
 void DrawPolyline(std::span<const TMilPoint> run, const TPolylineStyle& style, TDrawingCanvas& canvas);

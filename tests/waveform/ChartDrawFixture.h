@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ChartFixture.h"
 #include "ChartPass.h"
@@ -45,5 +47,21 @@ class ChartDrawTest : public ChartTest {
     return found;
   }
 };
+
+// Lines of the recording, as (from, to) in recorded pixels.
+inline std::vector<std::pair<halvane::platform::Point, halvane::platform::Point>> LinesOf(
+    const std::vector<halvane::platform::RecordedCall>& calls) {
+  std::vector<std::pair<halvane::platform::Point, halvane::platform::Point>> lines;
+  for (const auto& call : calls)
+    if (call.op == halvane::platform::CanvasOp::Line) lines.emplace_back(call.points[0], call.points[1]);
+  return lines;
+}
+
+inline bool HasLine(const std::vector<halvane::platform::RecordedCall>& calls, halvane::platform::Point from,
+                    halvane::platform::Point to) {
+  for (const auto& [a, b] : LinesOf(calls))
+    if (a == from && b == to) return true;
+  return false;
+}
 
 inline double Sine(double x) { return std::sin(2 * M_PI * x); }

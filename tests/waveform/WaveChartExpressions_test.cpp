@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ChartFixture.h"
 #include "waveform/WaveMath.h"
 
@@ -51,6 +53,14 @@ TEST_F(ExpressionWaves, ResamplingInterpolatesAndCarriesOnPastTheEnd) {
   EXPECT_EQ(PointsOf(*resampled[1]), (Points{{0, 0}, {0.5, 1}, {1, 2}, {1.5, 3}, {2, 4}, {3, 6}}));
   EXPECT_EQ(PointsOf(*resampled[2]), (Points{{0, 7}, {0.5, 7}, {1, 7}, {1.5, 7}, {2, 7}, {3, 7}}));
   EXPECT_EQ(PointsOf(*resampled[3]), (Points{{0, 0}, {0.5, 0}, {1, 0}, {1.5, 0}, {2, 0}, {3, 0}}));
+}
+
+TEST_F(ExpressionWaves, ResamplingStepsOverXValuesThatAreNoNumber) {
+  const TWave* a = Source("A", {{0, 1}, {std::nan(""), 2}, {1, 3}});
+  const TWave* b = Source("B", {{std::nan(""), 5}});
+  const auto resampled = ResampleWaves(chart, {a, b});
+  ASSERT_EQ(resampled[0]->Points.Count(), 2);
+  EXPECT_EQ(resampled[0]->GetX(resampled[0]->Points[1]), 1);
 }
 
 TEST_F(ExpressionWaves, OperandsShareOneGridOnARealChart) {
