@@ -1,6 +1,7 @@
 #include "Editor1.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStyle>
@@ -365,7 +366,7 @@ void TSimDataWindow::UpdateScrollBars() {
   HScrollRedraws = VScrollRedraws = false;
   if (TWaveChart* chart = ActiveChart) {
     if (chart->IsTable) {
-      const std::int32_t fit = std::max(1, (chart->ChartHeight - chart->TableTop()) / 210);
+      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / 210;
       SetScrollRange(*VScrollBar, 0, std::max(chart->TableRowCount() - fit, 0), VScrollBar->value(), 1, 1);
       HScrollBar->hide();
     } else if (chart->LimitsVisiblePlots()) {
@@ -446,6 +447,17 @@ void TSimDataWindow::showEvent(QShowEvent* event) {
   RefreshPanel();
 }
 
+void TSimDataWindow::changeEvent(QEvent* event) {
+  TServerViewForm::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    RefreshPanel();
+  } else {
+    unsetCursor();
+    HoverZone = 11;
+  }
+}
+
 void TSimDataWindow::FormResize() {
   PlaceControls();
   for (const auto& chart : Charts) {
@@ -476,6 +488,17 @@ void TSimDataWindow::EnableControls(bool enabled) {
 TCommandStateFacts TSimDataWindow::CommandStateFacts() const {
   TCommandStateFacts facts;
   facts.PrinterInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
+  facts.AnyChart = !Charts.empty();
+  if (const TWaveChart* chart = ActiveChart) {
+    facts.HasChart = true;
+    facts.IsTable = chart->IsTable;
+    facts.IsFourier = chart->Fourier;
+    facts.PagedView = chart->LimitsVisiblePlots();
+    facts.HasPlot = chart->ActiveCell != nullptr;
+    facts.HasWave = chart->ActiveWave != nullptr;
+    facts.CursorAOnWave = chart->CursorA.Wave != nullptr;
+    facts.CursorBOnWave = chart->CursorB.Wave != nullptr;
+  }
   return facts;
 }
 

@@ -195,6 +195,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Activation refreshes the panel; deactivation forgets what the pointer was over.
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class TChartSurface;
