@@ -204,3 +204,16 @@ TEST_F(SpoolFile, IsNeverWrittenThroughASymbolicLink) {
   EXPECT_TRUE(fs::is_symlink(path));
   fs::remove(path);
 }
+
+TEST_F(SpoolFile, WithoutASpoolTheFirstUpdateReadsTheDocumentsOwnFile) {
+  StackedChart("Tran");
+  ASSERT_TRUE(window->SaveDocument(window->DocumentFileName));
+  window->FreeCharts();
+  window->RestoreSetups = true;
+  TWaveChart* chart = window->CreateChart("Tran", "", "", "", false, 0, false, false, false);
+  AddWave(*chart, "V(a)", {{0, 0, 0}, {1, 2, 0}});
+  window->UpdateChart(*chart);
+  EXPECT_TRUE(chart->SetupsRestored);
+  EXPECT_EQ(chart->Cells.size(), 1u);
+  EXPECT_FALSE(window->SpoolWritten);
+}
