@@ -24,7 +24,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
  protected:
   void paintCanvas(halvane::platform::Canvas& canvas) override {
     window_.PaintCanvas = &canvas;
-    window_.FormPaint(canvas);
+    Guarded([&] { window_.FormPaint(canvas); });
     window_.PaintCanvas = nullptr;
   }
   void paintEvent(QPaintEvent* event) override {
@@ -75,7 +75,7 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
   TabSet1->Colors().SetInactiveTextColor(halvane::platform::systemColor(halvane::platform::SystemColor::GrayText));
   TabSet1->Colors().SetBeginColor(rt::clBlack);
   TabSet1->Colors().SetEndColor(rt::clBlack);
-  TabSet1->OnChange = [this](rt::TXPTabSet*) { TabSet1Change(); };
+  TabSet1->OnChange = [this](rt::TXPTabSet*) { Guarded([this] { TabSet1Change(); }); };
   const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   HScrollBar->setFixedHeight(extent);
   VScrollBar->setFixedWidth(extent);
@@ -83,21 +83,20 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
     bar->hide();
     bar->setValue(0);
   }
-  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { HScrollBarChange(); });
-  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { VScrollBarChange(); });
+  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { HScrollBarChange(); }); });
+  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { VScrollBarChange(); }); });
   resize(617, 448);
   PlaceControls();
 }
 
 TSimDataWindow::~TSimDataWindow() {
   // Closing a result window while a simulation streams into it stops the simulator.
-  try {
+  Guarded([] {
     if (rt::GetServerModuleByName("Sim")) {
       char parameters[256] = {};
       rt::RunProcess("Sim:StopSimulator", parameters, 255, rt::GetCurrentView().get());
     }
-  } catch (...) {
-  }
+  });
   DeleteSetupSpool();
   ActiveChart = nullptr;
   HintWave = nullptr;
@@ -439,19 +438,19 @@ void TSimDataWindow::VScrollBarChange() {
 
 void TSimDataWindow::resizeEvent(QResizeEvent* event) {
   TServerViewForm::resizeEvent(event);
-  FormResize();
+  Guarded([this] { FormResize(); });
 }
 
 void TSimDataWindow::showEvent(QShowEvent* event) {
   TServerViewForm::showEvent(event);
-  RefreshPanel();
+  Guarded([this] { RefreshPanel(); });
 }
 
 void TSimDataWindow::changeEvent(QEvent* event) {
   TServerViewForm::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
-    RefreshPanel();
+    Guarded([this] { RefreshPanel(); });
   } else {
     unsetCursor();
     HoverZone = 11;

@@ -42,6 +42,15 @@ struct TCommandStateFacts {
 
 inline constexpr std::uint8_t kKorvelCommandCount = 42;
 
+// Runs a window body: nothing it throws leaves an interface call, an event or a signal.
+template <class Body>
+void Guarded(Body body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
 // Writes the states the rule decides for a command index (true -1, false 0) and leaves the
 // others as preset; an index outside the command table changes nothing.
 void ApplyCommandState(std::uint8_t commandIndex, const TCommandStateFacts& facts, std::int32_t& enabled,
