@@ -103,6 +103,20 @@ TEST_F(DataWindow, DestructionStopsARunningSimulatorOnlyWhenItsServerIsLoaded) {
   EXPECT_EQ(host.runs[0].bufferSize, 255);
 }
 
+TEST_F(DataWindow, WithoutAFileNameOfItsOwnTheDocumentIsTheCurrentViews) {
+  EXPECT_EQ(window->GetDocumentFileName(), "");
+  auto module = halvane::InterfacePtr<rt::IServerModule>::adopt(
+      rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  const std::string file = PathOf("current.sdf");
+  const auto document = module->CreateDocument("SimData", file.c_str());
+  const auto view = document->GetView(1);
+  host.currentView = view.get();
+  EXPECT_EQ(window->GetDocumentFileName(), file);
+  window->DocumentFileName = "/elsewhere/own.sdf";
+  EXPECT_EQ(window->GetDocumentFileName(), "/elsewhere/own.sdf");
+  host.currentView = nullptr;
+}
+
 TEST_F(DataWindow, PumpsMessagesAtMostEveryTenthOfASecond) {
   window->PumpMessages(1000);
   EXPECT_EQ(window->LastPumpTime, 1000);
