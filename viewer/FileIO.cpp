@@ -278,7 +278,10 @@ void ReadChartSetups(TLineFile& file, TSimDataWindow& window, std::int32_t& acti
     const std::string_view line = halvane::text::trim(raw);
     if (Starts(line, kSetupsEnd)) return;
     if (Starts(line, "Chart")) {
-      if (Starts(line, "Chart:")) plot = nullptr, wave = nullptr;
+      if (Starts(line, "Chart:")) {
+        plot = nullptr;
+        wave = nullptr;
+      }
       ReadSetupChartLine(line, window, chart, onlyChart);
       continue;
     }
