@@ -5,17 +5,6 @@
 
 namespace korvel {
 
-namespace {
-// Nothing thrown by a window body leaves through the command interface.
-template <class Body>
-void Guarded(Body body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-}  // namespace
-
 void TKorvelDocument::CreateViews() {
   Panel = new TSimDataPanel(nullptr);
   Window = new TSimDataWindow(nullptr, Panel);

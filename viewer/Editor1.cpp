@@ -1,36 +1,503 @@
 #include "Editor1.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPrinterInfo>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "Panel1.h"
+#include "framework/RT_API.h"
+#include "framework/controls/XPTabs2.h"
+#include "platform/Text.h"
 
 namespace korvel {
 
+// The window's drawing area: what the paint event shows is the window's picture.
+class TChartSurface : public halvane::platform::CanvasWidget {
+ public:
+  explicit TChartSurface(TSimDataWindow& window) : CanvasWidget(&window), window_(window) {}
+
+ protected:
+  void paintCanvas(halvane::platform::Canvas& canvas) override {
+    window_.PaintCanvas = &canvas;
+    Guarded([&] { window_.FormPaint(canvas); });
+    window_.PaintCanvas = nullptr;
+  }
+  void paintEvent(QPaintEvent* event) override {
+    // The paint event closes the canvas handed out for drawing between paints.
+    window_.DrawNowCanvas = nullptr;
+    CanvasWidget::paintEvent(event);
+    window_.DrawNowCanvas = nullptr;
+  }
+
+ private:
+  TSimDataWindow& window_;
+};
+
+namespace {
+
+using halvane::platform::Canvas;
+using halvane::platform::rgb;
+
+constexpr std::int32_t kTabSetHeight = 21;
+
+// A scroll range computed in doubles, brought into the scroll bar's integer range.
+int ClampToScrollRange(double value) {
+  if (!(value > 0)) return 0;
+  return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+void SetScrollRange(QScrollBar& bar, int minimum, int maximum, int position, int small, int large) {
+  maximum = std::max(minimum, maximum);
+  bar.setRange(minimum, maximum);
+  bar.setSingleStep(small);
+  bar.setPageStep(large);
+  bar.setValue(std::clamp(position, minimum, maximum));
+}
+
+}  // namespace
+
 TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerViewForm(owner), Panel(panel) {
   setWindowTitle("SimDataWindow");
+  setObjectName("SimDataWindow");
+  Surface = new TChartSurface(*this);
+  VScrollBar = new QScrollBar(Qt::Vertical, this);
+  HScrollBar = new QScrollBar(Qt::Horizontal, this);
+  TabSet1 = new rt::TXPTabSet(this);
+  TabSet1->SetTabPosition(rt::tpBottom);
+  TabSet1->SetOptions(rt::DefaultTabSetOptions | rt::TabSetOption(rt::tsoOpenActiveTab));
+  TabSet1->SetUseGradient(false);
+  TabSet1->Colors().SetActiveTextColor(halvane::platform::systemColor(halvane::platform::SystemColor::WindowText));
+  TabSet1->Colors().SetInactiveTextColor(halvane::platform::systemColor(halvane::platform::SystemColor::GrayText));
+  TabSet1->Colors().SetBeginColor(rt::clBlack);
+  TabSet1->Colors().SetEndColor(rt::clBlack);
+  TabSet1->OnChange = [this](rt::TXPTabSet*) { Guarded([this] { TabSet1Change(); }); };
+  const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  HScrollBar->setFixedHeight(extent);
+  VScrollBar->setFixedWidth(extent);
+  for (QScrollBar* bar : {HScrollBar, VScrollBar}) {
+    bar->hide();
+    bar->setValue(0);
+  }
+  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { HScrollBarChange(); }); });
+  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { VScrollBarChange(); }); });
   resize(617, 448);
+  PlaceControls();
+}
+
+TSimDataWindow::~TSimDataWindow() {
+  // Closing a result window while a simulation streams into it stops the simulator.
+  Guarded([] {
+    if (rt::GetServerModuleByName("Sim")) {
+      char parameters[256] = {};
+      rt::RunProcess("Sim:StopSimulator", parameters, 255, rt::GetCurrentView().get());
+    }
+  });
+  DeleteSetupSpool();
+  ActiveChart = nullptr;
+  HintWave = nullptr;
+  Charts.clear();
 }
 
 TSimDataPanel* TSimDataWindow::GetPanel() const { return Panel; }
 
-bool TSimDataWindow::LoadDocument(const std::string&) {
-  Modified = false;
-  return false;
+// ---- Size and units ------------------------------------------------------------------------
+
+std::int32_t TSimDataWindow::PixelsToMilsX(std::int32_t pixels) const {
+  return RoundToInt(pixels * 1000.0 / Surface->measuringCanvas().pixelsPerInch().cx);
+}
+std::int32_t TSimDataWindow::PixelsToMilsY(std::int32_t pixels) const {
+  return RoundToInt(pixels * 1000.0 / Surface->measuringCanvas().pixelsPerInch().cy);
+}
+std::int32_t TSimDataWindow::MilsToPixelsX(std::int32_t mils) const {
+  return RoundToInt(mils / 1000.0 * Surface->measuringCanvas().pixelsPerInch().cx);
+}
+std::int32_t TSimDataWindow::MilsToPixelsY(std::int32_t mils) const {
+  return RoundToInt(mils / 1000.0 * Surface->measuringCanvas().pixelsPerInch().cy);
 }
 
-bool TSimDataWindow::SaveDocument(const std::string& path) {
-  DocumentFileName = path;
-  Modified = false;
-  return false;  // no chart, so nothing to write
+std::int32_t TSimDataWindow::DrawWidthPixels() const {
+  return width() - (VScrollBar->isHidden() ? 0 : VScrollBar->width());
+}
+std::int32_t TSimDataWindow::DrawHeightPixels() const {
+  return TabSet1->y() - (HScrollBar->isHidden() ? 0 : HScrollBar->height());
+}
+
+std::int32_t TSimDataWindow::PlotAreaWidth() {
+  if (!ActiveChart) return DrawWidthMils() - 1455;
+  return DrawWidthMils() - ActiveChart->LeftMargin - ActiveChart->RightMargin;
+}
+
+void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) {
+  if (HintWave && items.CoversWave(chart, HintWave)) HintWave = nullptr;
+}
+
+// ---- Charts and tabs -------------------------------------------------------------------------
+
+TWaveChart* TSimDataWindow::AppendChart(std::string_view name) {
+  Charts.push_back(std::make_unique<TWaveChart>(name, this));
+  TWaveChart* chart = Charts.back().get();
+  // Texts are measured on the surface's measuring canvas until the chart is first drawn;
+  // the screen and buffer canvases are given to it for each drawing (they live no longer).
+  chart->SetCanvas(&Surface->measuringCanvas());
+  return chart;
+}
+
+TWaveChart* TSimDataWindow::CreateChart(std::string_view name, std::string_view title, std::string_view xUnits,
+                                        std::string_view xLabel, bool complex, std::uint8_t xScaleMode, bool table,
+                                        bool paged, bool addTab) {
+  TWaveChart* chart = AppendChart(name);
+  chart->Streaming = true;
+  chart->IsTable = table;
+  chart->SetVisiblePlotCount(paged ? std::max(1, DocumentDefaults.PlotsVisible) : -1);
+  chart->XScaleMode = xScaleMode;
+  chart->IsComplex = complex;
+  chart->SetTitle(title);
+  chart->SetXUnitStr(xUnits);
+  chart->SetXLabel(xLabel);
+  const std::string caption = halvane::text::shortText(name);
+  if (addTab) {
+    TabSet1->setEnabled(true);
+    TabSet1->Tabs().Add(caption);
+    TabSet1->SetTabIndex(TabSet1->Tabs().Count() - 1);
+  } else {
+    for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
+      if (TabSet1->Tabs().Strings(i) == caption) TabSet1->SetTabIndex(i);
+  }
+  Modified = true;
+  return chart;
+}
+
+bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::unique_ptr<TSourceWave>>& keptWaves,
+                                       bool removeTab) {
+  bool result = true;
+  auto it = std::find_if(Charts.rbegin(), Charts.rend(), [&](const auto& c) { return c->ChartName == name; });
+  if (it == Charts.rend()) return true;
+  std::unique_ptr<TWaveChart> removed = std::move(*it);
+  Charts.erase(std::next(it).base());
+  const bool wasActive = removed.get() == ActiveChart;
+  if (wasActive) ActiveChart = nullptr;
+  if (removeTab) {
+    for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
+      if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
+        TabSet1->Tabs().Delete(i);
+        break;
+      }
+    TabSet1->SetTabIndex(-1);
+    if (wasActive && !Charts.empty()) TabSet1->SetTabIndex(0);
+  } else {
+    result = false;
+  }
+  for (auto w = removed->Waves.size(); w-- > 0;) {
+    if (removed->Waves[w]->WaveType == 0) continue;
+    removed->RemoveWavesUsing(removed->Waves[w].get());
+    keptWaves.push_back(std::move(removed->Waves[w]));
+    removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
+  }
+  if (HintWave && HintWave->Collection == removed.get()) HintWave = nullptr;
+  return result;
+}
+
+std::int32_t TSimDataWindow::FindChartIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < Charts.size(); ++i)
+    if (Charts[i]->ChartName == name) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+TWaveChart* TSimDataWindow::FindChart(std::string_view name) const {
+  const std::int32_t index = FindChartIndex(name);
+  return index < 0 ? nullptr : Charts[static_cast<std::size_t>(index)].get();
+}
+
+void TSimDataWindow::ActivateChart(std::string_view name, bool repaint) {
+  if (TWaveChart* chart = FindChart(name)) {
+    ActiveChart = chart;
+    RefreshPanel();
+    UpdateHScrollRange();
+  }
+  if (repaint) InvalidateChart();
+  Modified = true;
+}
+
+void TSimDataWindow::TabSet1Change() {
+  const int index = TabSet1->TabIndex();
+  if (index < 0) return;
+  ActivateChart(halvane::text::shortText(TabSet1->Tabs().Strings(index)), TabChangeRedraws);
+}
+
+void TSimDataWindow::DropEmptyCharts() {
+  std::vector<std::unique_ptr<TSourceWave>> kept;
+  for (auto i = Charts.size(); i-- > 0;)
+    if (i < Charts.size() && Charts[i]->Waves.empty()) RemoveChartByName(std::string(Charts[i]->ChartName), kept, true);
+}
+
+void TSimDataWindow::FreeCharts() {
+  ActiveChart = nullptr;
+  HintWave = nullptr;
+  Charts.clear();
+}
+
+void TSimDataWindow::RebuildTabs() {
+  TabSet1->BeginUpdate();
+  TabSet1->Tabs().Clear();
+  for (const auto& chart : Charts) TabSet1->Tabs().Add(chart->ChartName);
+  TabSet1->EndUpdate();
+}
+
+std::int64_t TSimDataWindow::TotalPointCount() const {
+  std::int64_t total = 0;
+  for (const auto& chart : Charts)
+    for (const auto& wave : chart->Waves) total += wave->Points.Count();
+  return total;
+}
+
+void TSimDataWindow::FitAllCharts() {
+  for (const auto& chart : Charts) {
+    if (chart->UseXDefaults)
+      chart->FitX();
+    else
+      chart->FitXRange();
+  }
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+Canvas& TSimDataWindow::FormCanvas() {
+  if (PaintCanvas) return *PaintCanvas;
+  if (!DrawNowCanvas) DrawNowCanvas = &Surface->surfaceCanvas();
+  return *DrawNowCanvas;
+}
+
+void TSimDataWindow::InvalidateChart() {
+  NeedsFullRedraw = true;
+  Surface->invalidate();
+}
+
+void TSimDataWindow::FullRedraw() {
+  if (!NeedsFullRedraw) {
+    ShowBackBitmap();
+    return;
+  }
+  if (!ActiveChart) {
+    ClearBackground();
+    TabSet1->Colors().SetTabColor(rgb(255, 255, 255));
+    return;
+  }
+  TWaveChart& chart = *ActiveChart;
+  TabSet1->Colors().SetTabColor(static_cast<halvane::platform::Color>(chart.BackgroundColor));
+  UpdateScrollBars();
+  if (chart.Printing) {
+    chart.SetScaleX(1.0);
+    chart.SetScaleY(1.0);
+  } else {
+    Canvas* canvas = chart.Canvas();
+    if (!chart.MetafileOutput) {
+      BackBitmap.setSize(std::max(1, DrawWidthPixels()), std::max(1, DrawHeightPixels()));
+      canvas = &BackBitmap.canvas();
+      chart.BufferCanvas = canvas;
+      chart.SetCanvas(canvas);
+    }
+    const halvane::platform::Size ppi = canvas->pixelsPerInch();
+    chart.SetScaleX(ppi.cx / 1000.0);
+    chart.SetScaleY(ppi.cy / 1000.0);
+    halvane::platform::Font font;
+    font.size = 8;
+    font.color = static_cast<halvane::platform::Color>(chart.ForegroundColor);
+    canvas->setFont(font);
+    canvas->setBackgroundMode(halvane::platform::BackgroundMode::Transparent);
+  }
+  Canvas* canvas = chart.Canvas();
+  chart.LeftMargin = 0;
+  if (chart.LimitsVisiblePlots()) {
+    chart.RightMargin = chart.MaxWaveNameWidth() + 310;
+  } else {
+    chart.LeftMargin = std::max(chart.MaxWaveNameWidth() + 200, 500) + (chart.ShowWaveSymbols ? 84 : 0);
+    chart.RightMargin = chart.YLabelWidth() + 100;
+  }
+  chart.ChartWidth = DrawWidthMils();
+  chart.ChartHeight = DrawHeightMils();
+  canvas->setClipRegion(chart.CreateClipRegion(0, 0, chart.ChartWidth, chart.ChartHeight));
+  ClearBackground();
+  canvas = chart.Canvas();
+  canvas->setPen({static_cast<halvane::platform::Color>(chart.ForegroundColor),
+                  std::max(1, RoundToInt(chart.ScaleX() * 10)), halvane::platform::PenStyle::Solid,
+                  halvane::platform::PenMode::Copy});
+  chart.Draw(VScrollBar->value());
+  if (!chart.Printing && !chart.MetafileOutput) ShowBackBitmap();
+  canvas->clearClip();
+  NeedsFullRedraw = false;
+}
+
+void TSimDataWindow::ShowBackBitmap() {
+  Canvas& canvas = FormCanvas();
+  const halvane::platform::Rect area{0, 0, BackBitmap.width(), BackBitmap.height()};
+  canvas.copyRect(area, BackBitmap.canvas(), area);
+}
+
+void TSimDataWindow::ClearBackground() {
+  if (!ActiveChart) {
+    Canvas& canvas = FormCanvas();
+    canvas.setBrush({rgb(255, 255, 255), halvane::platform::BrushStyle::Solid});
+    canvas.fillRect({0, 0, DrawWidthPixels(), DrawHeightPixels()});
+    return;
+  }
+  TWaveChart& chart = *ActiveChart;
+  const TRect area{0, 0, DrawWidthMils(), DrawHeightMils()};
+  const auto fill = [&](Canvas& canvas) {
+    chart.SetCanvas(&canvas);
+    canvas.setBrush({static_cast<halvane::platform::Color>(chart.BackgroundColor),
+                     halvane::platform::BrushStyle::Solid});
+    chart.FillRect(area);
+  };
+  if (chart.Printing || chart.MetafileOutput) {
+    fill(*chart.Canvas());
+    return;
+  }
+  fill(FormCanvas());
+  fill(BackBitmap.canvas());
+}
+
+void TSimDataWindow::UpdateScrollBars() {
+  HScrollRedraws = VScrollRedraws = false;
+  if (TWaveChart* chart = ActiveChart) {
+    if (chart->IsTable) {
+      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / 210;
+      SetScrollRange(*VScrollBar, 0, std::max(chart->TableRowCount() - fit, 0), VScrollBar->value(), 1, 1);
+      HScrollBar->hide();
+    } else if (chart->LimitsVisiblePlots()) {
+      std::int32_t minimum = 0, maximum = 0, position = 0;
+      chart->GetScrollRange(minimum, maximum, position);
+      SetScrollRange(*VScrollBar, minimum, maximum, position, 1, 1);
+      HScrollBar->setVisible(HScrollBar->minimum() < HScrollBar->maximum());
+    } else {
+      const auto plots = static_cast<std::int32_t>(chart->Cells.size());
+      SetScrollRange(*VScrollBar, 0, std::max(plots - 1, 0), std::max(chart->TopCellIndex(), 0), 1, 1);
+      HScrollBar->setVisible(HScrollBar->minimum() < HScrollBar->maximum());
+    }
+    VScrollBar->setVisible(VScrollBar->minimum() < VScrollBar->maximum());
+  }
+  PlaceControls();
+  HScrollRedraws = VScrollRedraws = true;
+}
+
+void TSimDataWindow::PlaceControls() {
+  const int tabHeight = std::max(TabSet1->height(), kTabSetHeight);
+  TabSet1->setGeometry(0, height() - tabHeight, width(), tabHeight);
+  Surface->setGeometry(0, 0, width(), TabSet1->y());
+  HScrollBar->setGeometry(0, DrawHeightPixels(), DrawWidthPixels(), HScrollBar->height());
+  VScrollBar->setGeometry(DrawWidthPixels(), 0, VScrollBar->width(), DrawHeightPixels());
+  HScrollBar->raise();
+  VScrollBar->raise();
+  if (!HScrollBar->isHidden() && !VScrollBar->isHidden()) {
+    // The corner square between the bars.
+    Canvas& canvas = FormCanvas();
+    canvas.setBrush({rt::clBtnFace, halvane::platform::BrushStyle::Solid});
+    canvas.fillRect({DrawWidthPixels(), DrawHeightPixels(), width(), TabSet1->y()});
+    if (ActiveChart) canvas.setBrushColor(static_cast<halvane::platform::Color>(ActiveChart->BackgroundColor));
+  }
+}
+
+void TSimDataWindow::UpdateHScrollRange() {
+  HScrollRedraws = false;
+  TWaveChart* chart = ActiveChart;
+  if (!chart || chart->XDivSize == 0) return;
+  const int divisions = ClampToScrollRange(std::nearbyint((chart->XMax - chart->XMin) / chart->XDivSize));
+  HScrollSetsOffset = false;
+  SetScrollRange(*HScrollBar, 0, std::max(0, divisions - chart->XDivisions), 
+                 ClampToScrollRange(std::nearbyint(chart->XOffset / chart->XDivSize)), 1, chart->XDivisions);
+  HScrollSetsOffset = HScrollRedraws = NeedsFullRedraw = true;
+}
+
+void TSimDataWindow::HScrollBarChange() {
+  if (!ActiveChart) return;
+  if (HScrollSetsOffset) ActiveChart->XOffset = HScrollBar->value() * ActiveChart->XDivSize;
+  if (HScrollRedraws) InvalidateChart();
+  Modified = true;
+}
+
+void TSimDataWindow::VScrollBarChange() {
+  TWaveChart* chart = ActiveChart;
+  if (!chart) return;
+  const int position = VScrollBar->value();
+  const auto plots = static_cast<std::int32_t>(chart->Cells.size());
+  if (chart->IsTable) {
+    if (position < 0 || position > chart->TableRowCount()) return;
+  } else if (chart->LimitsVisiblePlots()) {
+    chart->TopCell = position < plots ? chart->Cells[static_cast<std::size_t>(position)].get() : nullptr;
+  } else {
+    if (position < 0 || position >= plots) return;
+    chart->TopCell = chart->Cells[static_cast<std::size_t>(position)].get();
+  }
+  if (VScrollRedraws) InvalidateChart();
+  Modified = true;
+}
+
+void TSimDataWindow::resizeEvent(QResizeEvent* event) {
+  TServerViewForm::resizeEvent(event);
+  Guarded([this] { FormResize(); });
+}
+
+void TSimDataWindow::showEvent(QShowEvent* event) {
+  TServerViewForm::showEvent(event);
+  Guarded([this] { RefreshPanel(); });
+}
+
+void TSimDataWindow::changeEvent(QEvent* event) {
+  TServerViewForm::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    Guarded([this] { RefreshPanel(); });
+  } else {
+    unsetCursor();
+    HoverZone = 11;
+  }
+}
+
+void TSimDataWindow::FormResize() {
+  PlaceControls();
+  for (const auto& chart : Charts) {
+    chart->ChartWidth = DrawWidthMils();
+    chart->ChartHeight = DrawHeightMils();
+  }
+  InvalidateChart();
+}
+
+void TSimDataWindow::FormPaint(Canvas&) {
+  if (Charts.empty())
+    ClearBackground();
+  else
+    FullRedraw();
 }
 
 void TSimDataWindow::RefreshPanel() {
   if (Panel) Panel->SetWindow(this);
+  EnableControls(!Charts.empty());
+}
+
+void TSimDataWindow::EnableControls(bool enabled) {
+  HScrollBar->setEnabled(enabled);
+  VScrollBar->setEnabled(enabled);
+  TabSet1->setEnabled(enabled);
 }
 
 TCommandStateFacts TSimDataWindow::CommandStateFacts() const {
   TCommandStateFacts facts;
   facts.PrinterInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
+  facts.AnyChart = !Charts.empty();
+  if (const TWaveChart* chart = ActiveChart) {
+    facts.HasChart = true;
+    facts.IsTable = chart->IsTable;
+    facts.IsFourier = chart->Fourier;
+    facts.PagedView = chart->LimitsVisiblePlots();
+    facts.HasPlot = chart->ActiveCell != nullptr;
+    facts.HasWave = chart->ActiveWave != nullptr;
+    facts.CursorAOnWave = chart->CursorA.Wave != nullptr;
+    facts.CursorBOnWave = chart->CursorB.Wave != nullptr;
+  }
   return facts;
 }
 

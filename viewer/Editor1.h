@@ -1,16 +1,28 @@
 #pragma once
-// The data window of a viewer document (the view "SimData"): owner of the document's charts
-// and target of every viewer command; and the rule that enables, checks and shows the commands.
+// The data window of a viewer document (the view "SimData"): owner of the document's charts,
+// their drawing, scrolling and files, target of every viewer command; and the rule that
+// enables, checks and shows the commands.
 
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/Rt_forms.h"
+#include "platform/CanvasTargets.h"
+#include "waveform/WaveChart.h"
+
+class QScrollBar;
+namespace rt {
+class TXPTabSet;
+}
 
 namespace korvel {
 
 class TSimDataPanel;
+class TChartSurface;
 
 // What the command-state rule looks at. "Chart", "plot" and "wave" are the window's active
 // chart, that chart's active plot and active wave.
@@ -30,30 +42,98 @@ struct TCommandStateFacts {
 
 inline constexpr std::uint8_t kKorvelCommandCount = 42;
 
+// Runs a window body: nothing it throws leaves an interface call, an event or a signal.
+template <class Body>
+void Guarded(Body body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
 // Writes the states the rule decides for a command index (true -1, false 0) and leaves the
 // others as preset; an index outside the command table changes nothing.
 void ApplyCommandState(std::uint8_t commandIndex, const TCommandStateFacts& facts, std::int32_t& enabled,
                        std::int32_t& checked, std::int32_t& visible);
 
-// The charts, their drawing, the document file and the command bodies come with the chart
-// model: until then the window holds no chart, its load and save find nothing to read or
-// write, and each command body below is declared and does nothing.
-class TSimDataWindow : public rt::TServerViewForm {
+// The document window: owns the charts, shows the active one with a tab per chart, draws it
+// into a back bitmap that is copied onto the window's surface, keeps the scroll bars in step,
+// loads and saves the document file and keeps the chart-setup spool file.
+class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
  public:
   // The panel is only watched: it may be freed before the window.
   TSimDataWindow(QWidget* owner, TSimDataPanel* panel);
+  ~TSimDataWindow() override;
 
   TSimDataPanel* GetPanel() const;
 
+  // ---- Size and units (mils are thousandths of an inch of the window's device)
+  std::int32_t PixelsToMilsX(std::int32_t pixels) const;
+  std::int32_t PixelsToMilsY(std::int32_t pixels) const;
+  std::int32_t MilsToPixelsX(std::int32_t mils) const;
+  std::int32_t MilsToPixelsY(std::int32_t mils) const;
+  std::int32_t DrawWidthPixels() const;
+  std::int32_t DrawHeightPixels() const;
+  std::int32_t DrawWidthMils() const { return PixelsToMilsX(DrawWidthPixels()); }
+  std::int32_t DrawHeightMils() const { return PixelsToMilsY(DrawHeightPixels()); }
+  std::int32_t PlotAreaWidth() override;
+  void ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) override;
+
+  // ---- Charts and tabs
+  TWaveChart* CreateChart(std::string_view name, std::string_view title, std::string_view xUnits,
+                          std::string_view xLabel, bool complex, std::uint8_t xScaleMode, bool table, bool paged,
+                          bool addTab);
+  // A chart of the document reader: given this window and its canvases, appended, no tab.
+  TWaveChart* AppendChart(std::string_view name);
+  // Whether the caller must add a tab for the name (false only when a chart was removed and
+  // its tab kept). Waves that are not simulation data move into `keptWaves`.
+  bool RemoveChartByName(std::string_view name, std::vector<std::unique_ptr<TSourceWave>>& keptWaves,
+                         bool removeTab);
+  std::int32_t FindChartIndex(std::string_view name) const;
+  TWaveChart* FindChart(std::string_view name) const;
+  void ActivateChart(std::string_view name, bool repaint);
+  void DropEmptyCharts();
+  void FreeCharts();
+  void RebuildTabs();
+  std::int64_t TotalPointCount() const;
+
+  // ---- Drawing
+  void FullRedraw();
+  void ShowBackBitmap();
+  void ClearBackground();
+  void UpdateScrollBars();
+  void UpdateHScrollRange();
+  void RefreshPanel();
+  void EnableControls(bool enabled);
+  // Sets NeedsFullRedraw and asks for a paint.
+  void InvalidateChart();
+  // The canvas of the window's surface: the paint event's, or one for drawing now.
+  halvane::platform::Canvas& FormCanvas();
+  halvane::platform::Bitmap& GetBackBitmap() { return BackBitmap; }
+
+  // ---- Documents
   // True when the file existed and was read; the window ends unmodified either way.
   bool LoadDocument(const std::string& path);
-  // Remembers the name and ends unmodified; true exactly when a document file was written,
-  // which needs at least one chart.
+  // True when the document file was written, which needs at least one chart; a failed write
+  // is reported and leaves the window modified.
   bool SaveDocument(const std::string& path);
-  std::string GetDocumentFileName() const { return DocumentFileName; }
+  std::string GetDocumentFileName() const;
+  // The spool file's path: the user's private folder under the temporary folder, the
+  // document's file name and ".stp"; empty when no such folder can be had.
+  std::string SpoolFilePath() const;
+  void SaveSetupSpool();
+  void DeleteSetupSpool();
 
-  // Binds the panel to this window and refreshes it from the active chart.
-  void RefreshPanel();
+  // ---- Streaming support
+  // Lets the host process pending messages, at most every 0.1 s of the platform clock.
+  void PumpMessages(std::int64_t nowMs);
+  void RecalculateAllExpressions();
+  void AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, double xReal, double xImag, double yReal,
+                        double yImag);
+  // A simulator starts again: the setups are spooled and the charts dropped.
+  void FlushWindow(bool restore);
+  // The first update of a streamed chart re-applies its saved setups and shows it.
+  void UpdateChart(TWaveChart& chart);
 
   // The facts of the command-state rule, read from this window's charts and the plug-in.
   TCommandStateFacts CommandStateFacts() const;
@@ -102,12 +182,48 @@ class TSimDataWindow : public rt::TServerViewForm {
   void GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled,
                        std::int32_t& checked, std::int32_t& visible);
 
+  std::vector<std::unique_ptr<TWaveChart>> Charts;
+  TWaveChart* ActiveChart = nullptr;  // a member of Charts or null
   std::string DocumentFileName;
   // Unsaved changes; the document's modified and saved states read this flag only.
   bool Modified = false;
+  bool RestoreSetups = false;
+  bool SpoolWritten = false;
+  bool NeedsFullRedraw = true;
+  bool TabChangeRedraws = true;
+  bool HScrollRedraws = true, VScrollRedraws = true, HScrollSetsOffset = true;
+  std::int64_t LastPumpTime = 0;  // platform clock, ms
+  // Mouse state.
+  std::int32_t DragState = 11, HoverZone = 11, DragCursorIndex = 0;
+  TPlottedWave* HintWave = nullptr;
+
+  QScrollBar* VScrollBar;
+  QScrollBar* HScrollBar;
+  rt::TXPTabSet* TabSet1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // Activation refreshes the panel; deactivation forgets what the pointer was over.
+  void changeEvent(QEvent* event) override;
 
  private:
+  friend class TChartSurface;
+  void FormPaint(halvane::platform::Canvas& canvas);
+  void FormResize();
+  void HScrollBarChange();
+  void VScrollBarChange();
+  void TabSet1Change();
+  void FitAllCharts();
+  void ResetState();
+  void PlaceControls();
+
   QPointer<TSimDataPanel> Panel;
+  TChartSurface* Surface;
+  halvane::platform::Bitmap BackBitmap{1, 1};
+  halvane::platform::Canvas* PaintCanvas = nullptr;    // during a paint event
+  halvane::platform::Canvas* DrawNowCanvas = nullptr;  // between paint events
+  std::string SpoolPathWritten;  // the file to delete: the one actually written
 };
 
 }  // namespace korvel

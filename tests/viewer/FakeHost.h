@@ -1,6 +1,6 @@
 #pragma once
-// A host client for viewer tests: a settable current view, and a record of the processes run
-// with their parameter buffers and views; the first answer can be made to fail.
+// A host client for viewer tests: a settable current view and server module, and a record of
+// the processes run with their parameter buffers and views; the answer can be made to fail.
 
 #include <string>
 #include <vector>
@@ -34,7 +34,12 @@ class FakeHost final : public halvane::InterfacedObjectNoRef, public rt::IClient
   halvane::InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
   rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
   halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override { return {}; }
-  halvane::InterfacePtr<rt::IServerModule> GetServerModuleByName(const char*) override { return {}; }
+  // The one server module the host reports, under this name.
+  halvane::InterfacePtr<rt::IServerModule> module;
+  std::string moduleName;
+  halvane::InterfacePtr<rt::IServerModule> GetServerModuleByName(const char* name) override {
+    return name && moduleName == name ? module : nullptr;
+  }
   halvane::InterfacePtr<rt::IServerDocument> OpenDocument(const char*, const char*) override { return {}; }
   const char* GetDocumentKindFromFileName(const char*) override { return ""; }
   void ShowDocument(rt::IServerDocument*) override {}

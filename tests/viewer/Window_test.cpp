@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QScrollBar>
+#include <climits>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "framework/controls/XPTabs2.h"
+#include "viewer/Commands.h"
+
+using korvel::TSimDataWindow;
+using korvel::TWaveChart;
+namespace fs = std::filesystem;
+
+class DataWindow : public DataWindowTest {
+ protected:
+  TWaveChart* StackedChart(const std::string& name) {
+    TWaveChart* chart = window->CreateChart(name, "", "s", "", false, 0, false, false, true);
+    korvel::TSourceWave* wave = AddWave(*chart, "V(a)", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    chart->AddWave(wave->CreatePlottedWave(), true, false, false);
+    chart->Cells.back()->EvaluateWaves({"V(a)"});
+    chart->FitX();
+    return chart;
+  }
+};
+
+TEST_F(DataWindow, ConvertsPixelsAndMilsAtTheDevicesResolution) {
+  EXPECT_EQ(window->PixelsToMilsX(96), 1000);
+  EXPECT_EQ(window->PixelsToMilsY(48), 500);
+  EXPECT_EQ(window->MilsToPixelsX(500), 48);
+  EXPECT_EQ(window->MilsToPixelsY(1000), 96);
+  EXPECT_EQ(window->PlotAreaWidth(), window->DrawWidthMils() - 1455);
+}
+
+TEST_F(DataWindow, ANewWindowPaintsWhiteWithBothScrollBarsHidden) {
+  EXPECT_TRUE(window->HScrollBar->isHidden());
+  EXPECT_TRUE(window->VScrollBar->isHidden());
+  EXPECT_EQ(window->TabSet1->Tabs().Count(), 0);
+  const QImage picture = window->grab().toImage();
+  EXPECT_EQ(picture.pixel(20, 20), qRgb(255, 255, 255));
+  EXPECT_EQ(window->DrawHeightPixels(), window->TabSet1->y());
+}
+
+TEST_F(DataWindow, ShowsTheActiveChartWithATabPerChart) {
+  StackedChart("One");
+  TWaveChart* two = StackedChart("Two");
+  EXPECT_EQ(window->ActiveChart, two);
+  EXPECT_EQ(window->TabSet1->TabIndex(), 1);
+  window->TabSet1->SetTabIndex(0);
+  EXPECT_EQ(window->ActiveChart, window->Charts[0].get());
+  const QImage picture = window->grab().toImage();
+  const auto background = static_cast<QRgb>(two->BackgroundColor);
+  EXPECT_EQ(qRed(picture.pixel(300, 300)), static_cast<int>(background & 0xFF));
+  EXPECT_FALSE(window->NeedsFullRedraw);
+
+  std::vector<std::unique_ptr<korvel::TSourceWave>> kept;
+  window->Charts[1]->Waves[0]->WaveType = 2;  // user points survive the chart
+  EXPECT_FALSE(window->RemoveChartByName("Two", kept, false));
+  EXPECT_EQ(window->TabSet1->Tabs().Count(), 2);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->Name, "V(a)");
+  EXPECT_TRUE(window->RemoveChartByName("One", kept, true));
+  EXPECT_EQ(window->TabSet1->Tabs().Count(), 1);
+  EXPECT_EQ(window->ActiveChart, nullptr);
+}
+
+TEST_F(DataWindow, ScrollRangesStayInsideTheScrollBarsIntegers) {
+  TWaveChart* chart = StackedChart("Wide");
+  for (const double divSize : {1e-300, 1e-12, -1e-300}) {
+    chart->XMin = -1e300;
+    chart->XMax = 1e300;
+    chart->XOffset = 1e300;
+    chart->XDivSize = divSize;
+    window->UpdateHScrollRange();
+    EXPECT_GE(window->HScrollBar->minimum(), 0) << divSize;
+    EXPECT_LE(window->HScrollBar->value(), window->HScrollBar->maximum()) << divSize;
+  }
+  chart->XMin = 0;
+  chart->XMax = 10;
+  chart->XOffset = 2;
+  chart->XDivSize = 1;
+  window->UpdateHScrollRange();
+  EXPECT_EQ(window->HScrollBar->maximum(), 10 - chart->XDivisions);
+  EXPECT_EQ(window->HScrollBar->value(), 2);
+  window->HScrollBar->setValue(1);  // the user scrolls: the offset follows
+  EXPECT_EQ(chart->XOffset, 1);
+}
+
+TEST_F(DataWindow, DestructionStopsARunningSimulatorOnlyWhenItsServerIsLoaded) {
+  window.reset();
+  EXPECT_TRUE(host.runs.empty());
+  host.module = halvane::InterfacePtr<rt::IServerModule>::adopt(
+      rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  host.moduleName = "Sim";
+  window = std::make_unique<TSimDataWindow>(nullptr, nullptr);
+  window.reset();
+  ASSERT_EQ(host.runs.size(), 1u);
+  EXPECT_EQ(host.runs[0].name, "Sim:StopSimulator");
+  EXPECT_TRUE(host.runs[0].hadBuffer);
+  EXPECT_EQ(host.runs[0].bufferSize, 255);
+}
+
+TEST_F(DataWindow, WithoutAFileNameOfItsOwnTheDocumentIsTheCurrentViews) {
+  EXPECT_EQ(window->GetDocumentFileName(), "");
+  auto module = halvane::InterfacePtr<rt::IServerModule>::adopt(
+      rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  const std::string file = PathOf("current.sdf");
+  const auto document = module->CreateDocument("SimData", file.c_str());
+  const auto view = document->GetView(1);
+  host.currentView = view.get();
+  EXPECT_EQ(window->GetDocumentFileName(), file);
+  window->DocumentFileName = "/elsewhere/own.sdf";
+  EXPECT_EQ(window->GetDocumentFileName(), "/elsewhere/own.sdf");
+  host.currentView = nullptr;
+}
+
+TEST_F(DataWindow, PumpsMessagesAtMostEveryTenthOfASecond) {
+  window->PumpMessages(1000);
+  EXPECT_EQ(window->LastPumpTime, 1000);
+  window->PumpMessages(1100);
+  EXPECT_EQ(window->LastPumpTime, 1000);
+  window->PumpMessages(1101);
+  EXPECT_EQ(window->LastPumpTime, 1101);
+}
+
+TEST_F(DataWindow, StreamedPointsOfStraightRunsAreThinned) {
+  const struct {
+    const char* name;
+    std::vector<std::array<double, 2>> in;
+    std::vector<std::array<float, 2>> stored;
+    bool complex;
+  } cases[] = {
+      {"flat", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{0, 1}, {1, 1}, {3, 1}}, false},
+      {"slanted", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{0, 0}, {1, 1}, {3, 3}}, false},
+      {"vertical", {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, {{1, 0}, {1, 1}, {1, 3}}, false},
+      {"bent", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, false},
+      {"complex", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, true},
+  };
+  for (const auto& c : cases) {
+    TWaveChart* chart = window->CreateChart(c.name, "", "", "", false, 0, false, false, true);
+    korvel::TSourceWave* wave = chart->AddSourceWave("w", false, c.complex, "");
+    for (const auto& p : c.in) window->AddStreamedPoint(*chart, *wave, p[0], 0, p[1], 0);
+    ASSERT_EQ(wave->Points.Count(), static_cast<std::int32_t>(c.stored.size())) << c.name;
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      EXPECT_EQ(wave->GetX(wave->Points[static_cast<std::int32_t>(i)]), c.stored[i][0]) << c.name << i;
+      EXPECT_EQ(wave->GetY(wave->Points[static_cast<std::int32_t>(i)]), c.stored[i][1]) << c.name << i;
+    }
+    EXPECT_EQ(chart->LastStreamedX, c.in.back()[0]) << c.name;
+  }
+}
+
+class SpoolFile : public DataWindow {
+ protected:
+  void SetUp() override { window->DocumentFileName = PathOf(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sdf"; }
+};
+
+TEST_F(SpoolFile, LivesInAPrivateFolderUnderTheTemporaryFolder) {
+  const std::string path = window->SpoolFilePath();
+  const fs::path folder = fs::temp_directory_path() / ("korvel-" + std::to_string(::getuid()));
+  EXPECT_EQ(fs::path(path).parent_path(), folder);
+  EXPECT_EQ(fs::path(path).filename().string(), fs::path(window->DocumentFileName).filename().string() + ".stp");
+  struct stat status {};
+  ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST_F(SpoolFile, IsWrittenAtAFlushAndRemovedWithTheWindow) {
+  window->FlushWindow(true);  // nothing to keep: nothing written, nothing stored
+  EXPECT_FALSE(window->RestoreSetups);
+  EXPECT_FALSE(window->SpoolWritten);
+  StackedChart("Tran");
+  window->FlushWindow(true);
+  EXPECT_TRUE(window->RestoreSetups);
+  EXPECT_TRUE(window->SpoolWritten);
+  EXPECT_TRUE(window->Charts.empty());
+  EXPECT_EQ(window->TabSet1->Tabs().Count(), 0);
+  const std::string path = window->SpoolFilePath();
+  const std::string text = ReadBytes(path);
+  EXPECT_EQ(text.rfind("#ChartSetupsBegin\nChart: Tran\n", 0), 0u);
+  EXPECT_NE(text.find("ChartUseXDefaults: TRUE\n"), std::string::npos);
+
+  // The next run's chart of that name gets its plot back at its first update.
+  TWaveChart* again = window->CreateChart("Tran", "", "", "", false, 0, false, false, true);
+  AddWave(*again, "V(a)", {{0, 0, 0}, {1, 2, 0}});
+  window->UpdateChart(*again);
+  EXPECT_TRUE(again->SetupsRestored);
+  EXPECT_EQ(again->Cells.size(), 1u);
+  window->UpdateChart(*again);
+  EXPECT_EQ(again->UpdateCount, 2);
+
+  window.reset();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SpoolFile, AChartWithoutASectionFollowsItsData) {
+  StackedChart("Tran");
+  window->FlushWindow(true);
+  TWaveChart* other = window->CreateChart("tran", "", "", "", false, 0, false, false, true);
+  window->UpdateChart(*other);
+  EXPECT_FALSE(other->SetupsRestored);
+  EXPECT_TRUE(other->UseXDefaults);
+}
+
+TEST_F(SpoolFile, IsNeverWrittenThroughASymbolicLink) {
+  const std::string path = window->SpoolFilePath();
+  const std::string target = PathOf("spool-target");
+  WriteBytes(target, "keep");
+  fs::remove(path);
+  fs::create_symlink(target, path);
+  StackedChart("Tran");
+  window->FlushWindow(false);
+  EXPECT_FALSE(window->SpoolWritten);
+  window.reset();
+  EXPECT_EQ(ReadBytes(target), "keep");
+  EXPECT_TRUE(fs::is_symlink(path));
+  fs::remove(path);
+}
+
+TEST_F(SpoolFile, WithoutASpoolTheFirstUpdateReadsTheDocumentsOwnFile) {
+  StackedChart("Tran");
+  ASSERT_TRUE(window->SaveDocument(window->DocumentFileName));
+  window->FreeCharts();
+  window->RestoreSetups = true;
+  TWaveChart* chart = window->CreateChart("Tran", "", "", "", false, 0, false, false, false);
+  AddWave(*chart, "V(a)", {{0, 0, 0}, {1, 2, 0}});
+  window->UpdateChart(*chart);
+  EXPECT_TRUE(chart->SetupsRestored);
+  EXPECT_EQ(chart->Cells.size(), 1u);
+  EXPECT_FALSE(window->SpoolWritten);
+}

@@ -1,0 +1,572 @@
+#include "FileIO.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include "Editor1.h"
+#include "framework/DecimalSeparator.h"
+#include "framework/RT_API.h"
+#include "framework/VFSAPI.h"
+#include "platform/Text.h"
+#include "waveform/WaveChart.h"
+
+namespace korvel {
+
+static_assert(std::endian::native == std::endian::little, "point data is stored least significant byte first");
+
+namespace {
+
+constexpr std::string_view kFormatTag = "SDF: 1.0";
+constexpr std::string_view kSetupsBegin = "#ChartSetupsBegin";
+constexpr std::string_view kSetupsEnd = "#ChartSetupsEnd";
+constexpr std::size_t kProblemsShown = 5;
+// Points move between the file and the rows in runs of this many floats.
+constexpr std::int32_t kBlockFloats = 1 << 18;
+
+bool Starts(std::string_view line, std::string_view key) { return line.starts_with(key); }
+
+std::int32_t ClampToInt32(std::int64_t n) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX)); }
+
+// ---- Files -------------------------------------------------------------------------------
+
+// One open file of either kind; closes itself and tells whether everything written arrived.
+class TOpenFile {
+ public:
+  explicit TOpenFile(bool throughHost) : throughHost_(throughHost) {}
+  TOpenFile(const TOpenFile&) = delete;
+  TOpenFile& operator=(const TOpenFile&) = delete;
+  ~TOpenFile() { Close(); }
+
+  bool OpenHostForWriting(const std::string& path) { return OpenHost(path, true); }
+  bool OpenHostForReading(const std::string& path) { return OpenHost(path, false); }
+  // Plain files never follow a symbolic link: the spool lives in a folder others could
+  // otherwise point elsewhere.
+  bool OpenPlain(const std::string& path, bool forWriting) {
+    const int flags = forWriting ? O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC : O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0) return false;
+    file_.Plain = ::fdopen(fd, forWriting ? "wb" : "rb");
+    if (!file_.Plain) ::close(fd);
+    return open_ = file_.Plain != nullptr;
+  }
+
+  TLineFile& Lines() { return file_; }
+  bool ThroughHost() const { return throughHost_; }
+
+  bool Line(std::string_view text) { return Note(WriteFileLine(file_, text, throughHost_)); }
+  bool Write(const void* data, std::size_t size) {
+    if (throughHost_) {
+      std::int32_t done = 0;
+      rt::VFSBlockWrite(file_.Host, data, static_cast<std::int32_t>(size), done);
+      return Note(done == static_cast<std::int32_t>(size));
+    }
+    return Note(std::fwrite(data, 1, size, file_.Plain) == size);
+  }
+  std::size_t Read(void* data, std::size_t size) {
+    if (throughHost_) {
+      std::int32_t done = 0;
+      rt::VFSBlockRead(file_.Host, data, static_cast<std::int32_t>(size), done);
+      return static_cast<std::size_t>(std::max(done, 0));
+    }
+    return std::fread(data, 1, size, file_.Plain);
+  }
+  bool ReadLine(std::string& text) { return ReadFileLine(file_, text, throughHost_); }
+
+  // True when the file was open, every write arrived and the close succeeded.
+  bool Close() {
+    if (!open_) return false;
+    open_ = false;
+    if (throughHost_) {
+      rt::VFSCloseFile(file_.Host);
+      Note(rt::VFS_IOResult() == 0);
+    } else {
+      Note(std::fclose(file_.Plain) == 0);
+      file_.Plain = nullptr;
+    }
+    return ok_;
+  }
+
+ private:
+  bool OpenHost(const std::string& path, bool forWriting) {
+    rt::VFS_IOResult();  // forget an earlier operation's result
+    rt::VFSAssignFile(file_.Host, path);
+    if (forWriting)
+      rt::VFS_Rewrite(file_.Host, "SimData");
+    else
+      rt::VFS_Reset(file_.Host);
+    open_ = true;
+    if (rt::VFS_IOResult() == 0) return true;
+    Close();  // the host forgets the assigned record
+    ok_ = false;
+    return false;
+  }
+
+  bool Note(bool ok) {
+    ok_ = ok_ && ok;
+    return ok;
+  }
+
+  TLineFile file_;
+  bool throughHost_;
+  bool open_ = false;
+  bool ok_ = true;
+};
+
+// ---- Number texts ------------------------------------------------------------------------
+
+// The significant digits (no trailing zeros) and the decimal exponent of a finite value.
+struct TDigits {
+  std::string Digits;
+  int Exponent = 0;
+};
+TDigits DecimalDigits(double value, int significant) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                    significant - 1);
+  const std::string_view text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  TDigits digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits.Digits += c;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), digits.Exponent);
+  while (digits.Digits.size() > 1 && digits.Digits.back() == '0') digits.Digits.pop_back();
+  return digits;
+}
+
+std::string NonFiniteText(double value) { return std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF"; }
+
+}  // namespace
+
+std::string FormatFileExponent(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  TDigits d = DecimalDigits(value, 15);
+  if (value == 0) d.Exponent = 0;
+  d.Digits.resize(15, '0');
+  std::string exponent = std::to_string(std::abs(d.Exponent));
+  exponent.insert(0, exponent.size() < 3 ? 3 - exponent.size() : 0, '0');
+  return std::string(std::signbit(value) ? "-" : "") + d.Digits[0] + '.' + d.Digits.substr(1) + 'E' +
+         (d.Exponent < 0 ? '-' : '+') + exponent;
+}
+
+std::string FormatFileGeneral(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  const TDigits d = DecimalDigits(value, 15);
+  std::string text = value < 0 ? "-" : "";
+  const int count = static_cast<int>(d.Digits.size());
+  if (d.Exponent >= -5 && d.Exponent < 15) {
+    if (d.Exponent < 0) {
+      text += "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + d.Digits;
+    } else if (count <= d.Exponent + 1) {
+      text += d.Digits + std::string(static_cast<std::size_t>(d.Exponent + 1 - count), '0');
+    } else {
+      text += d.Digits.substr(0, static_cast<std::size_t>(d.Exponent + 1)) + '.' +
+              d.Digits.substr(static_cast<std::size_t>(d.Exponent + 1));
+    }
+    return text;
+  }
+  text += d.Digits.substr(0, 1);
+  if (count > 1) text += '.' + d.Digits.substr(1);
+  return text + 'E' + std::to_string(d.Exponent);
+}
+
+void TReadDamage::Add(std::string problem) { Problems.push_back(std::move(problem)); }
+
+std::string TReadDamage::Text(const std::string& path) const {
+  std::string text = "The file " + path + " is damaged; what could be read is shown.";
+  for (std::size_t i = 0; i < Problems.size() && i < kProblemsShown; ++i) text += "\n" + Problems[i];
+  if (Problems.size() > kProblemsShown) text += "\n...";
+  return text;
+}
+
+// ---- The chart-setup block -----------------------------------------------------------------
+
+bool WriteChartSetups(TLineFile& file, TSimDataWindow& window, bool forceX, bool throughHost) {
+  bool ok = WriteFileLine(file, kSetupsBegin, throughHost);
+  for (const auto& chart : window.Charts) ok = chart->WriteSetup(file, forceX, throughHost) && ok;
+  if (window.ActiveChart)
+    ok = WriteFileLine(file, "ActiveChartName: " + window.ActiveChart->ChartName, throughHost) && ok;
+  return WriteFileLine(file, kSetupsEnd, throughHost) && ok;
+}
+
+void SkipChartSetups(TLineFile& file, bool throughHost) {
+  std::string line;
+  while (ReadFileLine(file, line, throughHost))
+    if (Starts(halvane::text::trim(line), kSetupsEnd)) return;
+}
+
+void ReadSetupChartLine(std::string_view line, TSimDataWindow& window, TWaveChart*& currentChart,
+                        TWaveChart* onlyChart) {
+  if (Starts(line, "Chart:")) {
+    currentChart = window.FindChart(ReadKeyString(line));
+    if (currentChart && (!onlyChart || currentChart == onlyChart)) {
+      currentChart->SetupsRestored = true;
+      currentChart->StartSetupSection();
+    }
+    return;
+  }
+  if (currentChart && (!onlyChart || currentChart == onlyChart)) currentChart->ReadSetupLine(line);
+}
+
+namespace {
+
+// A wave line's number; false (the line ignored) when it is no number.
+bool ReadLineReal(std::string_view line, double& value) {
+  const std::string text = ReadKeyString(line);
+  std::string_view digits = halvane::text::trim(text);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  double parsed = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
+}
+
+// Puts a wave the block created where the block says: a table row, or the current plot's
+// selected axis; without a plot it has nowhere to go.
+TPlottedWave* PlaceSetupWave(TWaveChart& chart, std::unique_ptr<TPlottedWave> wave, TWaveCell* plot) {
+  TPlottedWave* placed = wave.get();
+  if (chart.IsTable) {
+    chart.AddTableWave(std::move(wave));
+    return placed;
+  }
+  if (!plot) return nullptr;
+  return chart.PlaceWave(std::move(wave), plot, false, false);
+}
+
+}  // namespace
+
+void ReadSetupWaveLine(std::string_view line, TWaveChart& chart, TPlottedWave*& currentWave, TWaveCell* currentPlot) {
+  if (Starts(line, "WaveName:")) {
+    auto wave = std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.IsComplex, nullptr);
+    currentWave = PlaceSetupWave(chart, std::move(wave), currentPlot);
+    return;
+  }
+  if (Starts(line, "Wave:")) {
+    TSourceWave* source = chart.FindWave(ReadKeyString(line));
+    currentWave = source ? PlaceSetupWave(chart, source->CreatePlottedWave(), currentPlot) : nullptr;
+    return;
+  }
+  if (!currentWave) return;
+  TCellAxis* axis = currentPlot ? currentPlot->ActiveAxis : nullptr;
+  const bool divSize = Starts(line, "WaveYDivSize:") || Starts(line, "WavePrimaryYDivSize:");
+  const bool offset = Starts(line, "WaveYOffset:") || Starts(line, "WavePrimaryYOffset:");
+  if (divSize || offset) {
+    double value = 0;
+    if (axis && ReadLineReal(line, value)) (divSize ? axis->DivSize : axis->Offset) = value;
+    return;
+  }
+  currentWave->ReadSetupLine(line);
+}
+
+void ReadChartSetups(TLineFile& file, TSimDataWindow& window, std::int32_t& activeChartIndex, bool throughHost,
+                     TWaveChart* onlyChart) {
+  TWaveChart* chart = nullptr;
+  TWaveCell* plot = nullptr;
+  TPlottedWave* wave = nullptr;
+  std::string raw;
+  while (ReadFileLine(file, raw, throughHost)) {
+    const std::string_view line = halvane::text::trim(raw);
+    if (Starts(line, kSetupsEnd)) return;
+    if (Starts(line, "Chart")) {
+      if (Starts(line, "Chart:")) {
+        plot = nullptr;
+        wave = nullptr;
+      }
+      ReadSetupChartLine(line, window, chart, onlyChart);
+      continue;
+    }
+    if (!chart || (onlyChart && chart != onlyChart)) continue;
+    if (Starts(line, "Cell"))
+      chart->ReadCellLine(line, &window, plot);
+    else if (Starts(line, "Wave"))
+      ReadSetupWaveLine(line, *chart, wave, plot);
+    else if (Starts(line, "ActiveChartName:"))
+      activeChartIndex = window.FindChartIndex(ReadKeyString(line));
+  }
+}
+
+bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
+                      bool throughHost, TWaveChart* onlyChart) {
+  TOpenFile file(throughHost);
+  const bool opened = throughHost ? rt::HostFileExists(path) && file.OpenHostForReading(path)
+                                  : file.OpenPlain(path, false);
+  if (!opened) return false;
+  std::string line;
+  bool found = false;
+  if (file.ReadLine(line)) {
+    std::string_view text = halvane::text::trim(line);
+    if (Starts(text, "SDF:"))
+      while (!Starts(text, kSetupsBegin) && file.ReadLine(line)) text = halvane::text::trim(line);
+    found = Starts(text, kSetupsBegin);
+  }
+  if (found) ReadChartSetups(file.Lines(), window, activeChartIndex, throughHost, onlyChart);
+  if (onlyChart && !onlyChart->SetupsRestored) onlyChart->UseXDefaults = true;
+  return found;
+}
+
+bool WriteSetupSpool(const std::string& path, TSimDataWindow& window) {
+  const rt::TDecimalSeparatorScope separator('.');
+  TOpenFile file(false);
+  if (!file.OpenPlain(path, true)) return false;
+  const bool written = WriteChartSetups(file.Lines(), window, false, false);
+  return file.Close() && written;
+}
+
+// ---- The document ----------------------------------------------------------------------------
+
+namespace {
+
+// The floats of one point in the file: X, X imaginary, Y, Y imaginary where present.
+std::int32_t StoredFloats(const TWave& wave) { return 2 + wave.IsXComplex() + wave.IsYComplex(); }
+
+void AddLine(std::vector<std::string>& lines, std::string_view key, std::string_view value) {
+  lines.push_back(std::string(key) + std::string(value));
+}
+
+std::vector<std::string> WaveSectionLines(const TSourceWave& wave) {
+  std::vector<std::string> lines;
+  AddLine(lines, "Wave: ", wave.Name);
+  AddLine(lines, "WaveYUnitStr: ", wave.YUnitStr);
+  AddLine(lines, "WaveHint: ", wave.Hint);
+  AddLine(lines, "WavePoints: ", std::to_string(wave.Points.Count()));
+  AddLine(lines, "WaveIsXComplex: ", BoolToText(wave.IsXComplex()));
+  AddLine(lines, "WaveIsYComplex: ", BoolToText(wave.IsYComplex()));
+  AddLine(lines, "WaveType: ", std::to_string(wave.WaveType));
+  if (wave.IsGenerated()) {
+    AddLine(lines, "WaveGenType: ", std::to_string(wave.WaveGenType));
+    AddLine(lines, "Cycles: ", std::to_string(wave.Cycles));
+    AddLine(lines, "Samples: ", std::to_string(wave.Samples));
+    static constexpr std::string_view kSine[] = {"SineOffset: ", "SineAmp: ", "SineFreq: ",
+                                                 "SineDelay: ",  "SineDamp: ", "SinePhase: "};
+    static constexpr std::string_view kPulse[] = {"PulseInit: ", "PulsePulse: ", "PulseDelay: ", "PulseRise: ",
+                                                  "PulseFall: ", "PulseWidth: ", "PulsePeriod: ", "PulsePhase: "};
+    const std::span<const std::string_view> keys =
+        wave.WaveGenType == 1 ? std::span<const std::string_view>(kPulse) : std::span<const std::string_view>(kSine);
+    for (std::size_t i = 0; i < keys.size(); ++i) AddLine(lines, keys[i], FormatFileGeneral(wave.GenParams[i]));
+  }
+  lines.emplace_back("WaveDataStart");
+  return lines;
+}
+
+// The wave's points as the file stores them: the stored columns lead each row, the phase
+// column (when there is one) comes last and is left out.
+bool WritePoints(TOpenFile& file, const TWave& wave, std::vector<float>& buffer) {
+  const std::int32_t stored = StoredFloats(wave);
+  const std::int32_t columns = wave.Points.Columns();
+  const std::int32_t rowsPerBlock = kBlockFloats / stored;
+  bool ok = true;
+  for (std::int32_t first = 0; first < wave.Points.Count(); first += rowsPerBlock) {
+    const std::int32_t rows = std::min(rowsPerBlock, wave.Points.Count() - first);
+    buffer.resize(static_cast<std::size_t>(rows) * stored);
+    float* out = buffer.data();
+    for (std::int32_t i = 0; i < rows; ++i, out += stored) {
+      const float* row = wave.Points[first + i];
+      if (columns == stored)
+        std::memcpy(out, row, sizeof(float) * static_cast<std::size_t>(stored));
+      else
+        for (std::int32_t c = 0; c < stored; ++c) out[c] = row[c];
+    }
+    ok = file.Write(buffer.data(), buffer.size() * sizeof(float)) && ok;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool WriteDocumentFile(const std::string& path, TSimDataWindow& window) {
+  const rt::TDecimalSeparatorScope separator('.');
+  TOpenFile file(true);
+  if (!file.OpenHostForWriting(path)) return false;
+  bool ok = file.Line(kFormatTag);
+  const std::int64_t total = window.TotalPointCount();
+  ProgressStart("", ClampToInt32(total));
+  ok = file.Line("TotalPoints: " + std::to_string(total)) && ok;
+  ok = WriteChartSetups(file.Lines(), window, true, true) && ok;
+  std::vector<float> buffer;
+  for (const auto& chart : window.Charts) {
+    ok = file.Line("Chart: " + chart->ChartName) && ok;
+    ok = file.Line("ChartXMinReal: " + FormatFileExponent(chart->XMin)) && ok;
+    ok = file.Line("ChartXMaxReal: " + FormatFileExponent(chart->XMax)) && ok;
+    for (const auto& wave : chart->Waves) {
+      for (const std::string& line : WaveSectionLines(*wave)) ok = file.Line(line) && ok;
+      ok = WritePoints(file, *wave, buffer) && ok;
+      ok = file.Line("") && ok;
+      ProgressStep(wave->Points.Count());
+    }
+  }
+  ProgressEnd();
+  return file.Close() && ok;
+}
+
+namespace {
+
+// What the reader carries from one line to the next.
+class TDocumentReader {
+ public:
+  TDocumentReader(TOpenFile& file, TSimDataWindow& window, TReadDamage& damage)
+      : file_(file), window_(window), damage_(damage) {}
+
+  void Line(std::string_view line) {
+    if (Starts(line, kSetupsBegin)) {
+      SkipChartSetups(file_.Lines(), true);
+    } else if (Starts(line, "Chart:")) {
+      chart_ = window_.AppendChart(ReadKeyString(line));
+    } else if (Starts(line, "Wave:")) {
+      if (chart_) wave_ = chart_->AddSourceWave(ReadKeyString(line), false, false, "");
+    } else if (Starts(line, "WaveDataStart")) {
+      DataBlock();
+    } else if (Starts(line, "WavePoints:")) {
+      points_ = Int(line, points_);
+      if (points_ < 0) {
+        damage_.Add("A wave announces a negative number of points.");
+        points_ = 0;
+      }
+    } else if (Starts(line, "WaveIsXComplex:")) {
+      xComplex_ = ReadKeyBool(line);
+    } else if (Starts(line, "WaveIsYComplex:")) {
+      yComplex_ = ReadKeyBool(line);
+      if (yComplex_ && wave_) wave_->ComplexFunction = cfMagnitude;
+    } else if (wave_) {
+      WaveLine(line);
+    }
+  }
+
+ private:
+  std::int32_t Int(std::string_view line, std::int32_t current) {
+    const std::int32_t value = ReadKeyInt(line, INT32_MIN);
+    if (value != INT32_MIN) return value;
+    damage_.Add("A number cannot be read: " + std::string(line));
+    return current;
+  }
+
+  void WaveLine(std::string_view line) {
+    static constexpr std::pair<std::string_view, std::size_t> kGenerator[] = {
+        {"SineOffset:", 0}, {"SineAmp:", 1},    {"SineFreq:", 2},    {"SineDelay:", 3},  {"SineDamp:", 4},
+        {"SinePhase:", 5},  {"PulseInit:", 0},  {"PulsePulse:", 1},  {"PulseDelay:", 2}, {"PulseRise:", 3},
+        {"PulseFall:", 4},  {"PulseWidth:", 5}, {"PulsePeriod:", 6}, {"PulsePhase:", 7}};
+    if (Starts(line, "WaveYUnitStr:")) {
+      wave_->SetYUnitStr(ReadKeyString(line));
+    } else if (Starts(line, "WaveHint:")) {
+      wave_->Hint = ReadKeyString(line);
+    } else if (Starts(line, "WaveType:")) {
+      wave_->WaveType = static_cast<std::uint8_t>(Int(line, wave_->WaveType));
+    } else if (Starts(line, "WaveGenType:")) {
+      wave_->WaveGenType = static_cast<std::uint8_t>(Int(line, wave_->WaveGenType));
+    } else if (Starts(line, "Samples:")) {
+      wave_->Samples = Int(line, wave_->Samples);
+    } else if (Starts(line, "Cycles:")) {
+      wave_->Cycles = Int(line, wave_->Cycles);
+    } else {
+      for (const auto& [key, index] : kGenerator)
+        if (Starts(line, key)) {
+          if (!ReadLineReal(line, wave_->GenParams[index])) damage_.Add("A number cannot be read: " + std::string(line));
+          return;
+        }
+    }
+  }
+
+  // Reads the announced points, or fewer when the file ends first. A block before any wave,
+  // or one that would change the columns of a wave that already has points, is read and
+  // dropped.
+  void DataBlock() {
+    TSourceWave* target = wave_;
+    if (target && target->Points.Count() > 0 &&
+        (target->IsXComplex() != xComplex_ || target->IsYComplex() != yComplex_)) {
+      damage_.Add("A second data block of wave " + target->Name + " has other columns and is dropped.");
+      target = nullptr;
+    }
+    if (target && target->Points.Count() == 0) target->SetLayout(xComplex_, yComplex_);
+    const std::int32_t stored = 2 + xComplex_ + yComplex_;
+    const std::int32_t read = ReadPoints(target, stored);
+    if (read < points_) damage_.Add("The point data of wave " + (wave_ ? wave_->Name : std::string("?")) + " ends early.");
+    ProgressStep(read);
+  }
+
+  std::int32_t ReadPoints(TSourceWave* target, std::int32_t stored) {
+    const std::int32_t rowsPerBlock = kBlockFloats / stored;
+    std::int32_t done = 0;
+    while (done < points_) {
+      const std::int32_t rows = std::min(rowsPerBlock, points_ - done);
+      buffer_.resize(static_cast<std::size_t>(rows) * stored);
+      const std::size_t bytes = file_.Read(buffer_.data(), buffer_.size() * sizeof(float));
+      const auto whole = static_cast<std::int32_t>(bytes / (sizeof(float) * static_cast<std::size_t>(stored)));
+      if (target) Append(*target, whole, stored);
+      done += whole;
+      if (whole < rows) break;  // the file ended; a partial last point is dropped
+    }
+    return done;
+  }
+
+  void Append(TSourceWave& wave, std::int32_t rows, std::int32_t stored) {
+    const float* in = buffer_.data();
+    if (!wave.IsYComplex()) {
+      // The rows are the stored floats themselves: narrowed in place and copied in runs.
+      for (float& value : std::span(buffer_.data(), static_cast<std::size_t>(rows) * stored)) value = NarrowToSingle(value);
+      for (std::int32_t left = rows; left > 0;) {
+        const std::int32_t run = std::min(left, 1024);
+        if (float* out = wave.Points.AppendContiguous(run)) {
+          std::memcpy(out, in, sizeof(float) * static_cast<std::size_t>(run) * stored);
+          in += run * stored;
+          left -= run;
+        } else {
+          std::memcpy(wave.Points.Append(), in, sizeof(float) * static_cast<std::size_t>(stored));
+          in += stored;
+          --left;
+        }
+      }
+      return;
+    }
+    const bool xComplex = wave.IsXComplex();
+    for (std::int32_t i = 0; i < rows; ++i, in += stored) {
+      const float xIm = xComplex ? in[1] : 0.0f;
+      const float y = in[xComplex ? 2 : 1];
+      wave.AppendRow(wave.MakePoint(in[0], xIm, y, in[xComplex ? 3 : 2]));
+    }
+  }
+
+  TOpenFile& file_;
+  TSimDataWindow& window_;
+  TReadDamage& damage_;
+  TWaveChart* chart_ = nullptr;
+  TSourceWave* wave_ = nullptr;
+  std::int32_t points_ = 0;
+  bool xComplex_ = false;
+  bool yComplex_ = false;
+  std::vector<float> buffer_;
+};
+
+}  // namespace
+
+bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
+                      TReadDamage& damage) {
+  TOpenFile file(true);
+  if (!file.OpenHostForReading(path)) return false;
+  std::string line;
+  if (!file.ReadLine(line)) return false;  // an empty file is a document not yet written
+  if (line.find("SDF:") == std::string::npos || !file.ReadLine(line) ||
+      line.find("TotalPoints:") == std::string::npos) {
+    damage.Add("It is not a Korvel document file.");
+    return false;
+  }
+  activeChartIndex = 0;
+  ProgressStart("", std::max(ReadKeyInt(line, 0), 0));
+  TDocumentReader reader(file, window, damage);
+  while (file.ReadLine(line)) reader.Line(halvane::text::trim(line));
+  file.Close();
+  ApplyChartSetups(path, window, activeChartIndex, true, nullptr);
+  window.RecalculateAllExpressions();
+  ProgressEnd();
+  return true;
+}
+
+}  // namespace korvel
