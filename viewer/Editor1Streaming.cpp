@@ -88,22 +88,13 @@ std::set<std::string> NamesOfUpdatedCharts(const TSimDataWindow& window) {
 
 std::string TabCaption(std::string_view chartName) { return halvane::text::shortText(chartName); }
 
-// The tab showing the chart: among the tabs of its caption, the one at the chart's place
-// among the charts of its name (the first when there are fewer such tabs).
+// The first tab of the chart's caption: a chart that replaced one of its name kept that
+// chart's tab, so tabs and charts need not be in the same order.
 int TabIndexOfChart(const TSimDataWindow& window, const TWaveChart& chart) {
-  int sameNameBefore = 0;
-  for (const auto& other : window.Charts) {
-    if (other.get() == &chart) break;
-    if (other->ChartName == chart.ChartName) ++sameNameBefore;
-  }
   const std::string caption = TabCaption(chart.ChartName);
-  int first = -1;
-  for (int i = 0; i < window.TabSet1->Tabs().Count(); ++i) {
-    if (window.TabSet1->Tabs().Strings(i) != caption) continue;
-    if (first < 0) first = i;
-    if (sameNameBefore-- == 0) return i;
-  }
-  return first;
+  for (int i = 0; i < window.TabSet1->Tabs().Count(); ++i)
+    if (window.TabSet1->Tabs().Strings(i) == caption) return i;
+  return -1;
 }
 
 // The hourglass and "Processing Data..." in the host's status bar while the run is completed.
@@ -212,17 +203,15 @@ void CompleteStreamedData(TSimDataWindow& window) {
   window.TabChangeRedraws = false;
   window.RecalculateAllExpressions();
   if (!window.ActiveChart) window.ActiveChart = window.Charts.back().get();
-  // Selecting the tab activates the first chart of its caption; the active chart stays.
-  TWaveChart* active = window.ActiveChart;
-  window.TabSet1->SetTabIndex(TabIndexOfChart(window, *active));
-  window.ActiveChart = active;
+  window.TabSet1->SetTabIndex(TabIndexOfChart(window, *window.ActiveChart));
   window.TabChangeRedraws = true;
   for (const auto& chart : window.Charts) {
     chart->DataXRangeSet = false;
     chart->Streaming = false;
     chart->AutoScaleCells();
   }
-  if (!window.RestoreSetups && active->LimitsVisiblePlots())
+  const TWaveChart* active = window.ActiveChart;
+  if (active && !window.RestoreSetups && active->LimitsVisiblePlots())
     for (const auto& plot : active->Cells) plot->AutoScaleAxes();
   window.FullRedraw();
   window.RefreshPanel();

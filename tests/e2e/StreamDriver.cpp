@@ -2,6 +2,7 @@
 // from the loaded viewer. Its processes play runs no engine script can make and print what the
 // viewer answered, one "Driver:" line each.
 
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -114,6 +115,47 @@ void Close(rt::IServerView*, const char*) {
   print(std::string("window now ") + (bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")() ? "given" : "none"));
 }
 
+// "Driver:Steps" tells for each point whether the viewer let the host pump before storing it:
+// a queued call runs only inside a pump. Each point waits past the pump interval first.
+void Steps(rt::IServerView*, const char*) {
+  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
+  const auto chartCreate = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create");
+  const auto newWave = bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform");
+  const auto point = bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint");
+  const auto a = chartCreate(window, "A", 0, 0, 0);
+  newWave(window, a, "a1", "", 0, 0, 0, "");
+  newWave(window, a, "a2", "", 0, 0, 0, "");
+  const auto b = chartCreate(window, "B", 0, 0, 0);
+  newWave(window, b, "b", "", 0, 0, 0, "");
+  struct Call {
+    quarn::ChartHandle Chart;
+    std::int32_t Wave;
+    double X;
+  };
+  std::string pumps;
+  for (const Call& call : {Call{a, 0, 0}, Call{a, 1, 0}, Call{a, 0, 1}, Call{a, 1, 1}, Call{b, 0, 5}, Call{a, 0, 0.5},
+                           Call{b, 0, 5}, Call{b, 0, 6}}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    bool pumped = false;
+    QMetaObject::invokeMethod(qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
+    point(window, call.Chart, call.Wave, call.X, 0, call.X, 0);
+    pumps += pumped ? 'P' : '-';
+    QCoreApplication::processEvents();
+  }
+  print("pumps " + pumps);
+}
+
+// "Driver:Tabs" recreates the first of two charts, so that its tab is first and the chart
+// last, and completes the run without choosing a chart.
+void Tabs(rt::IServerView*, const char*) {
+  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
+  for (const char* name : {"A", "B", "A"}) {
+    const auto chart = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create")(window, name, 0, 0, 0);
+    bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform")(window, chart, "w", "", 0, 0, 0, "");
+  }
+  bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
+}
+
 class DriverModule : public rt::TServerModule {
  public:
   explicit DriverModule(rt::IClient* client) : TServerModule(client, "Driver") {}
@@ -130,6 +172,8 @@ RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
   try {
     rt::IServerModule* created = rt::CreateServerModule<DriverModule>(client);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Handles", Handles, nullptr);
+    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Tabs", Tabs, nullptr);
+    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Steps", Steps, nullptr);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Close", Close, nullptr);
     *module = created;
   } catch (...) {

@@ -183,6 +183,24 @@ struct ThinningCase {
   bool Complex = false;
 };
 
+TEST_F(Streaming, APointPumpsOnlyWhenItsXDiffersFromThePreviousPointOfItsChart) {
+  std::ofstream(folder_ + "/steps.sdf") << "SDF: 1.0\nTotalPoints: 0\n";
+  const HostRun r = runHost({"-e", "open " + folder_ + "/steps.sdf SimData", "-e", "Driver:Steps"}, plugins_);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // A: first point, same step, new step, same step; B: its first point; A: back to a smaller
+  // X; B: the same X again, a new X.
+  EXPECT_THAT(r.out, HasSubstr("Driver: pumps --P--P-P\n"));
+}
+
+TEST_F(Streaming, DataCompleteKeepsTheActiveChartWhenARecreatedChartKeptItsOldTab) {
+  std::ofstream(folder_ + "/tabs.sdf") << "SDF: 1.0\nTotalPoints: 0\n";
+  const HostRun r = runHost({"-e", "open " + folder_ + "/tabs.sdf SimData", "-e", "Driver:Tabs", "-e", "save"}, plugins_);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const SavedDocument doc = result("tabs");
+  EXPECT_THAT(doc.chartNames(), ElementsAre("B", "A"));
+  EXPECT_THAT(doc.Setups, HasSubstr("ActiveChartName: A\n"));
+}
+
 TEST_F(Streaming, CollinearPointsOfRealWavesAreThinnedAsTheyArrive) {
   const std::vector<ThinningCase> cases = {
       {"flat", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{0, 1}, {1, 1}, {3, 1}}},
