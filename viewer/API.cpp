@@ -264,18 +264,24 @@ RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHa
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
     if (!c || !WaveOf(*c, wave)) return;
+    std::int64_t pumpedAt = -1;
     if (OpensStep(*c, xReal)) {
       // The pump may close the document or free the chart or its waves: they are looked up
-      // again after it. It counts from its end, so the point's own step pumps no more.
+      // again after it, and the point's own step pumps no more.
       const std::int64_t lastPump = w->LastPumpTime;
       w->PumpMessages(halvane::platform::monotonicMs());
       w = call.Window();
       if (!w) return;
-      if (w->LastPumpTime != lastPump) w->LastPumpTime = halvane::platform::monotonicMs();
       c = ChartOf(*w, chart);
       if (!c || !WaveOf(*c, wave)) return;
+      if (w->LastPumpTime != lastPump) {
+        pumpedAt = w->LastPumpTime;
+        w->LastPumpTime = halvane::platform::monotonicMs();
+      }
     }
     w->AddStreamedPoint(*c, *WaveOf(*c, wave), xReal, xImag, yReal, yImag);
+    // The interval counts from the start of the pump.
+    if (pumpedAt >= 0) w->LastPumpTime = pumpedAt;
     w->Modified = true;
   });
 }
