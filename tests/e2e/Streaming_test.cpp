@@ -293,4 +293,36 @@ TEST_F(Streaming, NullForeignAndStaleHandlesDoNothing) {
   EXPECT_THAT(doc.chart("B").Waves.at(0).Points, ElementsAre(ElementsAre(0, 2)));
 }
 
+// The ngspice engine streams the example's transient run: the viewer thins the flat input and
+// keeps the charging curve.
+TEST_F(Streaming, TheRealEngineStreamsTheRcLowpassExample) {
+  fs::remove(fs::path(plugins_) / "libquarn.so");
+  fs::create_symlink(QUARN_ENGINE, fs::path(plugins_) / "libquarn.so");
+  fs::copy_file(fs::path(EXAMPLES_DIR) / "rc_lowpass.nsx", folder_ + "/rc_lowpass.nsx");
+  const std::string png = folder_ + "/rc_lowpass.png";
+  const HostRun r = simulate("rc_lowpass", {});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(runHost({"-e", "open " + folder_ + "/rc_lowpass.sdf", "-e", "png " + png}, plugins_).exitCode, 0);
+  const SavedDocument doc = result("rc_lowpass");
+  ASSERT_THAT(doc.chartNames(), ElementsAre("Transient Analysis"));
+  const auto& waves = doc.chart("Transient Analysis").Waves;
+  const auto wave = [&](const std::string& name) {
+    for (const auto& w : waves)
+      if (w.Name == name) return w;
+    throw std::runtime_error("no wave " + name);
+  };
+  const SavedWave out = wave("V(out)");
+  ASSERT_GT(out.Points.size(), 100u);
+  EXPECT_LT(out.Points.front()[1], 0.1f);
+  EXPECT_GT(out.Points.back()[1], 0.9f);
+  EXPECT_FLOAT_EQ(out.Points.back()[0], 0.01f);
+  EXPECT_LT(wave("V(in)").Points.size(), 10u);
+  const QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  int blue = 0;  // the second wave's colour
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) blue += image.pixel(x, y) == qRgb(0, 0, 255);
+  EXPECT_GT(blue, 200);
+}
+
 }  // namespace
