@@ -102,9 +102,11 @@ TEST(Viewer, OpensASavedDocumentShowsItsChartAndSavesItAgainThroughTheHost) {
   const std::string file = folder + "/filter.sdf";
   const std::string copy = folder + "/copy.sdf";
   std::ofstream(file, std::ios::binary) << sampleDocument();
-  const HostRun run = runViewer("viewer-document", {"-e", "open " + file, "-e", "png " + folder + "/first.png", "-e",
-                                                    "save " + copy, "-e", "close", "-e", "open " + copy, "-e",
-                                                    "png " + folder + "/again.png", "-e", "close"});
+  const std::string script = folder + "/show.txt";
+  std::ofstream(script) << "# show a saved document, save it under another name, show that one\n"
+                        << "open " << file << "\npng " << folder << "/first.png\nsave " << copy << "\nclose\n"
+                        << "open " << copy << "\npng " << folder << "/again.png\nclose\n";
+  const HostRun run = runViewer("viewer-document", {"--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, Not(HasSubstr("Error")));
   const QImage first(QString::fromStdString(folder + "/first.png"));
