@@ -62,7 +62,7 @@ TSpoolText ReadSpoolText(const std::string& path) {
 bool WriteSpoolText(const std::string& path, const TSpoolText& text) {
   std::string content;
   const auto add = [&](const std::vector<std::string>& lines) {
-    for (const auto& line : lines) content += line + "\r\n";
+    for (const auto& line : lines) content += line + "\n";
   };
   add(text.Head);
   for (const auto& section : text.Sections) add(section.second);
