@@ -139,7 +139,7 @@ TEST_F(Streaming, ChartsWavesComplexWavesAndXAxesArriveAndEmptyChartsAreDropped)
   netlist("run", {"chart Tran", "xaxis Time s 0 0 2", "wave out V", "wave in V group=out", "wave hid V hidden",
                   "wave own V group=own", "hint 0 \"the output\"", "step 0 0 1 5 7", "step 1 0.5 2 5 8",
                   "step 2 0.25 3 5 9", "update", "chart AC", "xaxis Freq Hz 1 1 1000", "wave i A ycomplex",
-                  "step 1 0.5:-0.25", "step 10 0.25:-0.5", "update", "chart Octaves", "xaxis F Hz 2 1 64",
+                  "step 1 0.5:-0.25", "step 10 0.25:-0.5", "update", "chart Octaves plots=9", "xaxis F Hz 2 1 64",
                   "wave o V", "step 1 1", "step 64 2", "newchart Empty s", "active AC"});
   const HostRun r = simulate("run");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -172,6 +172,8 @@ TEST_F(Streaming, ChartsWavesComplexWavesAndXAxesArriveAndEmptyChartsAreDropped)
   EXPECT_THAT(doc.setupsOf("AC"), HasSubstr("ChartXScaleMode: 1\nChartXScaleLogBase: 10\n"));
   EXPECT_THAT(doc.setupsOf("AC"), HasSubstr("ChartPrimaryYDataType: 2\n"));
   EXPECT_THAT(doc.setupsOf("Octaves"), HasSubstr("ChartXScaleMode: 1\nChartXScaleLogBase: 2\n"));
+  EXPECT_THAT(doc.setupsOf("Octaves"), HasSubstr("ChartView: 4\n"));  // at most 4 plots a page
+  EXPECT_THAT(doc.setupsOf("Tran"), HasSubstr("ChartView: -1\n"));
   EXPECT_THAT(doc.Setups, HasSubstr("ActiveChartName: AC\n"));
 }
 
