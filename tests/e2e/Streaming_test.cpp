@@ -120,11 +120,14 @@ class Streaming : public testing::Test {
     return file;
   }
 
-  // Runs the netlist's script (after `before`) and saves the result document.
-  HostRun simulate(const std::string& name, const std::vector<std::string>& before = {}) {
+  // Runs the netlist's script (after `before`, with the run's other `options`) and saves the
+  // result document.
+  HostRun simulate(const std::string& name, const std::vector<std::string>& before = {},
+                   const std::string& options = "") {
     std::vector<std::string> arguments;
     for (const auto& line : before) arguments.insert(arguments.end(), {"-e", line});
-    for (const std::string& line : {"Sim:RunSimulator|File1=" + folder_ + "/" + name + ".nsx", std::string("save")})
+    for (const std::string& line :
+         {"Sim:RunSimulator" + options + "|File1=" + folder_ + "/" + name + ".nsx", std::string("save")})
       arguments.insert(arguments.end(), {"-e", line});
     return runHost(arguments, plugins_, {"XDG_DATA_HOME=" + folder_ + "/data"});
   }
@@ -175,6 +178,18 @@ TEST_F(Streaming, ChartsWavesComplexWavesAndXAxesArriveAndEmptyChartsAreDropped)
   EXPECT_THAT(doc.setupsOf("Octaves"), HasSubstr("ChartView: 4\n"));  // at most 4 plots a page
   EXPECT_THAT(doc.setupsOf("Tran"), HasSubstr("ChartView: -1\n"));
   EXPECT_THAT(doc.Setups, HasSubstr("ActiveChartName: AC\n"));
+}
+
+// In a regression run the engine streams through Drevan's forwarders, which reach the same
+// functions by name.
+TEST_F(Streaming, ARegressionRunStreamsThroughTheSimulatorsForwarders) {
+  netlist("regression", {"chart Tran", "xaxis Time s 0 0 2", "wave out V", "step 0 0", "step 1 0.5", "step 2 0.25",
+                         "update", "newchart Empty s"});
+  ASSERT_EQ(simulate("regression", {}, "|RegressionTest=True").exitCode, 0);
+  const SavedDocument doc = result("regression");
+  ASSERT_THAT(doc.chartNames(), ElementsAre("Tran"));
+  EXPECT_THAT(doc.chart("Tran").Waves.at(0).Points,
+              ElementsAre(ElementsAre(0, 0), ElementsAre(1, 0.5f), ElementsAre(2, 0.25f)));
 }
 
 // Each case streams its points into a real wave of a chart of its own (complex: Y complex).
