@@ -264,24 +264,21 @@ RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHa
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
     if (!c || !WaveOf(*c, wave)) return;
-    std::int64_t pumpedAt = -1;
-    if (OpensStep(*c, xReal)) {
+    const bool opensStep = OpensStep(*c, xReal);
+    if (opensStep) {
       // The pump may close the document or free the chart or its waves: they are looked up
-      // again after it, and the point's own step pumps no more.
-      const std::int64_t lastPump = w->LastPumpTime;
+      // again after it.
       w->PumpMessages(halvane::platform::monotonicMs());
       w = call.Window();
-      if (!w) return;
-      c = ChartOf(*w, chart);
+      c = w ? ChartOf(*w, chart) : nullptr;
       if (!c || !WaveOf(*c, wave)) return;
-      if (w->LastPumpTime != lastPump) {
-        pumpedAt = w->LastPumpTime;
-        w->LastPumpTime = halvane::platform::monotonicMs();
-      }
     }
+    // The step has had its pump; the one storing the point would try is held off, since
+    // nothing is looked up again after it.
+    const std::int64_t lastPump = w->LastPumpTime;
+    if (opensStep) w->LastPumpTime = halvane::platform::monotonicMs();
     w->AddStreamedPoint(*c, *WaveOf(*c, wave), xReal, xImag, yReal, yImag);
-    // The interval counts from the start of the pump.
-    if (pumpedAt >= 0) w->LastPumpTime = pumpedAt;
+    w->LastPumpTime = lastPump;
     w->Modified = true;
   });
 }
