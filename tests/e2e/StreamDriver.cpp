@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/shared/BoundaryApi.h"
 #include "framework/RT_ServerImplementation.h"
@@ -156,6 +157,23 @@ void Tabs(rt::IServerView*, const char*) {
   bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
 }
 
+// "Driver:Interleaved" flushes with the setups kept and creates both of its charts before it
+// updates either.
+void Interleaved(rt::IServerView*, const char*) {
+  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
+  bind<quarn::FlushWindowFn>("KorvelAPI_FlushWindow")(window, 1);
+  std::vector<quarn::ChartHandle> charts;
+  for (const char* name : {"A", "B"}) {
+    charts.push_back(bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create")(window, name, 0, 0, 1));
+    bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform")(window, charts.back(), name, "", 0, 0, 0, "V");
+  }
+  for (const auto chart : charts) {
+    for (int x = 0; x < 3; ++x) bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint")(window, chart, 0, x, 0, x * x, 0);
+    bind<quarn::UpdateChartFn>("KorvelAPI_UpdateChart")(window, chart);
+  }
+  bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
+}
+
 class DriverModule : public rt::TServerModule {
  public:
   explicit DriverModule(rt::IClient* client) : TServerModule(client, "Driver") {}
@@ -172,6 +190,7 @@ RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
   try {
     rt::IServerModule* created = rt::CreateServerModule<DriverModule>(client);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Handles", Handles, nullptr);
+    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Interleaved", Interleaved, nullptr);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Tabs", Tabs, nullptr);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Steps", Steps, nullptr);
     static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Close", Close, nullptr);

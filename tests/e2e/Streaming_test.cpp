@@ -244,22 +244,27 @@ TEST_F(Streaming, CollinearPointsOfRealWavesAreThinnedAsTheyArrive) {
   }
 }
 
+// Turns the automatic minimum of the first axis of each chart off in the document's setups.
+void editSetups(const std::string& file, const std::vector<std::string>& charts) {
+  std::string text = readWholeFile(file);
+  for (const auto& chart : charts) {
+    const auto at = text.find("CellAxisAutoMin: TRUE", text.find("Chart: " + chart + "\n"));
+    text.replace(at, 21, "CellAxisAutoMin: FALSE");
+  }
+  std::ofstream(file, std::ios::binary) << text;
+}
+
 TEST_F(Streaming, ARerunGetsPlotsAxesAndExpressionWavesBackForEveryChart) {
   const std::vector<std::string> charts = {"chart Tran", "wave out V", "step 0 1", "step 1 2", "update",
                                            "chart AC",   "wave i A",   "step 1 3", "step 2 4", "update"};
   netlist("again", charts);
   ASSERT_EQ(simulate("again").exitCode, 0);
   // The user changes both charts: an axis of each, and an expression wave in the first.
-  std::string text = readWholeFile(folder_ + "/again.sdf");
-  const auto setupsEnd = text.find("#ChartSetupsEnd");
-  std::string setups = text.substr(0, setupsEnd);
-  for (const char* chart : {"Chart: Tran\n", "Chart: AC\n"}) {
-    const auto at = setups.find("CellAxisAutoMin: TRUE", setups.find(chart));
-    setups.replace(at, 21, "CellAxisAutoMin: FALSE");
-  }
+  editSetups(folder_ + "/again.sdf", {"Tran", "AC"});
   const std::string outWave = "WaveName: out\nWaveEq: out\n";
-  setups.insert(setups.find(outWave), "WaveName: twice\nWaveEq: out*2\n");
-  std::ofstream(folder_ + "/again.sdf", std::ios::binary) << setups << text.substr(setupsEnd);
+  std::string text = readWholeFile(folder_ + "/again.sdf");
+  text.insert(text.find(outWave), "WaveName: twice\nWaveEq: out*2\n");
+  std::ofstream(folder_ + "/again.sdf", std::ios::binary) << text;
 
   netlist("again", charts);
   ASSERT_EQ(simulate("again").exitCode, 0);
@@ -270,6 +275,20 @@ TEST_F(Streaming, ARerunGetsPlotsAxesAndExpressionWavesBackForEveryChart) {
   EXPECT_THAT(doc.setupsOf("Tran"), HasSubstr("WaveName: twice\nWaveEq: out*2\n"));
   // The data is the new run's.
   EXPECT_THAT(doc.chart("AC").Waves.at(0).Points, ElementsAre(ElementsAre(1, 3), ElementsAre(2, 4)));
+}
+
+// A chart created but not yet updated when the next chart rewrites the spool keeps its setups.
+TEST_F(Streaming, ChartsCreatedBeforeTheirFirstUpdateStillGetTheirSetupsBack) {
+  const std::string file = folder_ + "/interleaved.sdf";
+  std::ofstream(file) << "SDF: 1.0\nTotalPoints: 0\n";
+  const std::vector<std::string> run = {"-e", "open " + file + " SimData", "-e", "Driver:Interleaved", "-e", "save"};
+  ASSERT_EQ(runHost(run, plugins_).exitCode, 0);
+  editSetups(file, {"A", "B"});
+  ASSERT_EQ(runHost(run, plugins_).exitCode, 0);
+  const SavedDocument doc = result("interleaved");
+  EXPECT_THAT(doc.chartNames(), ElementsAre("A", "B"));
+  for (const char* chart : {"A", "B"})
+    EXPECT_THAT(doc.setupsOf(chart), HasSubstr("CellAxisAutoMin: FALSE")) << chart;
 }
 
 TEST_F(Streaming, ClosingTheDocumentDuringARunStopsTheSimulator) {
