@@ -28,10 +28,10 @@ std::string Text(const char* text) { return text ? halvane::text::shortText(text
 
 // A window handed out by KorvelAPI_GetCurrentWindow, with the document that owns it.
 struct TLiveWindow {
-  TSimDataWindow* Handle;
+  TSimDataWindow* Handle = nullptr;
   QPointer<TSimDataWindow> Window;
-  rt::IServerDocument* Document;  // compared only: it may be gone
-  rt::IServerModule* Module;      // outlives its documents
+  rt::IServerDocument* Document = nullptr;  // compared only: it may be gone
+  rt::IServerModule* Module = nullptr;      // outlives its documents
 };
 
 std::vector<TLiveWindow>& LiveWindows() {
@@ -67,14 +67,14 @@ TWaveChart* ChartOf(const TSimDataWindow& window, const void* handle) {
 
 // One entry's hold on its window: the window's document is kept for the length of the call,
 // so a document closed inside a pump only loses its view (which hides the window) and its
-// window is freed when the call returns.
+// window is freed when the call returns. The entry is copied: a pump may change the list.
 class TWindowCall {
  public:
   explicit TWindowCall(const void* handle) {
     if (!handle) return;
     for (const auto& e : LiveWindows())
       if (e.Handle == handle) {
-        Entry = &e;
+        Entry = e;
         Document = OpenDocument(e);
         break;
       }
@@ -83,8 +83,8 @@ class TWindowCall {
   // is hidden.
   TSimDataWindow* Window() {
     if (!Document) return nullptr;
-    if (OpenDocument(*Entry)) return Entry->Window;
-    if (Entry->Window) Entry->Window->hide();
+    if (OpenDocument(Entry)) return Entry.Window;
+    if (Entry.Window) Entry.Window->hide();
     return nullptr;
   }
   TWaveChart* Chart(const void* handle) {
@@ -94,7 +94,7 @@ class TWindowCall {
 
  private:
   halvane::InterfacePtr<rt::IServerDocument> Document;
-  const TLiveWindow* Entry = nullptr;
+  TLiveWindow Entry{};
 };
 
 // The chart of any open window.
