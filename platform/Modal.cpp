@@ -48,9 +48,9 @@ ModalResponder::~ModalResponder() = default;
 
 ModalAnswer ModalAnswer::parse(const std::string& word) {
   const std::string w(text::trim(word));
-  if (text::equalsNoCase(w, "Enter")) return {Kind::Enter, {}};
-  if (text::equalsNoCase(w, "Escape")) return {Kind::Escape, {}};
-  if (text::equalsNoCase(w, "Close")) return {Kind::Close, {}};
+  if (text::equalsNoCase(w, "Enter")) return {Kind::Enter, {}, {}};
+  if (text::equalsNoCase(w, "Escape")) return {Kind::Escape, {}, {}};
+  if (text::equalsNoCase(w, "Close")) return {Kind::Close, {}, {}};
   return press(w);
 }
 
@@ -64,7 +64,8 @@ int runModal(QDialog& dialog, const ModalDescription& description) {
   const bool wasOffScreen = dialog.testAttribute(Qt::WA_DontShowOnScreen);
   dialog.setAttribute(Qt::WA_DontShowOnScreen, true);
   dialog.show();
-  perform(dialog, answer);
+  if (answer.prepare) answer.prepare(dialog);
+  if (guard) perform(dialog, answer);
   // An answer that matched nothing (or a button that keeps the dialog open) still ends the run.
   if (guard && dialog.isVisible()) dialog.reject();
   if (!guard) return QDialog::Rejected;

@@ -30,8 +30,14 @@ struct HALVANE_PLATFORM_API ModalAnswer {
   enum class Kind { Button, Enter, Escape, Close };
   Kind kind = Kind::Escape;
   std::string button;
+  // Run on the dialog, shown but invisible, before the answer: fills in what a person would
+  // type or choose (tests).
+  std::function<void(QDialog&)> prepare;
 
-  static ModalAnswer press(std::string name) { return {Kind::Button, std::move(name)}; }
+  static ModalAnswer press(std::string name) { return {Kind::Button, std::move(name), {}}; }
+  static ModalAnswer fillThenPress(std::function<void(QDialog&)> fill, std::string name) {
+    return {Kind::Button, std::move(name), std::move(fill)};
+  }
   // "Enter", "Escape" and "Close" name those actions; any other word names a button.
   static ModalAnswer parse(const std::string& word);
 };

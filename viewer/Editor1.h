@@ -135,6 +135,32 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // The first update of a streamed chart re-applies its saved setups and shows it.
   void UpdateChart(TWaveChart& chart);
 
+  // ---- Operations shared by the commands, the mouse, the side panel and the dialogs
+  // Mouse and cursors (Editor1Mouse.cpp).
+  void SelectWave(TPlottedWave* wave, bool toggle);
+  void SelectPlot(TWaveCell* plot, bool toggle);
+  void PlaceCursor(std::int32_t cursorIndex, TPlottedWave* wave);
+  void CursorOff(std::int32_t cursorIndex);
+  // Moves the cursor last grabbed (DragCursorIndex) to the next (> 0) or previous data point.
+  void StepCursor(std::int32_t direction);
+  void Zoom(bool zoomIn, bool atPointer);
+  // Wave dialogs (Editor1Waves.cpp).
+  bool NewSourceWave();
+  bool EditSourceWave(TSourceWave* wave);
+  bool DeleteSourceWaves(const std::vector<std::string>& names);
+  // `addToNewAxis` goes in as the dialog's preset and comes back as the user's choice.
+  TPlottedWave* NewExpressionWave(bool& addToNewAxis);
+  bool EditExpressionWave(bool& addToNewAxis, TPlottedWave*& wave);
+  bool AddWaveToPlot(bool newPlot);
+  // Settings dialogs (Editor1Settings.cpp).
+  void FormatWaveDialog(TPlottedWave* wave);
+  // Chart editing (Editor1Commands.cpp). A wave not freed comes back to the caller.
+  std::unique_ptr<TPlottedWave> RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot, bool freeWave);
+  void RemovePlot(TWaveCell* plot, bool deletePlot);
+  void CreateFFTChart(TWaveChart& source);
+  // Files, printing and the clipboard (Editor1Exchange.cpp).
+  void ExportWaves(const std::vector<TWave*>& waves, std::string_view defaultName);
+
   // The facts of the command-state rule, read from this window's charts and the plug-in.
   TCommandStateFacts CommandStateFacts() const;
 

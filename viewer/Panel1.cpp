@@ -15,4 +15,12 @@ void TSimDataPanel::SetWindow(TSimDataWindow* window) {
   if (window) window->RefreshPanel();
 }
 
+// The sections come next; until then the panel shows nothing.
+void TSimDataPanel::FillWaveList(TWaveChart*) {}
+void TSimDataPanel::UpdateFromChart(TWaveChart*) {}
+void TSimDataPanel::UpdateCursorReadouts(TWaveChart*) {}
+void TSimDataPanel::UpdateWaveMeasurements(TWaveChart*) {}
+void TSimDataPanel::ClearReadouts() {}
+void TSimDataPanel::EnableControls(bool) {}
+
 }  // namespace korvel
