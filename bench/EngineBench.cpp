@@ -7,17 +7,14 @@
 // its own and hands its figure back through a pipe.
 
 #include <benchmark/benchmark.h>
-#include <ngspice/sharedspice.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "NgspiceAlone.h"
 #include "engine/shared/BoundaryApi.h"
 #include "platform/Modules.h"
 #include "tests/engine/FakeHostLog.h"
@@ -25,16 +22,7 @@
 namespace {
 
 namespace platform = halvane::platform;
-using Clock = std::chrono::steady_clock;
-
-const char* const kLongTransient =
-    "Four vectors, a million steps\n"
-    "V1 in 0 SIN(0 1 1k)\n"
-    "R1 in mid 1k\n"
-    "C1 mid out 1u\n"
-    "R2 out 0 1k\n"
-    ".tran 1u 1 0 1u\n"
-    ".end\n";
+using namespace bench;
 
 const char* const kWarmUp = "Warm-up\nR1 a 0 1k\nV1 a 0 DC 1\n.op\n.end\n";
 
@@ -43,41 +31,6 @@ std::string writeNetlist(const std::string& name, const char* text) {
   const std::string path = std::string(BENCH_OUTPUT_DIR) + "/" + name;
   std::ofstream(path) << text;
   return path;
-}
-
-std::vector<std::string> lines(const char* text) {
-  std::vector<std::string> result;
-  std::string line;
-  for (const char* c = text; *c; ++c) {
-    if (*c == '\n')
-      result.push_back(std::move(line)), line.clear();
-    else
-      line += *c;
-  }
-  return result;
-}
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Runs `measure` in a child process and answers the figure it produced (negative on failure).
-template <class Measure>
-double inChild(Measure measure) {
-  int channel[2];
-  if (pipe(channel) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const double figure = measure();
-    const ssize_t written = write(channel[1], &figure, sizeof figure);
-    _exit(written == sizeof figure ? 0 : 1);
-  }
-  close(channel[1]);
-  double figure = -1;
-  if (read(channel[0], &figure, sizeof figure) != sizeof figure) figure = -1;
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return figure;
 }
 
 struct Engine {
@@ -108,41 +61,12 @@ double engineRun(const std::string& netlist) {
   return code == 0 && fakehost::log().pointCount > 0 ? elapsed : -1;
 }
 
-int ignoreText(char*, int, void*) { return 0; }
-int ignoreExit(int, NG_BOOL, NG_BOOL, int, void*) { return 0; }
-int ignoreData(pvecvaluesall, int, int, void*) { return 0; }
-int ignoreInitData(pvecinfoall, int, void*) { return 0; }
-
-std::atomic<bool> backgroundEnded{false};
-int noteThreadEnd(NG_BOOL ended, int, void*) {
-  if (ended) backgroundEnded = true;
-  return 0;
-}
-
-// The library alone: the same circuit loaded, run and removed again; synchronously, or on
-// ngspice's background thread as the engine runs it (which costs by itself).
-double libraryRun(const char* netlist, bool background) {
-  ngSpice_Init(ignoreText, ignoreText, ignoreExit, ignoreData, ignoreInitData, noteThreadEnd, nullptr);
-  ngSpice_Command(const_cast<char*>("set noaskquit"));
-  std::vector<std::string> circuit = lines(netlist);
-  std::vector<char*> pointers;
-  for (std::string& line : circuit) pointers.push_back(line.data());
-  pointers.push_back(nullptr);
-  const auto start = Clock::now();
-  ngSpice_Circ(pointers.data());
-  ngSpice_Command(const_cast<char*>(background ? "bg_run" : "run"));
-  while (background && !backgroundEnded) usleep(20000);
-  ngSpice_Command(const_cast<char*>("remcirc"));
-  ngSpice_Command(const_cast<char*>("destroy all"));
-  return seconds(Clock::now() - start);
-}
-
 void BM_MillionStepTransientEngineVersusLibrary(benchmark::State& state) {
-  const std::string netlist = writeNetlist("million.nsx", kLongTransient);
+  const std::string netlist = writeNetlist("million.nsx", kMillionStepTransient);
   double library = 0, libraryBackground = 0, engine = 0;
   for (auto _ : state) {
-    const double alone = inChild([] { return libraryRun(kLongTransient, false); });
-    const double aloneBackground = inChild([] { return libraryRun(kLongTransient, true); });
+    const double alone = inChild([] { return libraryRun(kMillionStepTransient, false); });
+    const double aloneBackground = inChild([] { return libraryRun(kMillionStepTransient, true); });
     const double through = inChild([&] { return engineRun(netlist); });
     if (alone <= 0 || aloneBackground <= 0 || through <= 0) {
       state.SkipWithError("a run failed");
@@ -179,7 +103,7 @@ double stopToReturn(const std::string& netlist) {
 }
 
 void BM_StopToReturn(benchmark::State& state) {
-  const std::string netlist = writeNetlist("stopped.nsx", kLongTransient);
+  const std::string netlist = writeNetlist("stopped.nsx", kMillionStepTransient);
   double worst = 0, total = 0;
   for (auto _ : state) {
     const double elapsed = inChild([&] { return stopToReturn(netlist); });

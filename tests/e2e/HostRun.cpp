@@ -39,3 +39,14 @@ std::string freshFolder(const std::string& name) {
   std::filesystem::create_directories(folder);
   return folder.string();
 }
+
+std::string freshTestFolder(const std::string& prefix) {
+  return freshFolder(prefix + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+std::string pluginFolder(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& links) {
+  const auto dir = std::filesystem::path(folder) / "plugins";
+  std::filesystem::create_directories(dir);
+  for (const auto& [name, target] : links) std::filesystem::create_symlink(target, dir / name);
+  return dir.string();
+}

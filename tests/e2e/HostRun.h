@@ -2,6 +2,7 @@
 // Runs the headless host as a separate process and collects what it printed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct HostRun {
@@ -18,3 +19,10 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& pl
 
 // A fresh folder under the test binary folder.
 std::string freshFolder(const std::string& name);
+
+// A fresh folder for the running test ("PREFIX-TESTNAME").
+std::string freshTestFolder(const std::string& prefix);
+
+// Creates FOLDER/plugins holding links to the given libraries under the given file names
+// ({"libdrevan.so", DREVAN_PLUGIN}, ...) and answers its path.
+std::string pluginFolder(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& links);

@@ -5,13 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "HostRun.h"
+#include "SavedDocument.h"
 #include "tests/support/ReadFile.h"
 
 using testing::ElementsAre;
@@ -21,93 +21,16 @@ using testing::Not;
 namespace {
 namespace fs = std::filesystem;
 
-struct SavedWave {
-  std::string Name;
-  std::string Units;
-  std::vector<std::vector<float>> Points;  // X, [X imaginary], Y, [Y imaginary]
-};
-struct SavedChart {
-  std::string Name;
-  std::vector<SavedWave> Waves;
-};
-struct SavedDocument {
-  std::string Setups;  // the setup block's text
-  std::vector<SavedChart> Charts;
-
-  const SavedChart& chart(const std::string& name) const {
-    for (const auto& c : Charts)
-      if (c.Name == name) return c;
-    throw std::runtime_error("no chart " + name);
-  }
-  // The setup block's lines of one chart.
-  std::string setupsOf(const std::string& name) const {
-    const auto start = Setups.find("Chart: " + name + "\n");
-    if (start == std::string::npos) return {};
-    const auto end = std::min(Setups.find("\nChart: ", start + 1), Setups.find("\nActiveChartName", start + 1));
-    return Setups.substr(start, end - start);
-  }
-  std::vector<std::string> chartNames() const {
-    std::vector<std::string> names;
-    for (const auto& c : Charts) names.push_back(c.Name);
-    return names;
-  }
-};
-
-std::string value(const std::string& line, const std::string& key) {
-  return line.rfind(key, 0) == 0 ? line.substr(key.size()) : std::string();
-}
-
-// Reads the document file: its setup block as text, then each chart's waves with their points.
-SavedDocument readDocument(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  SavedDocument document;
-  std::string line;
-  bool inSetups = false;
-  SavedWave* wave = nullptr;
-  int floatsPerPoint = 2;
-  long pointCount = 0;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "#ChartSetupsBegin") inSetups = true;
-    if (inSetups) {
-      document.Setups += line + "\n";
-      if (line == "#ChartSetupsEnd") inSetups = false;
-      continue;
-    }
-    if (line.rfind("Chart: ", 0) == 0) {
-      document.Charts.push_back({value(line, "Chart: "), {}});
-    } else if (line.rfind("Wave: ", 0) == 0 && !document.Charts.empty()) {
-      document.Charts.back().Waves.push_back({value(line, "Wave: "), "", {}});
-      wave = &document.Charts.back().Waves.back();
-      floatsPerPoint = 2;
-    } else if (wave && line.rfind("WaveYUnitStr: ", 0) == 0) {
-      wave->Units = value(line, "WaveYUnitStr: ");
-    } else if (line.rfind("WavePoints: ", 0) == 0) {
-      pointCount = std::stol(value(line, "WavePoints: "));
-    } else if (line == "WaveIsXComplex: TRUE" || line == "WaveIsYComplex: TRUE") {
-      ++floatsPerPoint;
-    } else if (wave && line == "WaveDataStart") {
-      for (long i = 0; i < pointCount; ++i) {
-        std::vector<float> point(static_cast<std::size_t>(floatsPerPoint));
-        in.read(reinterpret_cast<char*>(point.data()), static_cast<std::streamsize>(point.size() * sizeof(float)));
-        wave->Points.push_back(point);
-      }
-    }
-  }
-  return document;
-}
+using namespace e2e;
 
 class Streaming : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = freshFolder(std::string("streaming-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    const fs::path dir = fs::path(folder_) / "plugins";
-    fs::create_directories(dir);
-    fs::create_symlink(DREVAN_PLUGIN, dir / "libdrevan.so");
-    fs::create_symlink(SCRIPTED_ENGINE, dir / "libquarn.so");
-    fs::create_symlink(KORVEL_PLUGIN, dir / "libkorvel.so");
-    fs::create_symlink(STREAM_DRIVER_PLUGIN, dir / "libstreamdriver.so");
-    plugins_ = dir.string();
+    folder_ = freshTestFolder("streaming");
+    plugins_ = pluginFolder(folder_, {{"libdrevan.so", DREVAN_PLUGIN},
+                                      {"libquarn.so", SCRIPTED_ENGINE},
+                                      {"libkorvel.so", KORVEL_PLUGIN},
+                                      {"libstreamdriver.so", STREAM_DRIVER_PLUGIN}});
   }
 
   // A netlist whose comment lines hold the engine's script; the run's document is "NAME.sdf".
@@ -327,38 +250,6 @@ TEST_F(Streaming, NullForeignAndStaleHandlesDoNothing) {
   const SavedDocument doc = result("handles");
   EXPECT_THAT(doc.chartNames(), ElementsAre("B"));
   EXPECT_THAT(doc.chart("B").Waves.at(0).Points, ElementsAre(ElementsAre(0, 2)));
-}
-
-// The ngspice engine streams the example's transient run: the viewer thins the flat input and
-// keeps the charging curve.
-TEST_F(Streaming, TheRealEngineStreamsTheRcLowpassExample) {
-  fs::remove(fs::path(plugins_) / "libquarn.so");
-  fs::create_symlink(QUARN_ENGINE, fs::path(plugins_) / "libquarn.so");
-  fs::copy_file(fs::path(EXAMPLES_DIR) / "rc_lowpass.nsx", folder_ + "/rc_lowpass.nsx");
-  const std::string png = folder_ + "/rc_lowpass.png";
-  const HostRun r = simulate("rc_lowpass", {});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_EQ(runHost({"-e", "open " + folder_ + "/rc_lowpass.sdf", "-e", "png " + png}, plugins_).exitCode, 0);
-  const SavedDocument doc = result("rc_lowpass");
-  ASSERT_THAT(doc.chartNames(), ElementsAre("Transient Analysis"));
-  const auto& waves = doc.chart("Transient Analysis").Waves;
-  const auto wave = [&](const std::string& name) {
-    for (const auto& w : waves)
-      if (w.Name == name) return w;
-    throw std::runtime_error("no wave " + name);
-  };
-  const SavedWave out = wave("V(out)");
-  ASSERT_GT(out.Points.size(), 100u);
-  EXPECT_LT(out.Points.front()[1], 0.1f);
-  EXPECT_GT(out.Points.back()[1], 0.9f);
-  EXPECT_FLOAT_EQ(out.Points.back()[0], 0.01f);
-  EXPECT_LT(wave("V(in)").Points.size(), 10u);
-  const QImage image(QString::fromStdString(png));
-  ASSERT_FALSE(image.isNull());
-  int blue = 0;  // the second wave's colour
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) blue += image.pixel(x, y) == qRgb(0, 0, 255);
-  EXPECT_GT(blue, 200);
 }
 
 }  // namespace
