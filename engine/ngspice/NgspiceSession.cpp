@@ -9,6 +9,9 @@ namespace {
 
 // About 32 MB of queued values before ngspice's thread waits for the viewer.
 constexpr std::size_t kQueueLimit = std::size_t{1} << 22;
+// Events worth waking the reader for before its wait ends. Taking the queue a few events at a
+// time would make both threads fight over the lock at every step.
+constexpr std::size_t kBatchEvents = 4096;
 
 }  // namespace
 
@@ -73,6 +76,7 @@ struct SessionCallbacks {
       s.queue_.values.push_back(all->vecsa[i]->creal);
       s.queue_.values.push_back(all->vecsa[i]->cimag);
     }
+    if (s.queue_.events.size() == kBatchEvents) s.changed_.notify_all();
     return 0;
   }
 
@@ -170,7 +174,8 @@ void NgspiceSession::takeEvents(EventBatch& out, int waitMs) {
   out.clear();
   {
     std::unique_lock lock(mutex_);
-    if (queue_.empty()) changed_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !queue_.empty(); });
+    changed_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                      [this] { return queue_.events.size() >= kBatchEvents || threadEnded_; });
     std::swap(out, queue_);
   }
   changed_.notify_all();

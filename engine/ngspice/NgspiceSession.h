@@ -60,7 +60,8 @@ class NgspiceSession {
   // Removes the circuit and its results so that memory stays flat over many runs.
   void clearCircuit();
 
-  // Moves the queued events into `out` (cleared first), waiting up to `waitMs` for one.
+  // Moves the queued events into `out` (cleared first), after waiting up to `waitMs` for a
+  // batch of them or for the end of ngspice's thread.
   void takeEvents(EventBatch& out, int waitMs);
 
  private:
