@@ -59,6 +59,20 @@ TEST_F(ExpressionWaves, AddingAWaveToThePlotEvaluatesItWithAColourOfItsOwn) {
   EXPECT_EQ(chart.Cells.front()->GetWaves().back()->Name, "V(a)+1");  // the expression names it
 }
 
+TEST_F(ExpressionWaves, InThePagedViewAWaveThatWidensNothingRedrawsOnlyItsPlot) {
+  TWaveChart& paged = MakeChart(false, false, true);
+  AddWave(paged, "V(a)", {{0, 1, 0}, {1, 2, 0}});
+  paged.ActiveCell = paged.AddCell(nullptr, 0);
+  AnswerExpression("V(a)*2", "a rather long name");
+  window->AddWaveToPlot("");
+  EXPECT_FALSE(window->NeedsFullRedraw);  // the names widened the margin: all was drawn
+
+  AnswerExpression("V(a)+1", "short");
+  window->AddWaveToPlot("");
+  EXPECT_EQ(paged.Cells.front()->GetWaves().size(), 2u);
+  EXPECT_TRUE(window->NeedsFullRedraw);  // only the plot was drawn; the next paint draws all
+}
+
 TEST_F(ExpressionWaves, AddingAWaveNeedsAChartAndAPlotUnlessTheChartIsATable) {
   window->AddWaveToPlot("");
   window->ActiveChart = nullptr;

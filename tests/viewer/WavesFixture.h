@@ -16,8 +16,8 @@ class WavesTest : public DataWindowTest {
  protected:
   using Fill = std::function<void(QDialog&)>;
 
-  korvel::TWaveChart& MakeChart(bool complex = false, bool table = false) {
-    korvel::TWaveChart* chart = window->CreateChart("Transient", "", "s", "Time", complex, 0, table, false, true);
+  korvel::TWaveChart& MakeChart(bool complex = false, bool table = false, bool paged = false) {
+    korvel::TWaveChart* chart = window->CreateChart("Transient", "", "s", "Time", complex, 0, table, paged, true);
     window->ActiveChart = chart;
     window->Modified = false;
     return *chart;
