@@ -11,6 +11,19 @@
 
 namespace korvel {
 
+namespace {
+
+// The list sorts its names without regard to case, as the side panel does.
+class TNameItem : public QListWidgetItem {
+ public:
+  using QListWidgetItem::QListWidgetItem;
+  bool operator<(const QListWidgetItem& other) const override {
+    return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+  }
+};
+
+}  // namespace
+
 TSourceDataDialog::TSourceDataDialog(QWidget* owner) : TServerDialog(owner) {
   setObjectName("SourceDataDialog");
   setWindowTitle(" Source Data");
@@ -64,7 +77,7 @@ void TSourceDataDialog::Setup(TWaveChart* chart, TSimDataWindow* window) {
 void TSourceDataDialog::FillList() {
   WaveListBox->clear();
   if (Chart)
-    for (const auto& wave : Chart->Waves) WaveListBox->addItem(QString::fromStdString(wave->Name));
+    for (const auto& wave : Chart->Waves) WaveListBox->addItem(new TNameItem(QString::fromStdString(wave->Name)));
 }
 
 void TSourceDataDialog::UpdateButtons() {

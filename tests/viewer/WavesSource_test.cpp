@@ -260,7 +260,7 @@ class SourceDataDialog : public SourceWaves {
  protected:
   void SetUp() override {
     AddWave(chart, "V(b)", {{0, 2, 0}});
-    AddWave(chart, "V(a)", {{0, 1, 0}});
+    AddWave(chart, "v(a)", {{0, 1, 0}});
   }
   static QListWidget& List(QDialog& d) { return Child<QListWidget>(d, "WaveListBox"); }
   static void Select(QDialog& d, std::initializer_list<int> rows) {
@@ -293,7 +293,7 @@ TEST_F(SourceDataDialog, TheSelectionDecidesWhichButtonsWork) {
       },
       "DoneButton");
   window->SourceData("");
-  EXPECT_EQ(listed, QStringList({"V(a)", "V(b)"}));
+  EXPECT_EQ(listed, QStringList({"v(a)", "V(b)"}));  // sorted without regard to case
   EXPECT_EQ(states.none, (std::vector<bool>{false, false, false, true, true}));
   EXPECT_EQ(states.one, (std::vector<bool>{true, true, true, true, true}));
   EXPECT_EQ(states.two, (std::vector<bool>{false, true, false, true, true}));
@@ -301,7 +301,7 @@ TEST_F(SourceDataDialog, TheSelectionDecidesWhichButtonsWork) {
 }
 
 TEST_F(SourceDataDialog, CreatesEditsAndDeletesThroughTheWindow) {
-  chart.AddWave(std::make_unique<korvel::TPlottedWave>(&chart, "V(a)*2", "V(a)*2", -1, false, false, nullptr), false,
+  chart.AddWave(std::make_unique<korvel::TPlottedWave>(&chart, "v(a)*2", "v(a)*2", -1, false, false, nullptr), false,
                 false, false);
 
   QStringList afterCreate, afterDelete;
@@ -309,7 +309,7 @@ TEST_F(SourceDataDialog, CreatesEditsAndDeletesThroughTheWindow) {
       [&](QDialog& d) {
         Child<QPushButton>(d, "CreateButton").click();
         for (int i = 0; i < List(d).count(); ++i) afterCreate << List(d).item(i)->text();
-        Select(d, {0});  // V(a), a simulation wave
+        Select(d, {0});  // v(a), a simulation wave
         Child<QPushButton>(d, "EditButton").click();
         Select(d, {0, 2});
         Child<QPushButton>(d, "DeleteButton").click();
@@ -322,13 +322,13 @@ TEST_F(SourceDataDialog, CreatesEditsAndDeletesThroughTheWindow) {
   Press("Yes");
   window->SourceData("");
 
-  EXPECT_EQ(afterCreate, QStringList({"V(a)", "V(b)", "V(c)"}));
+  EXPECT_EQ(afterCreate, QStringList({"v(a)", "V(b)", "V(c)"}));
   EXPECT_EQ(Messages(), std::vector<std::string>{"The wave cannot be edited."});
   EXPECT_EQ(Messages("Confirm"),
-            std::vector<std::string>{"Are you sure you want to permanently delete the waveforms: V(a), V(c) ?"});
+            std::vector<std::string>{"Are you sure you want to permanently delete the waveforms: v(a), V(c) ?"});
   EXPECT_EQ(afterDelete, QStringList({"V(b)"}));
   ASSERT_EQ(chart.Waves.size(), 1u);
-  EXPECT_EQ(chart.PlottedWaveCount(), 0);  // V(a)*2 went with V(a)
+  EXPECT_EQ(chart.PlottedWaveCount(), 0);  // v(a)*2 went with v(a)
 }
 
 TEST_F(SourceDataDialog, ClosingWithoutOkLeavesTheDocumentUnmodified) {
