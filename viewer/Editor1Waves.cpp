@@ -66,7 +66,7 @@ TPlottedWave* TSimDataWindow::NewExpressionWave(bool& addToNewAxis) {
   if (!chart) return nullptr;
   TAcceptedExpression accepted;
   if (!RunExpressionLoop(*this, *chart, accepted, addToNewAxis)) return nullptr;
-  // The chart takes the wave when the caller adds it; until then it lives here.
+  // The caller owns the new wave until it hands it to a chart.
   auto wave = std::make_unique<TPlottedWave>(chart, accepted.Name, accepted.Expression, -1, false,
                                              chart->HasComplexData(), nullptr);
   wave->ComplexFunction = accepted.ComplexFunction;
