@@ -4,20 +4,33 @@
 
 namespace halvane::platform {
 namespace {
-char& override() {
+char& decimalOverride() {
   static char separator = 0;
   return separator;
+}
+char& thousandsOverride() {
+  static char separator = 0;
+  return separator;
+}
+// A separator outside ASCII cannot be written as one byte: the fallback is the safe reading.
+char asciiOr(const QString& separator, char fallback) {
+  if (separator.size() == 1 && separator.at(0).unicode() < 128) return static_cast<char>(separator.at(0).unicode());
+  return fallback;
 }
 }  // namespace
 
 char userDecimalSeparator() {
-  if (override()) return override();
-  const QString point = QLocale::system().decimalPoint();
-  // A separator outside ASCII cannot be written as one byte; "." is the safe reading.
-  if (point.size() == 1 && point.at(0).unicode() < 128) return static_cast<char>(point.at(0).unicode());
-  return '.';
+  if (decimalOverride()) return decimalOverride();
+  return asciiOr(QLocale::system().decimalPoint(), '.');
 }
 
-void setUserDecimalSeparatorForTesting(char separator) { override() = separator; }
+void setUserDecimalSeparatorForTesting(char separator) { decimalOverride() = separator; }
+
+char userThousandsSeparator() {
+  if (thousandsOverride()) return thousandsOverride();
+  return asciiOr(QLocale::system().groupSeparator(), ',');
+}
+
+void setUserThousandsSeparatorForTesting(char separator) { thousandsOverride() = separator; }
 
 }  // namespace halvane::platform
