@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QString>
-#include <functional>
 #include <string>
 #include <string_view>
 

@@ -44,8 +44,10 @@ void TModifyWaveColorsDialog::DarkenButtonClick() {
 }
 
 void TModifyWaveColorsDialog::ReassignButtonClick() {
-  if (Window && Window->ActiveChart) Window->ActiveChart->ReassignColors();
-  ChangePlots([](TWaveCell&) {});
+  TWaveChart* chart = Window ? Window->ActiveChart : nullptr;
+  if (!chart) return;
+  chart->ReassignColors();
+  Window->InvalidateChart();
 }
 
 void TModifyWaveColorsDialog::OKButtonClick() {
