@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "CommonDialogs.h"
 #include "FileStore.h"
 #include "SchematicDocument.h"
 #include "TextDocuments.h"
@@ -67,6 +68,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
     modules_.push_back(std::move(module));
   }
   window_->show();
+  registerHostProcess("RunCommonDialog", runCommonDialog);
 
   auto* idle = new QTimer(window_.get());
   QObject::connect(idle, &QTimer::timeout, [this] { callIdle(); });
