@@ -546,6 +546,7 @@ void TSimDataWindow::DrawDragOutline() {
   if (!canvas) return;
   // XOR in the background's complement shows the foreground colour and erases itself when
   // drawn again.
+  const halvane::platform::Pen pen = canvas->pen();
   canvas->setPen({static_cast<halvane::platform::Color>(chart.ForegroundColor ^ chart.BackgroundColor), 1,
                   PenStyle::Dot, PenMode::Xor});
   TDrawingCanvas& drawing = chart.DrawingCanvas();
@@ -560,8 +561,7 @@ void TSimDataWindow::DrawDragOutline() {
       drawing.DrawFrame(DragRect, PenStyle::Dot);
       break;
   }
-  canvas->setPenMode(PenMode::Copy);
-  chart.SetPenColor(chart.ForegroundColor);
+  canvas->setPen(pen);
 }
 
 void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
@@ -774,7 +774,6 @@ void TSimDataWindow::CancelDrag() {
     ActiveChart->TrackCellPointer(-1);
   else if (DragState != dsCursor)
     DrawDragOutline();
-  ActiveChart->Canvas()->setPenMode(PenMode::Copy);
   ShowBackBitmap();
   DragState = dsNone;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -257,10 +258,10 @@ TEST_F(ChartMouse, CursorsArePlacedInsideTheVisibleRangeAndNeverOnEachOther) {
   window->PlaceCursor(1, wave);
   EXPECT_DOUBLE_EQ(chart.CursorB.XVal, VisibleEnd(chart));
 
+  // Clamped to the end, where B stands: A goes to the start.
   chart.CursorA.XVal = 1e9;
   window->PlaceCursor(0, wave);
-  EXPECT_DOUBLE_EQ(chart.CursorA.XVal, VisibleEnd(chart) == chart.CursorB.XVal ? VisibleStart(chart)
-                                                                                : VisibleEnd(chart));
+  EXPECT_DOUBLE_EQ(chart.CursorA.XVal, VisibleStart(chart));
   window->CursorOff(0);
   EXPECT_EQ(chart.CursorA.Wave, nullptr);
 }
@@ -300,6 +301,24 @@ TEST_F(ChartMouse, ZoomInAndOutAroundTheCentre) {
   EXPECT_LE(VisibleStart(chart), 4 - 2.8 + 0.05);
   EXPECT_GE(VisibleEnd(chart), 4 + 2.8 - 0.05);
   EXPECT_LT(VisibleEnd(chart) - VisibleStart(chart), 8.5);
+}
+
+TEST_F(ChartMouse, ZoomingAtThePointerKeepsTheValueUnderIt) {
+  TWaveChart& chart = *MakeChart(1, false);
+  const TWaveCell& plot = *chart.Cells[0];
+  const auto valueUnderPointer = [&] {
+    const QPoint at = window->ChartArea()->mapFromGlobal(QCursor::pos());
+    return VisibleStart(chart) + double(window->PixelsToMilsX(at.x()) - plot.Left) / plot.Width *
+                                     (VisibleEnd(chart) - VisibleStart(chart));
+  };
+  const int x = plot.Left + plot.Width / 4;  // over X = 2
+  QCursor::setPos(window->ChartArea()->mapToGlobal(QPoint(window->MilsToPixelsX(x), window->MilsToPixelsY(BodyY(plot)))));
+  const double before = valueUnderPointer();
+  ASSERT_NEAR(before, 2, 0.05);
+  window->Zoom(true, true);
+  EXPECT_LT(VisibleEnd(chart) - VisibleStart(chart), 5);
+  EXPECT_LE(VisibleStart(chart), 1);
+  EXPECT_NEAR(valueUnderPointer(), before, 0.05);
 }
 
 TEST_F(ChartMouse, ZoomingAPagedPlotScalesItsYAxes) {
