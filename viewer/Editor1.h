@@ -282,7 +282,7 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   TPlottedWave* PopupWave = nullptr;
   TWaveCell* PopupCell = nullptr;
   std::int32_t PopupCursorIndex = 0;
-  // The last popup opened, for the headless host's logs and the tests.
+  // The popup opened last.
   std::optional<TChartPopup> LastPopup;
 
   QScrollBar* VScrollBar;

@@ -450,6 +450,12 @@ TEST_F(ChartMouse, PopupsOpenByPlaceAndTheirItemsRunTheirHandlers) {
   EXPECT_EQ(window->LastPopup, TChartPopup::MeasurementCursor);
   EXPECT_EQ(window->PopupCursorIndex, 1);
 
+  // A plot freed while its menu's choice is pending is forgotten, not used.
+  RightPress(BodyX(second), BodyY(second));
+  ASSERT_EQ(window->PopupCell, &second);
+  chart.DeleteCell(&second);
+  EXPECT_EQ(window->PopupCell, nullptr);
+
   const auto menu = window->BuildPopup(TChartPopup::SingleCellViewBackground);
   EXPECT_EQ(menu->objectName(), "SingleCellViewBackgroundPopup");
   EXPECT_EQ(menu->actions().size(), 9);  // seven items and two separators
