@@ -212,25 +212,31 @@ TEST_F(ChartMouse, ClicksSelectAndUnselectStackedPlotsAndWaves) {
 }
 
 TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
-  TWaveChart& chart = *MakeChart(1, false);
-  TPlottedWave* wave = WaveOf(chart, 0);
-  chart.CursorA.XVal = 2;
-  window->PlaceCursor(0, wave);
-  Render();
-  const TWaveCell& plot = *chart.Cells[0];
-  const auto handleX = [&] { return chart.CursorA.XPos + plot.Left + 20; };
-  const int handleY = plot.Top - 230;
-  Click(handleX(), handleY);
-  EXPECT_TRUE(chart.CursorA.Selected);
-  Click(handleX(), handleY);
-  EXPECT_FALSE(chart.CursorA.Selected);
+  for (const bool paged : {false, true}) {
+    SCOPED_TRACE(paged ? "paged view" : "stacked view");
+    window = std::make_unique<TSimDataWindow>(nullptr, nullptr);
+    window->resize(1000, 760);
+    TWaveChart& chart = *MakeChart(1, paged);
+    chart.CursorA.XVal = 2;
+    window->PlaceCursor(0, WaveOf(chart, 0));
+    Render();
+    const TWaveCell& plot = *chart.Cells[0];
+    const korvel::TRect area = paged ? PagedArea(chart, 0) : korvel::TRect{plot.Left, plot.Top, plot.Left + plot.Width};
+    const auto handleX = [&] { return chart.CursorA.XPos + area.Left + 20; };
+    const int handleY = paged ? area.Top - 80 : area.Top - 230;
+    Click(handleX(), handleY);
+    EXPECT_TRUE(chart.CursorA.Selected);
+    Click(handleX(), handleY);
+    EXPECT_FALSE(chart.CursorA.Selected);
 
-  window->Modified = false;
-  Drag(handleX(), handleY, handleX() + plot.Width / 4, handleY);
-  EXPECT_FALSE(chart.CursorA.Selected);
-  EXPECT_NEAR(chart.CursorA.XVal, 4, 0.1);  // a quarter of the 8 visible units further
-  EXPECT_NEAR(chart.CursorA.YVal, chart.CursorA.XVal, 1e-9);  // the ramp's value there
-  EXPECT_TRUE(window->Modified);
+    window->Modified = false;
+    Drag(handleX(), handleY, handleX() + (area.Right - area.Left) / 4, handleY);
+    EXPECT_FALSE(chart.CursorA.Selected);
+    EXPECT_NEAR(chart.CursorA.XVal, 4, 0.1);  // a quarter of the 8 visible units further
+    EXPECT_NEAR(chart.CursorA.YVal, chart.CursorA.XVal, 1e-9);  // the ramp's value there
+    EXPECT_TRUE(window->Modified);
+  }
+  TWaveChart& chart = *window->ActiveChart;
 
   // Stepping goes from data point to data point (X 0, 4 and 8).
   window->DragCursorIndex = 0;
