@@ -328,12 +328,12 @@ constexpr TPopupItem kAxisItems[] = {kRemoveAxis, kFormatAxis};
 constexpr TPopupItem kTableWaveItems[] = {kEditWaveDialog, kRemoveWave};
 constexpr TPopupItem kTableBackgroundItems[] = {kAddWave, kSeparator, kChartOptions, kDocumentOptions};
 
-struct TPopupMenuSpec {
+struct TPopupMenuLayout {
   const char* Name;
   std::span<const TPopupItem> Items;
 };
 
-TPopupMenuSpec PopupMenuSpec(TChartPopup kind) {
+TPopupMenuLayout PopupMenuLayout(TChartPopup kind) {
   switch (kind) {
     case TChartPopup::AllCellsViewWaveLabel: return {"AllCellsViewWaveLabelPopup", kWaveLabelItems};
     case TChartPopup::SingleCellViewWaveLabel: return {"SingleCellViewWaveLabelPopup", kWaveLabelItems};
@@ -1075,10 +1075,10 @@ void TSimDataWindow::ZoomToRect(const TRect& box, bool warp, TWaveCell* plot) {
 // ---- Popup menus -----------------------------------------------------------------------------
 
 std::unique_ptr<QMenu> TSimDataWindow::BuildPopup(TChartPopup kind) {
-  const TPopupMenuSpec spec = PopupMenuSpec(kind);
+  const TPopupMenuLayout layout = PopupMenuLayout(kind);
   auto menu = std::make_unique<QMenu>();
-  menu->setObjectName(spec.Name);
-  for (const TPopupItem& item : spec.Items) {
+  menu->setObjectName(layout.Name);
+  for (const TPopupItem& item : layout.Items) {
     if (!item.Caption) {
       menu->addSeparator();
       continue;
