@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,7 +21,9 @@ namespace korvel {
 // The window's drawing area: what the paint event shows is the window's picture.
 class TChartSurface : public halvane::platform::CanvasWidget {
  public:
-  explicit TChartSurface(TSimDataWindow& window) : CanvasWidget(&window), window_(window) {}
+  explicit TChartSurface(TSimDataWindow& window) : CanvasWidget(&window), window_(window) {
+    setMouseTracking(true);
+  }
 
  protected:
   void paintCanvas(halvane::platform::Canvas& canvas) override {
@@ -33,8 +37,34 @@ class TChartSurface : public halvane::platform::CanvasWidget {
     CanvasWidget::paintEvent(event);
     window_.DrawNowCanvas = nullptr;
   }
+  // Mouse messages reach the window at their position in mils.
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Forward(event, &TSimDataWindow::ChartMouseMove);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) Forward(event, &TSimDataWindow::ChartLeftButtonDown);
+    if (event->button() == Qt::RightButton) Forward(event, &TSimDataWindow::ChartRightButtonDown);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) Forward(event, &TSimDataWindow::ChartLeftButtonUp);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) Forward(event, &TSimDataWindow::ChartDoubleClick);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    const int delta = event->angleDelta().y();
+    if (delta < 0) Guarded([this] { window_.FormMouseWheelDown(); });
+    if (delta > 0) Guarded([this] { window_.FormMouseWheelUp(); });
+    event->accept();
+  }
 
  private:
+  void Forward(QMouseEvent* event, void (TSimDataWindow::*message)(std::int32_t, std::int32_t)) {
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { (window_.*message)(window_.PixelsToMilsX(at.x()), window_.PixelsToMilsY(at.y())); });
+    event->accept();
+  }
+
   TSimDataWindow& window_;
 };
 
@@ -105,6 +135,8 @@ TSimDataWindow::~TSimDataWindow() {
 
 TSimDataPanel* TSimDataWindow::GetPanel() const { return Panel; }
 
+QWidget* TSimDataWindow::ChartArea() const { return Surface; }
+
 // ---- Size and units ------------------------------------------------------------------------
 
 std::int32_t TSimDataWindow::PixelsToMilsX(std::int32_t pixels) const {
@@ -134,6 +166,7 @@ std::int32_t TSimDataWindow::PlotAreaWidth() {
 
 void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) {
   if (HintWave && items.CoversWave(chart, HintWave)) HintWave = nullptr;
+  ForgetMouseReferences(chart, items);
 }
 
 // ---- Charts and tabs -------------------------------------------------------------------------

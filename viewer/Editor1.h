@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/CanvasTargets.h"
 #include "waveform/WaveChart.h"
 
+class QMenu;
 class QScrollBar;
 namespace rt {
 class TXPTabSet;
@@ -41,6 +43,28 @@ struct TCommandStateFacts {
 };
 
 inline constexpr std::uint8_t kKorvelCommandCount = 42;
+
+class TSimDataWindow;
+
+// A command body of the window with the parameters it is run with.
+struct TChartBodyCall {
+  void (TSimDataWindow::*Body)(const char*) = nullptr;
+  const char* Parameters = "";
+};
+
+// The popup menus of the chart area, by where the right button went down.
+enum class TChartPopup : std::uint8_t {
+  AllCellsViewWaveLabel,
+  SingleCellViewWaveLabel,
+  MeasurementCursor,
+  AllCellsViewCellLabelArea,
+  AllCellsViewCellBody,
+  AllCellsViewBackground,
+  SingleCellViewBackground,
+  SingleCellViewAxis,
+  TableViewWave,
+  TableViewBackground,
+};
 
 // Runs a window body: nothing it throws leaves an interface call, an event or a signal.
 template <class Body>
@@ -144,6 +168,34 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Moves the cursor last grabbed (DragCursorIndex) to the next (> 0) or previous data point.
   void StepCursor(std::int32_t direction);
   void Zoom(bool zoomIn, bool atPointer);
+  // Shows the part of the X range (and in the paged view of the plot's Y axes) that the box
+  // in mils covers; with `warp` the screen pointer follows the value it was over.
+  void ZoomToRect(const TRect& box, bool warp, TWaveCell* plot);
+  // The pointer left the chart for the side panel: it no longer hovers over anything.
+  void ResetHoverCursor();
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  // The mouse messages of the chart area, at a position in mils.
+  void ChartMouseMove(std::int32_t x, std::int32_t y);
+  void ChartLeftButtonDown(std::int32_t x, std::int32_t y);
+  void ChartLeftButtonUp(std::int32_t x, std::int32_t y);
+  void ChartRightButtonDown(std::int32_t x, std::int32_t y);
+  void ChartDoubleClick(std::int32_t x, std::int32_t y);
+  // The body a double click opens in the hover zone, except over wave labels and table rows
+  // (their wave's dialogs); none when the zone opens nothing.
+  TChartBodyCall DoubleClickCall() const;
+  // A popup menu with its items wired to this window's handlers; the caller owns it.
+  std::unique_ptr<QMenu> BuildPopup(TChartPopup kind);
+  // Pops the menu up at a position in mils. With a modal responder installed (tests, the
+  // headless host) the responder picks the item by its caption instead of a person.
+  void PopupAt(TChartPopup kind, std::int32_t x, std::int32_t y);
+  // Popup menu handlers.
+  void CursorAMenuItemClick();
+  void CursorBMenuItemClick();
+  void CursorOffMenuItemClick();
+  void DeleteCellMenuItemClick();
+  // The chart's drawing area (mouse messages are sent to it).
+  QWidget* ChartArea() const;
   // Wave dialogs (Editor1Waves.cpp).
   bool NewSourceWave();
   bool EditSourceWave(TSourceWave* wave);
@@ -222,6 +274,16 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Mouse state.
   std::int32_t DragState = 11, HoverZone = 11, DragCursorIndex = 0;
   TPlottedWave* HintWave = nullptr;
+  std::int32_t LastMouseX = 0, LastMouseY = 0, ZoomStartX = 0, ZoomStartY = 0, DragLineY = 0;
+  TRect DragRect;
+  TPlottedWave* DragWave = nullptr;
+  TWaveCell* DragSourceCell = nullptr;
+  TWaveCell* DragCell = nullptr;
+  TPlottedWave* PopupWave = nullptr;
+  TWaveCell* PopupCell = nullptr;
+  std::int32_t PopupCursorIndex = 0;
+  // The popup opened last.
+  std::optional<TChartPopup> LastPopup;
 
   QScrollBar* VScrollBar;
   QScrollBar* HScrollBar;
@@ -243,6 +305,27 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void FitAllCharts();
   void ResetState();
   void PlaceControls();
+  // Drops the mouse state's references into items about to be freed.
+  void ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items);
+  // Mouse helpers (Editor1Mouse.cpp).
+  bool MouseActive() const;
+  void UpdateHoverZone(std::int32_t x, std::int32_t y);
+  void TrackHint(TPlottedWave* wave);
+  void DragMove(std::int32_t x, std::int32_t y);
+  void DragRelease(std::int32_t x, std::int32_t y);
+  void StartCursorDrag(std::int32_t index, std::int32_t x, std::int32_t remembered);
+  void MoveCursorDrag(std::int32_t x);
+  void StartLabelDrag(TPlottedWave* wave, TWaveCell* plot, const TRect& box, std::int32_t x, std::int32_t y);
+  void ReleaseAllCellsLabelDrag();
+  void ReleasePagedLabelDrag(std::int32_t x, std::int32_t y);
+  void ReleaseTableRowDrag(std::int32_t x, std::int32_t y);
+  void StartZoomBox(std::int32_t x, std::int32_t y);
+  void SelectAxisAt(std::int32_t x, std::int32_t y);
+  // Makes the plot at the page position of y active, redrawing both plots when that changes.
+  void ActivatePlotAt(std::int32_t y);
+  void RedrawPagedPlot(const TWaveCell* plot);
+  void DrawDragOutline();
+  void CancelDrag();
 
   QPointer<TSimDataPanel> Panel;
   TChartSurface* Surface;

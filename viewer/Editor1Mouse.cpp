@@ -1,16 +1,1145 @@
 // How the data window answers the mouse: hover zones, drags, clicks, the wheel, double clicks
 // and the popup menus; and the cursor, selection and zoom operations they share.
 
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <span>
+
 #include "Editor1.h"
+#include "Panel1.h"
+#include "framework/RT_API.h"
+#include "platform/Modal.h"
+#include "waveform/ChartLines.h"
 
 namespace korvel {
+namespace {
 
-// Not built yet: each accepts its command and changes nothing.
-void TSimDataWindow::SelectWave(TPlottedWave*, bool) {}
-void TSimDataWindow::SelectPlot(TWaveCell*, bool) {}
-void TSimDataWindow::PlaceCursor(std::int32_t, TPlottedWave*) {}
-void TSimDataWindow::CursorOff(std::int32_t) {}
-void TSimDataWindow::StepCursor(std::int32_t) {}
-void TSimDataWindow::Zoom(bool, bool) {}
+using halvane::platform::PenMode;
+using halvane::platform::PenStyle;
+
+// What lies under the pointer (HoverZone).
+enum : std::int32_t {
+  hzCursorHandle = 0,
+  hzStackedLabel = 1,
+  hzPagedLabel = 2,
+  hzTableRow = 3,
+  hzPlotEdge = 4,
+  hzAxisStrip = 6,
+  hzChartTitle = 7,
+  hzPlotTitle = 8,
+  hzXAxis = 9,
+  hzPlotButtons = 10,
+  hzNothing = 11,
+};
+
+// The drag in progress (DragState).
+enum : std::int32_t {
+  dsCursor = 0,
+  dsStackedLabel = 1,
+  dsPagedLabel = 2,
+  dsTableRow = 3,
+  dsPlotHeight = 4,
+  dsZoomBox = 5,
+  dsPlotPointer = 10,
+  dsNone = 11,
+};
+
+// Lengths in mils of what the chart draws and the mouse grabs.
+constexpr std::int32_t kLabelGapX = 100;        // plot right (or chart left) to the wave labels
+constexpr std::int32_t kLabelRowHeight = 160;   // one wave label
+constexpr std::int32_t kSymbolRoom = 84;        // a wave symbol before its label
+constexpr std::int32_t kStackedLabelTop = 42;   // first label below a stacked plot's top
+constexpr std::int32_t kStackedLabelHeight = 110;
+constexpr std::int32_t kHandleLeft = 52, kHandleRight = 105;  // a cursor handle around its X
+constexpr std::int32_t kEdgeReach = 20;         // a plot's bottom edge can be grabbed this near
+constexpr std::int32_t kLowestPlot = 310;
+constexpr std::int32_t kSmallestZoom = 31;      // a smaller box is a click
+constexpr std::int32_t kRowFrameHeight = 212;   // a table row's frame while dragged
+constexpr std::int32_t kButtonColumn = 150;     // the plot buttons of the paged view
+constexpr std::int32_t kTitleTop = 60;
+constexpr std::int32_t kPlotTitleAbove = 225;
+constexpr std::int32_t kXAxisAbove = 80;        // the X-axis area starts this far above a plot's bottom
+constexpr std::int32_t kStackedXAxisRoom = 155;
+
+bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top, std::int32_t right,
+            std::int32_t bottom) {
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+bool Inside(std::int32_t x, std::int32_t y, const TRect& r) { return Inside(x, y, r.Left, r.Top, r.Right, r.Bottom); }
+
+bool PagedView(const TWaveChart& chart) { return !chart.IsTable && chart.LimitsVisiblePlots(); }
+
+TChartCursor& CursorOf(TWaveChart& chart, std::int32_t index) { return index == 1 ? chart.CursorB : chart.CursorA; }
+
+// The stacked view's plots from the top plot on.
+std::vector<TWaveCell*> CellsFromTop(const TWaveChart& chart) {
+  std::vector<TWaveCell*> cells;
+  bool fromTop = false;
+  for (const auto& cell : chart.Cells) {
+    fromTop = fromTop || cell.get() == chart.TopCell;
+    if (fromTop) cells.push_back(cell.get());
+  }
+  return cells;
+}
+
+// Calls `visit(plot, position)` for each plot on the page after laying it out; a true answer
+// stops the walk and leaves that plot's layout in the chart.
+template <class Visit>
+bool ForEachPagedPlot(TWaveChart& chart, Visit visit) {
+  for (std::int32_t position = 0; position < chart.VisiblePlotCount(); ++position) {
+    TWaveCell* plot = chart.VisibleCell(position);
+    if (!plot) continue;
+    chart.LayoutPagedCell(chart.IndexOfCell(plot), position);
+    if (visit(*plot, position)) return true;
+  }
+  return false;
+}
+
+// The page position (not clamped) of a Y in the paged view; -1 without plots or room.
+std::int32_t PagePositionAt(const TWaveChart& chart, std::int32_t y) {
+  const std::int32_t count = chart.VisiblePlotCount();
+  const std::int32_t slot = count > 0 ? (chart.ChartHeight - chart.PagedPlotsTop()) / count : 0;
+  return slot > 0 ? (y - chart.PagedPlotsTop()) / slot : -1;
+}
+
+TWaveCell* PagedPlotAt(const TWaveChart& chart, std::int32_t y) {
+  const std::int32_t position = PagePositionAt(chart, y);
+  return position >= 0 && position < chart.VisiblePlotCount() ? chart.VisibleCell(position) : nullptr;
+}
+
+struct TLabelHit {
+  TPlottedWave* Wave = nullptr;
+  TWaveCell* Plot = nullptr;
+  TRect Box;
+};
+
+// Label i of a plot's waves, axis by axis, whose box `boxOf(i)` holds the point.
+template <class BoxOf>
+TLabelHit LabelOfPlot(TWaveCell& plot, std::int32_t x, std::int32_t y, BoxOf boxOf) {
+  std::int32_t row = 0;
+  for (TPlottedWave* wave : plot.GetWaves()) {
+    const TRect box = boxOf(row++);
+    if (Inside(x, y, box)) return {wave, &plot, box};
+  }
+  return {};
+}
+
+TLabelHit PagedLabelAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  const std::int32_t widest = chart.MaxWaveNameWidth() + (chart.ShowWaveSymbols ? kSymbolRoom : 0);
+  TLabelHit hit;
+  ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
+    const TRect area = chart.PlotRect;
+    if (y < area.Top || y > area.Bottom) return false;
+    const std::int32_t left = area.Right + kLabelGapX;
+    hit = LabelOfPlot(plot, x, y, [&](std::int32_t row) {
+      const std::int32_t top = area.Top + kLabelRowHeight * row;
+      return TRect{left, top, left + widest, top + kLabelRowHeight};
+    });
+    return hit.Wave != nullptr;
+  });
+  return hit;
+}
+
+TLabelHit StackedLabelAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  const std::int32_t right = chart.MaxWaveNameWidth() + kLabelGapX;
+  for (TWaveCell* plot : CellsFromTop(chart)) {
+    if (!Inside(x, y, kLabelGapX, plot->Top, right, plot->Top + plot->Height)) continue;
+    const TLabelHit hit = LabelOfPlot(*plot, x, y, [&](std::int32_t row) {
+      const std::int32_t top = plot->Top + kStackedLabelTop + kLabelRowHeight * row;
+      return TRect{kLabelGapX, top, right, top + kStackedLabelHeight};
+    });
+    if (hit.Wave) return hit;
+  }
+  return {};
+}
+
+TLabelHit LabelAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  return PagedView(chart) ? PagedLabelAt(chart, x, y) : StackedLabelAt(chart, x, y);
+}
+
+// The index of the cursor whose handle holds the point, or -1.
+std::int32_t CursorHandleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  for (std::int32_t index : {0, 1}) {
+    const TChartCursor& cursor = CursorOf(chart, index);
+    if (!cursor.Wave) continue;
+    TRect box;
+    if (chart.LimitsVisiblePlots()) {
+      if (!chart.ActiveCell) continue;
+      const std::int32_t plot = chart.IndexOfCell(chart.FindCellOfWave(cursor.Wave));
+      const std::int32_t position = chart.VisiblePosition(plot);
+      if (plot < 0 || position < 0 || position >= chart.VisiblePlotCount()) continue;
+      chart.LayoutPagedCell(plot, position);
+      const std::int32_t at = cursor.XPos + chart.PlotRect.Left;
+      box = {at - kHandleLeft, chart.PlotRect.Top - 156, at + kHandleRight, chart.PlotRect.Top - 1};
+    } else {
+      if (!chart.TopCell) continue;
+      const std::int32_t at = cursor.XPos + chart.TopCell->Left;
+      box = {at - kHandleLeft, chart.TopCell->Top - 311, at + kHandleRight, chart.TopCell->Top - 156};
+    }
+    if (Inside(x, y, box)) return index;
+  }
+  return -1;
+}
+
+struct TAxisHit {
+  TWaveCell* Plot = nullptr;
+  std::int32_t Axis = -1;
+};
+
+// The Y-axis strip left of a paged plot; axis 0 lies nearest the plot.
+TAxisHit AxisStripAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  const std::int32_t band = chart.YLabelWidth() + kAxisBandExtra;
+  const std::int32_t label = chart.ShowAxisLabels ? chart.TextHeight("1") : 0;
+  TAxisHit hit;
+  ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
+    const TRect area = chart.PlotRect;
+    const auto axes = static_cast<std::int32_t>(plot.Axes.size());
+    for (std::int32_t j = 0; j < axes; ++j) {
+      const std::int32_t right = area.Left - j * band + 80 - j * label;
+      const std::int32_t left = area.Left - (j + 1) * band + (j + 1 < axes ? 80 : 0) - (j + 1) * label;
+      if (Inside(x, y, left, area.Top, right, area.Bottom)) {
+        hit = {&plot, j};
+        return true;
+      }
+    }
+    return false;
+  });
+  return hit;
+}
+
+bool ChartTitleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  halvane::platform::Canvas* canvas = chart.Canvas();
+  if (!canvas || !chart.ShowTitle || chart.Title.empty()) return false;
+  const halvane::platform::Font plain = canvas->font();
+  halvane::platform::Font bold = plain;
+  bold.bold = true;
+  canvas->setFont(bold);
+  const std::int32_t width = chart.TextWidth(chart.Title), height = chart.TextHeight(chart.Title);
+  canvas->setFont(plain);
+  const std::int32_t left = (chart.ChartWidth - width) / 2;
+  return Inside(x, y, left, kTitleTop, left + width, kTitleTop + height);
+}
+
+bool PlotTitleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  if (!chart.ShowPlotTitles) return false;
+  return ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
+    if (plot.Title.empty()) return false;
+    const TRect area = chart.PlotRect;
+    const std::int32_t width = chart.TextWidth(plot.Title), height = chart.TextHeight(plot.Title);
+    const std::int32_t left = (area.Right - area.Left - width) / 2 + area.Left;
+    const std::int32_t top = area.Top - kPlotTitleAbove - height + (chart.CellHasCursor(&plot) ? 0 : kCursorRoom);
+    return Inside(x, y, left, top, left + width, top + height);
+  });
+}
+
+bool XAxisAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  if (!chart.LimitsVisiblePlots()) {
+    const std::int32_t top = chart.CellsTop();
+    return y >= top - kStackedXAxisRoom && y <= top;
+  }
+  const std::int32_t labels = chart.XAxisLabelHeight();
+  return ForEachPagedPlot(chart, [&](TWaveCell&, std::int32_t) {
+    const TRect area = chart.PlotRect;
+    return Inside(x, y, area.Left, area.Bottom - kXAxisAbove, area.Right, area.Bottom + labels);
+  });
+}
+
+bool PlotButtonsAt(const TWaveChart& chart, std::int32_t x) {
+  return PagedView(chart) && x <= kButtonColumn && chart.VisiblePlotCount() > 1;
+}
+
+// A stacked plot whose bottom edge lies near the point; `edgeY` gets the edge.
+TWaveCell* PlotEdgeAt(const TWaveChart& chart, std::int32_t x, std::int32_t y, std::int32_t& edgeY) {
+  if (x < 0 || x > chart.ChartWidth) return nullptr;
+  for (TWaveCell* plot : CellsFromTop(chart)) {
+    const std::int32_t bottom = plot->Top + plot->Height;
+    if (std::abs(y - bottom) <= kEdgeReach) {
+      edgeY = bottom;
+      return plot;
+    }
+  }
+  return nullptr;
+}
+
+TWaveCell* PlotLabelAreaAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  for (TWaveCell* plot : CellsFromTop(chart))
+    if (Inside(x, y, 0, plot->Top, chart.LeftMargin, plot->Top + plot->Height)) return plot;
+  return nullptr;
+}
+
+TWaveCell* PlotBodyAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
+  for (TWaveCell* plot : CellsFromTop(chart))
+    if (Inside(x, y, plot->Left, plot->Top, plot->Left + plot->Width + chart.RightMargin, plot->Top + plot->Height))
+      return plot;
+  return nullptr;
+}
+
+// A stacked plot is on the drawing when it is the top plot or below it, above the chart's end.
+bool ShownInStack(const TWaveChart& chart, const TWaveCell* plot) {
+  return plot && chart.IndexOfCell(plot) >= chart.TopCellIndex() && plot->Top < chart.ChartHeight;
+}
+
+// ---- Popup menus ----------------------------------------------------------------------------
+
+// An item runs a command body with no parameters or one of the window's own handlers.
+struct TPopupItem {
+  const char* Caption;  // null: a separator
+  void (TSimDataWindow::*Body)(const char*) = nullptr;
+  void (TSimDataWindow::*Click)() = nullptr;
+};
+
+using TWindow = TSimDataWindow;
+constexpr TPopupItem kSeparator{nullptr};
+constexpr TPopupItem kCursorA{"Cursor A", nullptr, &TWindow::CursorAMenuItemClick};
+constexpr TPopupItem kCursorB{"Cursor B", nullptr, &TWindow::CursorBMenuItemClick};
+constexpr TPopupItem kCursorOff{"Cursor Off", nullptr, &TWindow::CursorOffMenuItemClick};
+constexpr TPopupItem kDeletePlot{"Delete Plot", nullptr, &TWindow::DeleteCellMenuItemClick};
+constexpr TPopupItem kEditWave{"Edit Wave", &TWindow::EditWaveform};
+constexpr TPopupItem kEditWaveDialog{"Edit Wave...", &TWindow::EditWaveform};
+constexpr TPopupItem kRemoveWave{"Remove Wave", &TWindow::RemoveWave};
+constexpr TPopupItem kFormatWave{"Format Wave", &TWindow::FormatWave};
+constexpr TPopupItem kAddWaveToPlot{"Add Wave To Plot...", &TWindow::AddWaveToPlot};
+constexpr TPopupItem kAddWave{"Add Wave...", &TWindow::AddWaveToPlot};
+constexpr TPopupItem kPlotOptions{"Plot Options...", &TWindow::PlotSettings};
+constexpr TPopupItem kFitWaveforms{"Fit Waveforms", &TWindow::FitWaveforms};
+constexpr TPopupItem kChartOptions{"Chart Options...", &TWindow::ChartSettings};
+constexpr TPopupItem kDocumentOptions{"Document Options...", &TWindow::SetupDocumentOptions};
+constexpr TPopupItem kAddPlot{"Add Plot", &TWindow::AddPlot};
+constexpr TPopupItem kAddPlotDialog{"Add Plot...", &TWindow::AddPlot};
+constexpr TPopupItem kRemoveAxis{"Remove Axis", &TWindow::RemoveYAxis};
+constexpr TPopupItem kFormatAxis{"Format Axis", &TWindow::YAxisSettings};
+
+constexpr TPopupItem kWaveLabelItems[] = {kCursorA, kCursorB, kSeparator, kEditWave, kRemoveWave, kFormatWave};
+constexpr TPopupItem kCursorItems[] = {kCursorOff};
+constexpr TPopupItem kCellLabelAreaItems[] = {kAddWaveToPlot, kDeletePlot, kSeparator, kPlotOptions};
+constexpr TPopupItem kCellBodyItems[] = {kAddWaveToPlot, kDeletePlot,    kSeparator,       kFitWaveforms,
+                                         kSeparator,     kChartOptions, kDocumentOptions};
+constexpr TPopupItem kStackedBackgroundItems[] = {kAddPlot, kFitWaveforms, kSeparator, kChartOptions,
+                                                  kDocumentOptions};
+constexpr TPopupItem kPagedBackgroundItems[] = {kAddPlotDialog, kAddWaveToPlot, kDeletePlot,
+                                                kSeparator,     kFitWaveforms,  kSeparator,
+                                                kPlotOptions,   kChartOptions,  kDocumentOptions};
+constexpr TPopupItem kAxisItems[] = {kRemoveAxis, kFormatAxis};
+constexpr TPopupItem kTableWaveItems[] = {kEditWaveDialog, kRemoveWave};
+constexpr TPopupItem kTableBackgroundItems[] = {kAddWave, kSeparator, kChartOptions, kDocumentOptions};
+
+struct TPopupMenuLayout {
+  const char* Name;
+  std::span<const TPopupItem> Items;
+};
+
+TPopupMenuLayout PopupMenuLayout(TChartPopup kind) {
+  switch (kind) {
+    case TChartPopup::AllCellsViewWaveLabel: return {"AllCellsViewWaveLabelPopup", kWaveLabelItems};
+    case TChartPopup::SingleCellViewWaveLabel: return {"SingleCellViewWaveLabelPopup", kWaveLabelItems};
+    case TChartPopup::MeasurementCursor: return {"MeasurementCursorPopup", kCursorItems};
+    case TChartPopup::AllCellsViewCellLabelArea: return {"AllCellsViewCellLabelAreaPopup", kCellLabelAreaItems};
+    case TChartPopup::AllCellsViewCellBody: return {"AllCellsViewCellBodyPopup", kCellBodyItems};
+    case TChartPopup::AllCellsViewBackground: return {"AllCellsViewBackgroundPopup", kStackedBackgroundItems};
+    case TChartPopup::SingleCellViewBackground: return {"SingleCellViewBackgroundPopup", kPagedBackgroundItems};
+    case TChartPopup::SingleCellViewAxis: return {"SingleCellViewAxisPopup", kAxisItems};
+    case TChartPopup::TableViewWave: return {"TableViewWavePopup", kTableWaveItems};
+    case TChartPopup::TableViewBackground: return {"TableViewBackgroundPopup", kTableBackgroundItems};
+  }
+  return {"", {}};
+}
+
+}  // namespace
+
+// ---- Mouse messages --------------------------------------------------------------------------
+
+bool TSimDataWindow::MouseActive() const { return ActiveChart && ActiveChart->Canvas(); }
+
+void TSimDataWindow::ChartMouseMove(std::int32_t x, std::int32_t y) {
+  if (!MouseActive()) return;
+  if (DragState == dsNone)
+    UpdateHoverZone(x, y);
+  else
+    DragMove(x, y);
+}
+
+void TSimDataWindow::UpdateHoverZone(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  std::int32_t zone = hzNothing;
+  std::int32_t edgeY = 0;
+  if (chart.IsTable) {
+    TRect row;
+    if (chart.TableRowAt(x, y, row)) zone = hzTableRow;
+  } else if (chart.LimitsVisiblePlots()) {
+    const TLabelHit label = PagedLabelAt(chart, x, y);
+    if (chart.ActiveCell) TrackHint(label.Wave);
+    if (label.Wave)
+      zone = hzPagedLabel;
+    else if (CursorHandleAt(chart, x, y) >= 0)
+      zone = hzCursorHandle;
+    else if (AxisStripAt(chart, x, y).Plot)
+      zone = hzAxisStrip;
+    else if (ChartTitleAt(chart, x, y))
+      zone = hzChartTitle;
+    else if (PlotTitleAt(chart, x, y))
+      zone = hzPlotTitle;
+    else if (XAxisAt(chart, x, y))
+      zone = hzXAxis;
+    else if (PlotButtonsAt(chart, x))
+      zone = hzPlotButtons;
+  } else {
+    const TLabelHit label = StackedLabelAt(chart, x, y);
+    if (!chart.Streaming) TrackHint(label.Wave);
+    if (PlotEdgeAt(chart, x, y, edgeY))
+      zone = hzPlotEdge;
+    else if (label.Wave)
+      zone = hzStackedLabel;
+    else if (CursorHandleAt(chart, x, y) >= 0)
+      zone = hzCursorHandle;
+    else if (ChartTitleAt(chart, x, y))
+      zone = hzChartTitle;
+    else if (XAxisAt(chart, x, y))
+      zone = hzXAxis;
+  }
+  HoverZone = zone;
+  if (zone == hzPlotEdge)
+    setCursor(Qt::SplitVCursor);
+  else if (zone == hzPlotButtons || zone == hzNothing)
+    unsetCursor();
+  else
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TSimDataWindow::TrackHint(TPlottedWave* wave) {
+  if (wave == HintWave) return;
+  const bool hadHint = HintWave && !HintWave->Hint.empty();
+  if (wave && !wave->Hint.empty()) {
+    if (!hadHint) rt::PushStatusBar();
+    rt::SetStatusBarText(2, wave->Hint);
+  } else if (hadHint) {
+    rt::SetStatusBarText(2, "");
+    rt::PopStatusBar();
+  }
+  HintWave = wave;
+}
+
+void TSimDataWindow::ResetHoverCursor() {
+  if (DragState != dsNone || HoverZone == hzNothing) return;
+  HoverZone = hzNothing;
+  unsetCursor();
+}
+
+void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
+  if (!MouseActive()) return;
+  TWaveChart& chart = *ActiveChart;
+  // The zone is that of the press itself, even when no move came before it.
+  if (DragState == dsNone) UpdateHoverZone(x, y);
+  std::int32_t remembered = -1;
+  TChartCursor& grabbed = CursorOf(chart, DragCursorIndex);
+  if (grabbed.Selected) {
+    chart.DrawCursor(DragCursorIndex);
+    grabbed.Selected = false;
+    chart.DrawCursor(DragCursorIndex);
+    remembered = DragCursorIndex;
+  }
+  TRect row;
+  std::int32_t edgeY = 0;
+  switch (HoverZone) {
+    case hzCursorHandle:
+      if (const std::int32_t index = CursorHandleAt(chart, x, y); index >= 0) StartCursorDrag(index, x, remembered);
+      return;
+    case hzStackedLabel:
+    case hzPagedLabel:
+      if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) {
+        DragState = HoverZone;
+        StartLabelDrag(label.Wave, label.Plot, label.Box, x, y);
+      }
+      return;
+    case hzTableRow:
+      if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
+        DragState = dsTableRow;
+        DragWave = wave;
+        DragRect = row;
+        DrawDragOutline();
+      }
+      return;
+    case hzPlotEdge:
+      if (TWaveCell* plot = PlotEdgeAt(chart, x, y, edgeY)) {
+        DragState = dsPlotHeight;
+        DragCell = plot;
+        DragLineY = edgeY;
+        LastMouseX = x;
+        LastMouseY = y;
+        DrawDragOutline();
+      }
+      return;
+    case hzAxisStrip:
+      SelectAxisAt(x, y);
+      return;
+    case hzPlotButtons:
+      ActivatePlotAt(y);
+      DragState = dsPlotPointer;
+      return;
+    default:
+      break;
+  }
+  if (chart.IsTable) return;
+  if (!chart.LimitsVisiblePlots()) {
+    if (TWaveCell* plot = PlotLabelAreaAt(chart, x, y)) {
+      SelectPlot(plot, true);
+      return;
+    }
+    if (TWaveCell* plot = PlotBodyAt(chart, x, y)) SelectPlot(plot, true);
+  }
+  StartZoomBox(x, y);
+}
+
+void TSimDataWindow::ChartLeftButtonUp(std::int32_t x, std::int32_t y) {
+  if (MouseActive() && DragState != dsNone) DragRelease(x, y);
+  // A drag ends with the button even when its chart went away meanwhile.
+  DragState = dsNone;
+}
+
+void TSimDataWindow::StartCursorDrag(std::int32_t index, std::int32_t x, std::int32_t remembered) {
+  LastMouseX = x;
+  DragState = dsCursor;
+  DragCursorIndex = index;
+  // A second click on the selected cursor's handle leaves it unselected.
+  if (index != remembered) CursorOf(*ActiveChart, index).Selected = true;
+}
+
+void TSimDataWindow::MoveCursorDrag(std::int32_t x) {
+  TWaveChart& chart = *ActiveChart;
+  TChartCursor& cursor = CursorOf(chart, DragCursorIndex);
+  cursor.Selected = false;
+  TWaveCell* plot = cursor.Wave ? chart.FindCellOfWave(cursor.Wave) : nullptr;
+  if (!plot) return;
+  const bool paged = chart.LimitsVisiblePlots();
+  const std::int32_t left = paged ? chart.PlotRect.Left : plot->Left;
+  const std::int32_t width = paged ? chart.PlotWidth : plot->Width;
+  const std::int32_t position = x - std::clamp(LastMouseX, left, left + width) + cursor.XPos;
+  if (position >= 0 && position <= width && position != cursor.XPos && width != 0) {
+    chart.DrawCursor(DragCursorIndex);
+    cursor.XVal = chart.XMin + chart.XOffset + double(position) / width * (chart.XDivisions * chart.XDivSize);
+    cursor.YVal = cursor.Wave->ValueAt(cursor.XVal);
+    chart.DrawCursor(DragCursorIndex);
+  }
+  if (Panel) Panel->UpdateCursorReadouts(ActiveChart);
+  LastMouseX = x;
+  ShowBackBitmap();
+  Modified = true;
+}
+
+void TSimDataWindow::StartLabelDrag(TPlottedWave* wave, TWaveCell* plot, const TRect& box, std::int32_t x,
+                                    std::int32_t y) {
+  DragWave = wave;
+  DragSourceCell = plot;
+  LastMouseX = x;
+  LastMouseY = y;
+  DragRect = {box.Left - 2, box.Top, box.Right - 2, box.Bottom};
+  DrawDragOutline();
+}
+
+void TSimDataWindow::DrawDragOutline() {
+  TWaveChart& chart = *ActiveChart;
+  halvane::platform::Canvas* canvas = chart.Canvas();
+  if (!canvas) return;
+  // XOR in the background's complement shows the foreground colour and erases itself when
+  // drawn again.
+  const halvane::platform::Pen pen = canvas->pen();
+  canvas->setPen({static_cast<halvane::platform::Color>(chart.ForegroundColor ^ chart.BackgroundColor), 1,
+                  PenStyle::Dot, PenMode::Xor});
+  TDrawingCanvas& drawing = chart.DrawingCanvas();
+  switch (DragState) {
+    case dsPlotHeight:
+      drawing.DrawStyledLine(0, DragLineY, chart.ChartWidth, DragLineY, PenStyle::Dot);
+      break;
+    case dsZoomBox:
+      drawing.DrawFrame(MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY), PenStyle::Dot);
+      break;
+    default:
+      drawing.DrawFrame(DragRect, PenStyle::Dot);
+      break;
+  }
+  canvas->setPen(pen);
+}
+
+void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  switch (DragState) {
+    case dsCursor:
+      MoveCursorDrag(x);
+      return;
+    case dsStackedLabel:
+    case dsPagedLabel: {
+      DrawDragOutline();
+      const std::int32_t dx = DragState == dsPagedLabel ? x - LastMouseX : 0, dy = y - LastMouseY;
+      DragRect = {DragRect.Left + dx, DragRect.Top + dy, DragRect.Right + dx, DragRect.Bottom + dy};
+      break;
+    }
+    case dsTableRow:
+      DrawDragOutline();
+      DragRect.Top = y;
+      DragRect.Bottom = y + kRowFrameHeight;
+      break;
+    case dsPlotHeight: {
+      const std::int32_t dy = y - LastMouseY;
+      if (!DragCell || DragLineY + dy - DragCell->Top < kLowestPlot) return;
+      DrawDragOutline();
+      DragLineY += dy;
+      break;
+    }
+    case dsZoomBox:
+      DrawDragOutline();
+      break;
+    case dsPlotPointer:
+      setCursor(Qt::DragMoveCursor);
+      chart.TrackCellPointer(y);
+      ShowBackBitmap();
+      return;
+    default:
+      return;
+  }
+  LastMouseX = x;
+  LastMouseY = y;
+  DrawDragOutline();
+  ShowBackBitmap();
+}
+
+void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  switch (DragState) {
+    case dsCursor: {
+      // Still selected: the cursor was clicked, not moved, and shows that with a thick pen.
+      TChartCursor& cursor = CursorOf(chart, DragCursorIndex);
+      if (!cursor.Selected) return;
+      cursor.Selected = false;
+      chart.DrawCursor(DragCursorIndex);
+      cursor.Selected = true;
+      chart.DrawCursor(DragCursorIndex);
+      ShowBackBitmap();
+      return;
+    }
+    case dsStackedLabel:
+      ReleaseAllCellsLabelDrag();
+      return;
+    case dsPagedLabel:
+      ReleasePagedLabelDrag(x, y);
+      return;
+    case dsTableRow:
+      ReleaseTableRowDrag(x, y);
+      return;
+    case dsPlotHeight:
+      DrawDragOutline();
+      if (DragCell) DragCell->Height = DragLineY - DragCell->Top;
+      InvalidateChart();
+      Modified = true;
+      return;
+    case dsZoomBox: {
+      DrawDragOutline();
+      ShowBackBitmap();
+      const TRect box = MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY);
+      if (box.Right - box.Left < kSmallestZoom || box.Bottom - box.Top < kSmallestZoom) return;
+      ZoomToRect(box, false, nullptr);
+      UpdateHScrollRange();
+      InvalidateChart();
+      Modified = true;
+      return;
+    }
+    case dsPlotPointer:
+      unsetCursor();
+      chart.TrackCellPointer(-1);
+      if (chart.MovePagedCell(y)) InvalidateChart();
+      ShowBackBitmap();
+      return;
+    default:
+      return;
+  }
+}
+
+void TSimDataWindow::ReleaseAllCellsLabelDrag() {
+  TWaveChart& chart = *ActiveChart;
+  DrawDragOutline();
+  ShowBackBitmap();
+  if (!DragWave) return;
+  TWaveCell* target = PlotLabelAreaAt(chart, DragRect.Left, DragRect.Top);
+  if (target && target == DragSourceCell) {
+    SelectWave(DragWave, true);
+    return;
+  }
+  // Dropped where no plot's label area lies: the wave gets a plot of its own at the end.
+  chart.MoveWave(DragWave, target);
+  InvalidateChart();
+  Modified = true;
+}
+
+void TSimDataWindow::ReleasePagedLabelDrag(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  DrawDragOutline();
+  if (chart.VisiblePlotCount() <= 0 || !DragWave) {
+    ShowBackBitmap();
+    return;
+  }
+  TWaveCell* target = PagedPlotAt(chart, y);
+  const TAxisHit strip = AxisStripAt(chart, x, y);
+  if (strip.Plot) strip.Plot->SelectAxis(strip.Axis);
+  if (target == DragSourceCell && !strip.Plot) {
+    SelectWave(DragWave, true);
+  } else if (target == DragSourceCell) {
+    // Added again to its own plot, the wave goes onto the axis just selected.
+    TWaveCell* active = chart.ActiveCell;
+    chart.ActiveCell = DragSourceCell;
+    if (std::unique_ptr<TPlottedWave> wave = chart.RemoveWave(DragWave, false, false))
+      chart.AddWave(std::move(wave), false, false, true);
+    chart.ActiveCell = active;
+  } else {
+    chart.MoveWave(DragWave, target);
+    if (target)
+      RedrawPagedPlot(target);
+    else
+      InvalidateChart();
+  }
+  RedrawPagedPlot(DragSourceCell);
+  ShowBackBitmap();
+  Modified = true;
+}
+
+void TSimDataWindow::ReleaseTableRowDrag(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  DrawDragOutline();
+  ShowBackBitmap();
+  TRect row;
+  TPlottedWave* under = chart.TableRowAt(x, y, row);
+  if (DragWave && under == DragWave)
+    chart.ActiveWave = chart.ActiveWave == DragWave ? nullptr : DragWave;
+  else if (DragWave)
+    chart.MoveTableWave(DragWave, y);
+  InvalidateChart();
+}
+
+void TSimDataWindow::StartZoomBox(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  TRect area;
+  if (chart.LimitsVisiblePlots()) {
+    if (chart.VisiblePlotCount() <= 0) return;
+    ActivatePlotAt(y);
+    chart.LayoutPagedCell(chart.ActiveCellIndex(), chart.ActivePagePosition);
+    area = chart.PlotRect;
+  } else {
+    if (!chart.TopCell) return;
+    area = {chart.TopCell->Left, chart.CellsTop(), chart.TopCell->Left + chart.TopCell->Width, chart.CellsTop()};
+    for (const TWaveCell* plot : CellsFromTop(chart))
+      if (plot->Top < chart.ChartHeight) area.Bottom = std::min(plot->Top + plot->Height, chart.ChartHeight);
+  }
+  if (!Inside(x, y, area)) return;
+  DragState = dsZoomBox;
+  ZoomStartX = LastMouseX = x;
+  ZoomStartY = LastMouseY = y;
+}
+
+void TSimDataWindow::ActivatePlotAt(std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  const std::int32_t count = chart.VisiblePlotCount();
+  if (count <= 0) return;
+  // Above the first slot or below the last the nearest plot is meant, never none.
+  const std::int32_t position = std::clamp(PagePositionAt(chart, y), 0, count - 1);
+  TWaveCell* previous = chart.ActiveCell;
+  if (!chart.SelectPagePosition(position)) return;
+  RedrawPagedPlot(chart.ActiveCell);
+  RedrawPagedPlot(previous);
+  ShowBackBitmap();
+}
+
+void TSimDataWindow::RedrawPagedPlot(const TWaveCell* plot) {
+  TWaveChart& chart = *ActiveChart;
+  const std::int32_t index = chart.IndexOfCell(plot);
+  const std::int32_t position = chart.VisiblePosition(index);
+  if (index >= 0 && position >= 0 && position < chart.VisiblePlotCount()) chart.DrawPagedCell(index, position, true);
+}
+
+void TSimDataWindow::SelectAxisAt(std::int32_t x, std::int32_t y) {
+  TWaveChart& chart = *ActiveChart;
+  const TAxisHit strip = AxisStripAt(chart, x, y);
+  if (!strip.Plot) return;
+  TWaveCell* previous = chart.ActiveCell;
+  strip.Plot->SelectAxis(strip.Axis);
+  if (chart.SelectPagePosition(chart.VisiblePosition(chart.IndexOfCell(strip.Plot)))) RedrawPagedPlot(chart.ActiveCell);
+  RedrawPagedPlot(previous);
+  ShowBackBitmap();
+  Modified = true;
+}
+
+void TSimDataWindow::CancelDrag() {
+  if (DragState == dsPlotPointer)
+    ActiveChart->TrackCellPointer(-1);
+  else if (DragState != dsCursor)
+    DrawDragOutline();
+  ShowBackBitmap();
+  DragState = dsNone;
+}
+
+void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
+  if (!MouseActive()) return;
+  TWaveChart& chart = *ActiveChart;
+  TChartCursor& grabbed = CursorOf(chart, DragCursorIndex);
+  if (grabbed.Selected) {
+    chart.DrawCursor(DragCursorIndex);
+    grabbed.Selected = false;
+    chart.DrawCursor(DragCursorIndex);
+    ShowBackBitmap();
+  }
+  if (DragState != dsNone) {
+    CancelDrag();
+    return;
+  }
+  if (chart.IsTable) {
+    TRect row;
+    if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
+      PopupWave = wave;
+      chart.ActiveWave = wave;
+      InvalidateChart();
+      PopupAt(TChartPopup::TableViewWave, x, y);
+    } else {
+      PopupAt(TChartPopup::TableViewBackground, x, y);
+    }
+    return;
+  }
+  const bool paged = chart.LimitsVisiblePlots();
+  if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) {
+    PopupWave = label.Wave;
+    if (!paged) PopupCell = label.Plot;
+    SelectWave(label.Wave, false);
+    PopupAt(paged ? TChartPopup::SingleCellViewWaveLabel : TChartPopup::AllCellsViewWaveLabel, x, y);
+    return;
+  }
+  if (paged) {
+    if (AxisStripAt(chart, x, y).Plot) {
+      SelectAxisAt(x, y);
+      PopupAt(TChartPopup::SingleCellViewAxis, x, y);
+    } else if (const std::int32_t index = CursorHandleAt(chart, x, y); index >= 0) {
+      PopupCursorIndex = index;
+      PopupAt(TChartPopup::MeasurementCursor, x, y);
+    } else {
+      ActivatePlotAt(y);
+      PopupCell = chart.ActiveCell;
+      PopupAt(TChartPopup::SingleCellViewBackground, x, y);
+    }
+    return;
+  }
+  if (TWaveCell* plot = PlotLabelAreaAt(chart, x, y)) {
+    PopupCell = plot;
+    SelectPlot(plot, false);
+    PopupAt(TChartPopup::AllCellsViewCellLabelArea, x, y);
+  } else if (TWaveCell* body = PlotBodyAt(chart, x, y)) {
+    PopupCell = body;
+    SelectPlot(body, false);
+    PopupAt(TChartPopup::AllCellsViewCellBody, x, y);
+  } else if (const std::int32_t index = CursorHandleAt(chart, x, y); index >= 0) {
+    PopupCursorIndex = index;
+    PopupAt(TChartPopup::MeasurementCursor, x, y);
+  } else {
+    SelectPlot(nullptr, false);
+    PopupAt(TChartPopup::AllCellsViewBackground, x, y);
+  }
+}
+
+TChartBodyCall TSimDataWindow::DoubleClickCall() const {
+  switch (HoverZone) {
+    case hzAxisStrip: return {&TSimDataWindow::YAxisSettings, ""};
+    case hzChartTitle: return {&TSimDataWindow::ChartSettings, "Title"};
+    case hzXAxis: return {&TSimDataWindow::ChartSettings, "Axis"};
+    case hzPlotTitle: return {&TSimDataWindow::PlotSettings, "Title"};
+    case hzStackedLabel:
+    case hzPagedLabel:
+    case hzTableRow: return {};
+    default:
+      if (ActiveChart && PagedView(*ActiveChart)) return {&TSimDataWindow::PlotSettings, ""};
+      return {};
+  }
+}
+
+void TSimDataWindow::ChartDoubleClick(std::int32_t x, std::int32_t y) {
+  if (!MouseActive()) return;
+  TWaveChart& chart = *ActiveChart;
+  TRect row;
+  if (HoverZone == hzStackedLabel || HoverZone == hzPagedLabel) {
+    if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) FormatWaveDialog(label.Wave);
+  } else if (HoverZone == hzTableRow) {
+    if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
+      chart.ActiveWave = wave;
+      EditWaveform("");
+    }
+  } else if (const TChartBodyCall call = DoubleClickCall(); call.Body) {
+    (this->*call.Body)(call.Parameters);
+  }
+}
+
+void TSimDataWindow::FormMouseWheelDown() {
+  if (VScrollBar->value() < VScrollBar->maximum()) VScrollBar->setValue(VScrollBar->value() + 1);
+}
+
+void TSimDataWindow::FormMouseWheelUp() {
+  if (VScrollBar->value() > VScrollBar->minimum()) VScrollBar->setValue(VScrollBar->value() - 1);
+}
+
+void TSimDataWindow::ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items) {
+  for (TPlottedWave** wave : {&DragWave, &PopupWave})
+    if (*wave && items.CoversWave(chart, *wave)) *wave = nullptr;
+  for (TWaveCell** plot : {&DragSourceCell, &DragCell, &PopupCell})
+    if (*plot && items.CoversCell(*plot)) *plot = nullptr;
+}
+
+// ---- Selection and cursors -------------------------------------------------------------------
+
+void TSimDataWindow::SelectWave(TPlottedWave* wave, bool toggle) {
+  if (!ActiveChart || ActiveChart->Cells.empty()) return;
+  TWaveChart& chart = *ActiveChart;
+  TWaveCell* plot = wave ? chart.FindCellOfWave(wave) : nullptr;
+  if (chart.LimitsVisiblePlots()) {
+    if (wave == chart.ActiveWave && toggle) {
+      chart.ActiveWave = nullptr;
+    } else {
+      TWaveCell* previous = chart.ActiveWave ? chart.FindCellOfWave(chart.ActiveWave) : nullptr;
+      if (previous && previous != plot) {
+        chart.ActiveWave = nullptr;
+        RedrawPagedPlot(previous);
+      }
+      chart.ActiveWave = wave;
+      if (plot) plot->SelectAxisOfWave(wave);
+    }
+    RedrawPagedPlot(plot);
+  } else {
+    if (wave && chart.ActiveCell) {
+      chart.ActiveCell->DrawFrame(chart.BackgroundColor);
+      chart.ActiveCell = nullptr;
+    }
+    TWaveCell* previous = chart.ActiveWave ? chart.FindCellOfWave(chart.ActiveWave) : nullptr;
+    chart.ActiveWave = wave == chart.ActiveWave && toggle ? nullptr : wave;
+    if (plot) plot->SelectAxisOfWave(wave);
+    NeedsFullRedraw = true;
+    chart.DrawCursors();
+    if (plot && chart.IndexOfCell(plot) < chart.TopCellIndex()) {
+      chart.TopCell = plot;
+      InvalidateChart();
+    } else {
+      for (TWaveCell* shown : {previous, plot == previous ? nullptr : plot})
+        if (ShownInStack(chart, shown))
+          shown->PaintWaves(true, shown == chart.ActiveCell, true, chart.DrawingCanvas());
+      chart.DrawCursors();
+    }
+  }
+  if (Panel) Panel->UpdateWaveMeasurements(ActiveChart);
+  ShowBackBitmap();
+  Modified = true;
+}
+
+void TSimDataWindow::SelectPlot(TWaveCell* plot, bool toggle) {
+  if (!ActiveChart) return;
+  TWaveChart& chart = *ActiveChart;
+  TWaveCell* previous = chart.ActiveCell;
+  if (previous) previous->DrawFrame(chart.BackgroundColor);
+  if (chart.ActiveWave) {
+    SelectWave(nullptr, true);
+    chart.ActiveWave = nullptr;
+  }
+  chart.ActiveCell = plot == previous && toggle ? nullptr : plot;
+  if (chart.ActiveCell) chart.ActiveCell->DrawFrame(chart.ForegroundColor);
+  ShowBackBitmap();
+  Modified = true;
+}
+
+void TSimDataWindow::PlaceCursor(std::int32_t cursorIndex, TPlottedWave* wave) {
+  if (!ActiveChart) return;
+  TWaveChart& chart = *ActiveChart;
+  TChartCursor& cursor = CursorOf(chart, cursorIndex);
+  const TChartCursor& other = CursorOf(chart, 1 - cursorIndex);
+  if (cursor.Wave) chart.DrawCursor(cursorIndex);
+  cursor.Wave = wave;
+  Modified = true;
+  if (!wave) return;
+  const double left = chart.XMin + chart.XOffset;
+  const double right = left + chart.XDivisions * chart.XDivSize;
+  cursor.XVal = std::clamp(cursor.XVal, std::min(left, right), std::max(left, right));
+  // Two cursors on one X would hide each other.
+  if (other.Wave && other.XVal == cursor.XVal) cursor.XVal = cursor.XVal == left ? right : left;
+  cursor.YVal = wave->ValueAt(cursor.XVal);
+  if (Panel) Panel->UpdateCursorReadouts(ActiveChart);
+  chart.DrawCursor(cursorIndex);
+}
+
+void TSimDataWindow::CursorOff(std::int32_t cursorIndex) {
+  if (!ActiveChart) return;
+  TChartCursor& cursor = CursorOf(*ActiveChart, cursorIndex);
+  if (cursor.Wave) ActiveChart->DrawCursor(cursorIndex);
+  cursor.Wave = nullptr;
+  Modified = true;
+}
+
+void TSimDataWindow::StepCursor(std::int32_t direction) {
+  if (!ActiveChart) return;
+  TWaveChart& chart = *ActiveChart;
+  TChartCursor& cursor = CursorOf(chart, DragCursorIndex);
+  if (!cursor.Wave) return;
+  chart.DrawCursor(DragCursorIndex);
+  cursor.Wave->StepToPoint(cursor.XVal, direction);
+  cursor.YVal = cursor.Wave->ValueAt(cursor.XVal);
+  chart.DrawCursor(DragCursorIndex);
+  if (Panel) Panel->UpdateCursorReadouts(ActiveChart);
+  ShowBackBitmap();
+}
+
+// ---- Zoom ------------------------------------------------------------------------------------
+
+void TSimDataWindow::Zoom(bool zoomIn, bool atPointer) {
+  NeedsFullRedraw = true;
+  if (!ActiveChart || ActiveChart->Cells.empty()) return;
+  TWaveChart& chart = *ActiveChart;
+  const QPoint pointer = ChartArea()->mapFromGlobal(QCursor::pos());
+  const std::int32_t px = PixelsToMilsX(pointer.x()), py = PixelsToMilsY(pointer.y());
+  TWaveCell* plot = nullptr;
+  TRect area;
+  if (chart.LimitsVisiblePlots()) {
+    const std::int32_t count = chart.VisiblePlotCount();
+    const std::int32_t position = atPointer ? std::clamp(PagePositionAt(chart, py), 0, std::max(0, count - 1)) : 0;
+    plot = chart.VisibleCell(position);
+    if (!plot) return;
+    chart.LayoutPagedCell(chart.IndexOfCell(plot), position);
+    area = {chart.PlotRect.Left, chart.PlotRect.Top, chart.PlotRect.Left + chart.PlotWidth, chart.PlotRect.Bottom};
+  } else {
+    plot = chart.Cells.front().get();
+    area = {plot->Left, plot->Top, plot->Left + plot->Width, plot->Top + plot->Height};
+  }
+  if (chart.XDivisions == 0) return;
+  const double fx = zoomIn ? 0.5 : 1.4, fy = zoomIn ? 0.5 : 1.35;
+  const std::int32_t cx = atPointer ? px : area.Left + (area.Right - area.Left) / 2;
+  const std::int32_t cy = atPointer ? py : area.Top + (area.Bottom - area.Top) / 2;
+  const TRect box{cx - RoundToInt((cx - area.Left) * fx), cy - RoundToInt((cy - area.Top) * fy),
+                  cx + RoundToInt(fx * (area.Right - cx)), cy + RoundToInt(fy * (area.Bottom - cy))};
+  ZoomToRect(box, atPointer, plot);
+  UpdateHScrollRange();
+  InvalidateChart();
+  Modified = true;
+}
+
+void TSimDataWindow::ZoomToRect(const TRect& box, bool warp, TWaveCell* plot) {
+  if (!ActiveChart || ActiveChart->Cells.empty()) return;
+  TWaveChart& chart = *ActiveChart;
+  const bool paged = chart.LimitsVisiblePlots();
+  TWaveCell* target = plot ? plot : chart.ActiveCell;
+  std::int32_t left = 0, width = 0;
+  if (paged) {
+    left = chart.PlotRect.Left;
+    width = chart.PlotWidth;
+  } else {
+    left = chart.Cells.front()->Left;
+    width = chart.Cells.front()->Width;
+  }
+  const QPoint pointer = ChartArea()->mapFromGlobal(QCursor::pos());
+  std::int32_t px = PixelsToMilsX(pointer.x()), py = PixelsToMilsY(pointer.y());
+  if (width != 0) {
+    const double start = chart.XMin + chart.XOffset, span = chart.XDivisions * chart.XDivSize;
+    const auto valueAt = [&](std::int32_t x) { return start + double(x - left) / width * span; };
+    const double underPointer = valueAt(px);
+    const TNiceScale scale = NiceScale(10, valueAt(box.Left), valueAt(box.Right), false);
+    chart.XOffset = scale.Start - chart.XMin;
+    chart.XDivSize = std::clamp(scale.DivSize, 1e-24, 1e15);
+    chart.XDivisions = scale.Count;
+    px = left + chart.XValueToX(width, chart.XSpan(), underPointer);
+  }
+  if (paged && target) {
+    const TRect area = chart.PlotRect;
+    const std::int32_t height = std::max(1, area.Bottom - area.Top);
+    for (const auto& axis : target->Axes) {
+      const double lo = -axis->Offset - (axis->Divisions - RoundToInt(axis->Divisions / 2.0)) * axis->DivSize;
+      const double hi = lo + axis->Divisions * axis->DivSize;
+      if (lo == hi) continue;
+      const auto valueAt = [&](std::int32_t y) { return lo + (hi - lo) * (area.Bottom - y) / height; };
+      const double topValue = valueAt(box.Top), bottomValue = valueAt(box.Bottom), underPointer = valueAt(py);
+      const TNiceScale scale = NiceScale(10, bottomValue, topValue, true);
+      std::int32_t count = scale.Count;
+      const double roomAbove = scale.Start + count * scale.DivSize - topValue;
+      const double roomBelow = bottomValue - scale.Start;
+      // Two divisions more or fewer centre the zoomed range better than the fit alone.
+      if (scale.DivSize < roomAbove - roomBelow)
+        count = std::max(4, count - 2);
+      else if (scale.DivSize < roomBelow - roomAbove)
+        count = std::min(12, count + 2);
+      axis->SetScale(count, TRangeMax{scale.Start + count * scale.DivSize}, TRangeMin{scale.Start});
+      if (axis.get() == target->ActiveAxis)
+        py = area.Top + chart.AxisValueToY(*axis, TWaveChart::AxisSpan(*axis), underPointer);
+    }
+  }
+  if (warp) QCursor::setPos(ChartArea()->mapToGlobal(QPoint(MilsToPixelsX(px), MilsToPixelsY(py))));
+}
+
+// ---- Popup menus -----------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> TSimDataWindow::BuildPopup(TChartPopup kind) {
+  const TPopupMenuLayout layout = PopupMenuLayout(kind);
+  auto menu = std::make_unique<QMenu>();
+  menu->setObjectName(layout.Name);
+  for (const TPopupItem& item : layout.Items) {
+    if (!item.Caption) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(item.Caption));
+    connect(action, &QAction::triggered, this, [this, item] {
+      Guarded([&] {
+        if (item.Body)
+          (this->*item.Body)("");
+        else
+          (this->*item.Click)();
+      });
+    });
+  }
+  return menu;
+}
+
+void TSimDataWindow::PopupAt(TChartPopup kind, std::int32_t x, std::int32_t y) {
+  LastPopup = kind;
+  const std::unique_ptr<QMenu> menu = BuildPopup(kind);
+  if (const auto responder = halvane::platform::modalResponder()) {
+    halvane::platform::ModalDescription shown;
+    shown.caption = menu->objectName().toStdString();
+    shown.dialogType = "menu";
+    for (const QAction* action : menu->actions())
+      if (!action->isSeparator()) shown.buttons.push_back(action->text().toStdString());
+    const halvane::platform::ModalAnswer answer = responder->answer(shown);
+    if (answer.kind != halvane::platform::ModalAnswer::Kind::Button) return;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->text().toStdString() == answer.button) {
+        action->trigger();
+        return;
+      }
+    return;
+  }
+  menu->exec(ChartArea()->mapToGlobal(QPoint(MilsToPixelsX(x), MilsToPixelsY(y))));
+}
+
+void TSimDataWindow::CursorAMenuItemClick() {
+  PlaceCursor(0, PopupWave);
+  ShowBackBitmap();
+  if (ActiveChart && ActiveChart->LimitsVisiblePlots()) InvalidateChart();
+}
+
+void TSimDataWindow::CursorBMenuItemClick() {
+  PlaceCursor(1, PopupWave);
+  ShowBackBitmap();
+  if (ActiveChart && ActiveChart->LimitsVisiblePlots()) InvalidateChart();
+}
+
+void TSimDataWindow::CursorOffMenuItemClick() {
+  if (!ActiveChart) return;
+  CursorOff(PopupCursorIndex);
+  if (Panel) Panel->UpdateCursorReadouts(ActiveChart);
+  if (ActiveChart->LimitsVisiblePlots()) InvalidateChart();
+}
+
+void TSimDataWindow::DeleteCellMenuItemClick() {
+  if (!PopupCell) return;
+  RemovePlot(PopupCell, true);
+  PopupCell = nullptr;
+}
 
 }  // namespace korvel

@@ -33,7 +33,8 @@ class FakeHost final : public halvane::InterfacedObjectNoRef, public rt::IClient
   halvane::InterfacePtr<rt::IServerView> GetCurrentView() override { return currentView; }
   halvane::InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
   rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
-  halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override { return {}; }
+  rt::IGUIManager* guiManager = nullptr;
+  halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override { return guiManager; }
   // The one server module the host reports, under this name.
   halvane::InterfacePtr<rt::IServerModule> module;
   std::string moduleName;
