@@ -118,6 +118,14 @@ std::string TSimImplEditor::OptionalNamedParameter(std::string_view name, std::s
   return "?" + quoted + "|" + QuoteParameterName(keyword.empty() ? name : keyword) + "=@" + quoted + "|";
 }
 
+std::string TSimImplEditor::InitialConditions(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  std::string references;
+  for (const std::string& name : names)
+    references += (references.empty() ? "" : ", ") + ParameterReference(name, false);
+  return "?" + QuoteParameterName(names.front()) + "|IC=" + references + "|";
+}
+
 bool TSimImplEditor::RequireValue(const std::string& name, const std::string& value) {
   if (!value.empty()) return true;
   rt::ShowError("You must specify a value for \"" + name + "\".");
@@ -206,9 +214,9 @@ bool TSimImplEditor::CheckNumericEdit(QLineEdit* edit) {
 void TSimImplEditor::LayoutParameterRow(const std::string& caption, QLabel* label, QWidget* edit, QCheckBox* checkBox,
                                         QLabel* header, int row, int column) {
   if (!edit) return;
-  const TParameterRowLayout place = drevan::LayoutParameterRow(
-      row, column, checkBox != nullptr, header != nullptr, edit->height(), header ? header->height() : 0,
-      header ? header->width() : 0);
+  const TParameterRowLayout place =
+      drevan::LayoutParameterRow(row, column, checkBox != nullptr, header != nullptr, edit->height(),
+                                 header ? header->height() : 0, header ? header->width() : 0);
   edit->setGeometry(place.EditLeft, place.EditTop, place.EditWidth, edit->height());
   if (label) {
     label->setText(qt(caption));
@@ -230,6 +238,11 @@ void TSimImplEditor::NotifyError() {
   if (OnError) OnError();
 }
 
+bool TBaseResistorImplEditorFrame::IsVariableSettingInRange(std::string_view setting) {
+  const double position = ParseSpiceNumber(setting);
+  return position >= 0 && position <= 1;
+}
+
 std::string TBaseDiodeImplEditorFrame::DiodeTemplateHead() { return DesignatorAndPins() + " @MODEL"; }
 
 // ---- TStandardParameterRows ------------------------------------------------------------------
@@ -247,35 +260,49 @@ TParameterRow EditRow(std::string name, int row, std::string defaultValue, bool 
 
 TParameterRow ComboRow(std::string name, int row, std::vector<std::string> items, bool isComponentParameter) {
   TParameterRow r = EditRow(std::move(name), row, {}, isComponentParameter, TValueCheck::None);
+  r.Control = TRowControl::ComboBox;
   r.ComboItems = std::move(items);
+  return r;
+}
+
+TParameterRow FrameOwnRow(std::string name, std::string defaultValue, bool isComponentParameter) {
+  TParameterRow r = EditRow(std::move(name), 0, std::move(defaultValue), isComponentParameter, TValueCheck::None);
+  r.Control = TRowControl::FrameOwn;
+  r.HasCheckBox = false;
   return r;
 }
 
 TStandardParameterRows::TStandardParameterRows(TSimImplEditor& frame, TStandardFrameForm form)
     : frame_(frame), form_(std::move(form)) {
   for (const TParameterRow& row : form_.Rows) {
-    TRowControls controls;
-    controls.Label = new QLabel(qt(row.Name), &frame_);
-    QWidget* value = nullptr;
-    if (row.ComboItems.empty()) {
-      value = controls.Edit = new QLineEdit(&frame_);
-    } else {
-      value = controls.ComboBox = new QComboBox(&frame_);
-      for (const std::string& item : row.ComboItems) controls.ComboBox->addItem(qt(item));
-    }
-    value->resize(kEditWidth, value->sizeHint().height());
-    if (row.Check != TValueCheck::None) value->installEventFilter(this);
-    if (row.HasCheckBox) controls.CheckBox = new QCheckBox(&frame_);
-    controls_.push_back(controls);
-    if (form_.HasHeader && row.HasCheckBox && row.Row > 0) {
-      if (headers_.size() < static_cast<std::size_t>(row.Column)) headers_.resize(static_cast<std::size_t>(row.Column));
-      QLabel*& header = headers_[static_cast<std::size_t>(row.Column - 1)];
-      if (!header) {
-        header = new QLabel(kComponentParameterCaption, &frame_);
-        header->adjustSize();
-      }
-    }
+    controls_.push_back(row.Control == TRowControl::FrameOwn ? TRowControls{} : CreateControls(row));
+    if (form_.HasHeader && row.HasCheckBox && row.Row > 0) AddHeader(row.Column);
   }
+  for (const TFixedLabel& fixed : form_.FixedLabels) fixedLabels_.push_back(new QLabel(qt(fixed.Caption), &frame_));
+}
+
+TStandardParameterRows::TRowControls TStandardParameterRows::CreateControls(const TParameterRow& row) {
+  TRowControls controls;
+  controls.Label = new QLabel(qt(row.Name), &frame_);
+  QWidget* value = nullptr;
+  if (row.Control == TRowControl::ComboBox) {
+    value = controls.ComboBox = new QComboBox(&frame_);
+    for (const std::string& item : row.ComboItems) controls.ComboBox->addItem(qt(item));
+  } else {
+    value = controls.Edit = new QLineEdit(&frame_);
+  }
+  value->resize(kEditWidth, value->sizeHint().height());
+  if (row.Check != TValueCheck::None) value->installEventFilter(this);
+  if (row.HasCheckBox) controls.CheckBox = new QCheckBox(&frame_);
+  return controls;
+}
+
+void TStandardParameterRows::AddHeader(int column) {
+  const auto index = static_cast<std::size_t>(column - 1);
+  if (headers_.size() <= index) headers_.resize(index + 1);
+  if (headers_[index]) return;
+  headers_[index] = new QLabel(kComponentParameterCaption, &frame_);
+  headers_[index]->adjustSize();
 }
 
 void TStandardParameterRows::LayoutControls() {
@@ -286,13 +313,16 @@ void TStandardParameterRows::LayoutControls() {
     TSimImplEditor::LayoutParameterRow(row.Name, controls.Label, ValueControl(controls), controls.CheckBox,
                                        Header(row.Column), row.Row, row.Column);
   }
+  for (std::size_t i = 0; i < fixedLabels_.size(); ++i)
+    fixedLabels_[i]->move(form_.FixedLabels[i].Left, form_.FixedLabels[i].Top);
 }
 
 void TStandardParameterRows::EnsureParameters() {
   std::string names;
   for (const TParameterRow& row : form_.Rows) names += row.Name + "\r";
   frame_.PruneParameters(names);
-  for (const TParameterRow& row : form_.Rows) frame_.AddDefaultParameter(row.Name, row.Default, row.IsComponentParameter);
+  for (const TParameterRow& row : form_.Rows)
+    frame_.AddDefaultParameter(row.Name, row.Default, row.IsComponentParameter);
 }
 
 void TStandardParameterRows::LoadControls() {
@@ -300,7 +330,7 @@ void TStandardParameterRows::LoadControls() {
     const TRowControls& controls = controls_[i];
     if (controls.ComboBox)
       frame_.LoadComboBox(form_.Rows[i].Name, controls.ComboBox, controls.CheckBox);
-    else
+    else if (controls.Edit)
       frame_.LoadEdit(form_.Rows[i].Name, controls.Edit, controls.CheckBox);
   }
 }
@@ -308,8 +338,8 @@ void TStandardParameterRows::LoadControls() {
 void TStandardParameterRows::StoreControls() {
   for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
     const TRowControls& controls = controls_[i];
-    const std::string value =
-        (controls.ComboBox ? controls.ComboBox->currentText() : controls.Edit->text()).toStdString();
+    if (!ValueControl(controls)) continue;
+    const std::string value = TextOf(controls);
     // Without a check box the parameter's place (component or model) is not the user's to change here.
     if (controls.CheckBox)
       frame_.StoreParameter(form_.Rows[i].Name, value, controls.CheckBox->isChecked());
@@ -335,6 +365,16 @@ QComboBox* TStandardParameterRows::ComboBox(std::string_view name) const {
 }
 QCheckBox* TStandardParameterRows::CheckBox(std::string_view name) const {
   return Control(name, &TRowControls::CheckBox);
+}
+
+std::string TStandardParameterRows::TextOf(const TRowControls& controls) {
+  if (controls.ComboBox) return controls.ComboBox->currentText().toStdString();
+  return controls.Edit ? controls.Edit->text().toStdString() : std::string();
+}
+
+std::string TStandardParameterRows::Text(std::string_view name) const {
+  const TRowControls* controls = Controls(name);
+  return controls ? TextOf(*controls) : std::string();
 }
 
 QLabel* TStandardParameterRows::Header(int column) const {

@@ -90,6 +90,9 @@ class TSimImplEditor : public QFrame {
   static std::string OptionalNamedParameter(std::string_view name, std::string_view keyword);
   // "@DESIGNATOR" and a pin reference "%i" for each model pin.
   std::string DesignatorAndPins();
+  // "IC=" with the references of all the initial values, separated by ", ", written only
+  // when the first of them has a value.
+  static std::string InitialConditions(const std::vector<std::string>& names);
 
  protected:
   void RebuildPortMapping();
@@ -137,6 +140,10 @@ class TBaseResistorImplEditorFrame : public TSimImplEditor {
   using TSimImplEditor::TSimImplEditor;
   std::string GetSpicePrefix() override { return "R"; }
   void GetModelPins(std::vector<std::string>& pins) override { pins = {"1", "2"}; }
+
+ protected:
+  // The wiper position of variable resistors, a SPICE number from 0 to 1 (empty reads as 0).
+  static bool IsVariableSettingInRange(std::string_view setting);
 };
 
 class TBaseCapacitorImplEditor : public TSimImplEditor {
@@ -164,6 +171,9 @@ class TBaseDiodeImplEditorFrame : public TSimImplEditor {
 // template; they are declared as such a table.
 
 enum class TValueCheck : std::uint8_t { None, OnExit, OnEntry };
+// What shows a row's value: an edit, a read-only combo box, or controls of the frame's own
+// (a grid), which the frame loads and stores itself.
+enum class TRowControl : std::uint8_t { Edit, ComboBox, FrameOwn };
 
 struct TParameterRow {
   std::string Name;
@@ -174,7 +184,8 @@ struct TParameterRow {
   bool IsComponentParameter = false;
   // When the number check runs: as the edit loses or as it receives the input focus.
   TValueCheck Check = TValueCheck::None;
-  // A read-only combo box with these items stands in place of the edit.
+  TRowControl Control = TRowControl::Edit;
+  // The items of the combo box.
   std::vector<std::string> ComboItems;
   // A row without a check box keeps its parameter's component flag as it is.
   bool HasCheckBox = true;
@@ -187,12 +198,23 @@ struct TParameterRow {
 TParameterRow EditRow(std::string name, int row, std::string defaultValue = {}, bool isComponentParameter = false,
                       TValueCheck check = TValueCheck::OnExit);
 TParameterRow ComboRow(std::string name, int row, std::vector<std::string> items, bool isComponentParameter = false);
+TParameterRow FrameOwnRow(std::string name, std::string defaultValue, bool isComponentParameter);
+
+// A caption the form shows at a fixed place.
+struct TFixedLabel {
+  std::string Caption;
+  int Left = 0, Top = 0;
+};
 
 struct TStandardFrameForm {
+  TStandardFrameForm(std::vector<TParameterRow> rows, bool hasHeader = true, std::vector<TFixedLabel> fixedLabels = {})
+      : Rows(std::move(rows)), HasHeader(hasHeader), FixedLabels(std::move(fixedLabels)) {}
+
   std::vector<TParameterRow> Rows;
   // One "Component parameter" heading over each column of check boxes, in place of a caption
   // beside every box.
   bool HasHeader = true;
+  std::vector<TFixedLabel> FixedLabels;
 };
 
 // The controls of a standard frame's rows, children of the frame, and the standard frame's
@@ -215,6 +237,9 @@ class TStandardParameterRows : public QObject {
   QCheckBox* CheckBox(std::string_view name) const;
   // The heading of a column; null without one.
   QLabel* Header(int column) const;
+  // The text of a row's edit or combo box; empty for a row without one.
+  std::string Text(std::string_view name) const;
+  QLabel* FixedLabel(std::size_t index) const { return fixedLabels_.at(index); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -232,13 +257,17 @@ class TStandardParameterRows : public QObject {
     const TRowControls* controls = Controls(name);
     return controls ? controls->*member : nullptr;
   }
+  TRowControls CreateControls(const TParameterRow& row);
+  void AddHeader(int column);
   QWidget* ValueControl(const TRowControls& controls) const;
+  static std::string TextOf(const TRowControls& controls);
   void RunCheck(const TParameterRow& row);
 
   TSimImplEditor& frame_;
   TStandardFrameForm form_;
   std::vector<TRowControls> controls_;
   std::vector<QLabel*> headers_;
+  std::vector<QLabel*> fixedLabels_;
   // A check's error box moves the focus; the focus events that causes run no second check.
   bool checking_ = false;
 };
