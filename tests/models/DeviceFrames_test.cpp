@@ -697,6 +697,14 @@ TEST(TransmissionLines, LosslessWritesTheDelayOrTheFrequencyAndInitialConditions
   EXPECT_EQ(errors, Strings{});
 }
 
+TEST(InitialConditions, AreWrittenOnlyWhenTheFirstValueIsGiven) {
+  FrameUnderTest bjt("Transistor", "BJT");
+  Strings errors;
+  EXPECT_EQ(evaluate(*bjt.frame, {{"Model", "Q1"}, {"Initial C-E Voltage", "5"}}, &errors),
+            Strings{"Q1 IN 0 OUT Q1  "});
+  EXPECT_EQ(errors, Strings{});
+}
+
 TEST(TransmissionLines, LosslessInitialConditionsSitInTheirGroupAndKeepTheirPlace) {
   FrameUnderTest made("Transmission Line", "Lossless", {{"Initial Voltage 1", "1"}});
   made.frame->Parameters().Find("Initial Voltage 1")->IsComponentParameter = true;
