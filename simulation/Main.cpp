@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "QuarnAPI.h"
 #include "framework/Rt_Types.h"
+#include "models/ImplEditorRegistrations.h"
 
 namespace drevan {
 
@@ -11,6 +12,7 @@ TDrevanServerModule::TDrevanServerModule(rt::IClient* client) : TServerModule(cl
 void TDrevanServerModule::initialise() {
   TServerModule::initialise();
   RegisterSimCommands(*CommandLauncher());
+  RegisterImplementationEditors();
   simulator_ = std::make_unique<TSimulator>();
   Simulator = simulator_.get();
   LoadDefaultEngine();
