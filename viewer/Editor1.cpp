@@ -61,7 +61,8 @@ class TChartSurface : public halvane::platform::CanvasWidget {
  private:
   void Forward(QMouseEvent* event, void (TSimDataWindow::*message)(std::int32_t, std::int32_t)) {
     const QPoint at = event->position().toPoint();
-    Guarded([&] { (window_.*message)(window_.PixelsToMilsX(at.x()), window_.PixelsToMilsY(at.y())); });
+    TSimDataWindow& window = window_;
+    Guarded([&window, message, at] { (window.*message)(window.PixelsToMilsX(at.x()), window.PixelsToMilsY(at.y())); });
     event->accept();
   }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "Editor1.h"
+#include "framework/DAVClientMessageBox.h"
 #include "framework/DecimalSeparator.h"
 #include "framework/RT_API.h"
 #include "framework/VFSAPI.h"
@@ -45,13 +46,16 @@ class TOpenFile {
   TOpenFile& operator=(const TOpenFile&) = delete;
   ~TOpenFile() { Close(); }
 
-  bool OpenHostForWriting(const std::string& path) { return OpenHost(path, true); }
-  bool OpenHostForReading(const std::string& path) { return OpenHost(path, false); }
-  // Plain files never follow a symbolic link: the spool lives in a folder others could
-  // otherwise point elsewhere.
-  bool OpenPlain(const std::string& path, bool forWriting) {
-    const int flags = forWriting ? O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC : O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = ::open(path.c_str(), flags, 0600);
+  bool OpenHostForWriting(const std::string& path, const std::string& editorKind = "SimData") {
+    return OpenHost(path, true, editorKind);
+  }
+  bool OpenHostForReading(const std::string& path) { return OpenHost(path, false, {}); }
+  // Plain files of the viewer's own never follow a symbolic link: the spool lives in a folder
+  // others could otherwise point elsewhere. Files the user chose do.
+  bool OpenPlain(const std::string& path, bool forWriting, bool userFile = false) {
+    const int noFollow = userFile ? 0 : O_NOFOLLOW;
+    const int flags = forWriting ? O_WRONLY | O_CREAT | O_TRUNC | noFollow | O_CLOEXEC : O_RDONLY | noFollow | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags, userFile ? 0666 : 0600);
     if (fd < 0) return false;
     file_.Plain = ::fdopen(fd, forWriting ? "wb" : "rb");
     if (!file_.Plain) ::close(fd);
@@ -95,11 +99,11 @@ class TOpenFile {
   }
 
  private:
-  bool OpenHost(const std::string& path, bool forWriting) {
+  bool OpenHost(const std::string& path, bool forWriting, const std::string& editorKind) {
     rt::VFS_IOResult();  // forget an earlier operation's result
     rt::VFSAssignFile(file_.Host, path);
     if (forWriting)
-      rt::VFS_Rewrite(file_.Host, "SimData");
+      rt::VFS_Rewrite(file_.Host, editorKind);
     else
       rt::VFS_Reset(file_.Host);
     open_ = true;
@@ -567,6 +571,248 @@ bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int3
   window.RecalculateAllExpressions();
   ProgressEnd();
   return true;
+}
+
+}  // namespace korvel
+
+// ---- Stored-wave and comma-separated files -------------------------------------------------
+
+namespace korvel {
+namespace {
+
+constexpr std::string_view kTextKind = "TEXT";
+constexpr std::string_view kInvalidColumnCharacters = "(/+-*)";
+constexpr std::size_t kRejectedNamesShown = 180;
+
+// A value as the 48-bit real of these files holds it: 40 significant bits, nothing below
+// 2^-128, and at most its largest magnitude.
+double ThroughReal48(double value) {
+  if (!std::isfinite(value)) return value;
+  static const double kSmallest = std::ldexp(1.0, -128);
+  static const double kLargest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+  const double magnitude = std::fabs(value);
+  if (magnitude < kSmallest) return 0;
+  if (magnitude > kLargest) return std::copysign(kLargest, value);
+  int exponent = 0;
+  const double mantissa = std::frexp(value, &exponent);
+  return std::ldexp(std::nearbyint(std::ldexp(mantissa, 40)), exponent - 40);
+}
+
+// Lines of these files end with a carriage return before the line writer's line feed.
+bool WriteTextLine(TOpenFile& file, std::string_view text) { return file.Line(std::string(text) + '\r'); }
+
+std::string FirstToken(std::string line) {
+  std::string token;
+  NextToken(line, token);
+  return token;
+}
+
+bool ReadInteger(std::string_view token, std::int32_t& value) {
+  if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+  return !token.empty() && ec == std::errc() && end == token.data() + token.size();
+}
+
+double TokenValue(std::string_view token) {
+  double value = 0;
+  ParseFloatText(token, value);
+  return value;
+}
+
+bool Confirmed(const std::string& question) { return rt::ConfirmYesNo(halvane::text::shortText(question)); }
+
+// The stored-wave header: the name, the announced point count and complex flag.
+struct TStoredWaveHeader {
+  std::string Name;
+  std::int32_t Count = 0;
+  bool Complex = false;
+};
+
+bool ReadStoredWaveHeader(TOpenFile& file, TStoredWaveHeader& header) {
+  std::string line;
+  if (!file.ReadLine(line)) return false;
+  header.Name = FirstToken(line);
+  if (!file.ReadLine(line)) return false;
+  std::string count, flag;
+  NextToken(line, count);
+  NextToken(line, flag);
+  std::int32_t flagValue = 0;
+  if (!ReadInteger(count, header.Count) || header.Count < 0 || !ReadInteger(flag, flagValue) ||
+      (flagValue != 0 && flagValue != 1))
+    return false;
+  header.Complex = flagValue == 1;
+  return !header.Name.empty();
+}
+
+// Asks what the file's wave and the chart disagree on; false when the user declined.
+bool AcceptStoredWave(const TWaveChart& chart, bool chartIsComplex, bool waveIsComplex, const std::string& waveXUnit) {
+  if (waveIsComplex && !chartIsComplex &&
+      !Confirmed("Wave is complex but active chart is real.  Do you wish to continue?"))
+    return false;
+  if (chartIsComplex && !waveIsComplex &&
+      !Confirmed("Active Chart is complex but wave is real.  Do you wish to continue?"))
+    return false;
+  return waveXUnit == chart.GetXUnitStr() ||
+         Confirmed("Chart has x-axis: " + chart.GetXUnitStr() + " and wave has x-axis: " + waveXUnit +
+                   ".  Do you wish to continue?");
+}
+
+void GiveUniqueName(const TWaveChart& chart, TSourceWave& wave) {
+  for (std::int32_t n = 1; chart.FindWave(wave.Name); ++n) wave.SetNameSuffix(n);
+}
+
+bool IsValidColumnName(const TWaveChart& chart, const std::string& name) {
+  if (name.find_first_of(kInvalidColumnCharacters) != std::string::npos) return false;
+  return std::none_of(chart.Waves.begin(), chart.Waves.end(), [&](const auto& wave) { return wave->Name == name; });
+}
+
+std::string RejectedNamesText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (text.size() >= kRejectedNamesShown) return text + "...";
+    text += (text.empty() ? "" : ",") + name;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string FormatExchangeNumber(double value) {
+  std::string text = FormatFileGeneral(ThroughReal48(value));
+  std::replace(text.begin(), text.end(), '.', rt::DecimalSeparator());
+  return text;
+}
+
+bool WriteStoredWave(const std::string& path, TSimDataWindow& window, const TWave& wave) {
+  if (!window.ActiveChart) return false;
+  const TWaveChart& chart = *window.ActiveChart;
+  const bool complex = chart.HasComplexData();
+  rt::VFSCreateFile(path, std::string(kTextKind), nullptr);
+  TOpenFile file(true);
+  if (!file.OpenHostForWriting(path, std::string(kTextKind))) return false;
+  WriteTextLine(file, wave.Name);
+  WriteTextLine(file, FormatExchangeNumber(wave.Points.Count()) + '\t' + (complex ? '1' : '0'));
+  WriteTextLine(file, chart.GetXUnitStr());
+  WriteTextLine(file, wave.GetYUnitStr());
+  for (std::int32_t i = 0; i < wave.Points.Count(); ++i) {
+    const float* row = wave.Points[i];
+    std::string line = FormatExchangeNumber(wave.GetX(row)) + '\t' + FormatExchangeNumber(wave.GetY(row));
+    if (complex) line += '\t' + FormatExchangeNumber(wave.GetYIm(row));
+    WriteTextLine(file, line);
+  }
+  return file.Close();
+}
+
+bool ReadStoredWave(const std::string& path, bool chartIsComplex, TSimDataWindow& window) {
+  if (!window.ActiveChart) return false;
+  TWaveChart& chart = *window.ActiveChart;
+  TOpenFile file(true);
+  if (!file.OpenHostForReading(path)) {
+    rt::ShowError("File read error.");
+    return false;
+  }
+  TStoredWaveHeader header;
+  if (!ReadStoredWaveHeader(file, header)) {
+    rt::ShowError("The file " + path + " is not a stored wave file.");
+    return false;
+  }
+  std::string line;
+  file.ReadLine(line);
+  if (!AcceptStoredWave(chart, chartIsComplex, header.Complex, FirstToken(line))) return false;
+
+  auto wave = std::make_unique<TSourceWave>(&chart, header.Name, false, chartIsComplex);
+  wave->WaveType = 0;
+  GiveUniqueName(chart, *wave);
+  file.ReadLine(line);
+  wave->SetYUnitStr(FirstToken(line));
+  const bool readImaginary = chartIsComplex && header.Complex;
+  std::int32_t read = 0;
+  for (; read < header.Count && file.ReadLine(line); ++read) {
+    std::string x, y, yIm;
+    NextToken(line, x);
+    NextToken(line, y);
+    if (readImaginary) NextToken(line, yIm);
+    wave->AddPoint(TokenValue(x), 0, TokenValue(y), TokenValue(yIm));
+  }
+  chart.Waves.push_back(std::move(wave));
+  chart.SourceNameCache.reset();
+  if (read < header.Count) {
+    // What the file still held is kept: the user may want the points it has.
+    TReadDamage damage;
+    damage.Add("It announces " + std::to_string(header.Count) + " points but holds " + std::to_string(read) + ".");
+    rt::ShowError(damage.Text(path));
+  }
+  return true;
+}
+
+void ExportWavesCsv(const std::string& path, const std::vector<TWave*>& waves, TSimDataWindow& window) {
+  if (!window.ActiveChart) return;
+  TWaveChart& chart = *window.ActiveChart;
+  TOpenFile file(false);
+  if (!file.OpenPlain(path, true, true)) {
+    rt::ShowError("File write error.");
+    return;
+  }
+  std::string header = chart.GetXUnitStr().empty() ? "-" : chart.GetXUnitStr();
+  for (const TWave* wave : waves) header += "," + wave->Name;
+  WriteTextLine(file, header);
+  const auto copies = ResampleWaves(chart, std::vector<const TWave*>(waves.begin(), waves.end()));
+  const std::int32_t rows = copies.empty() ? 0 : copies.front()->Points.Count();
+  for (std::int32_t i = 0; i < rows; ++i) {
+    std::string line = FormatExchangeNumber(copies.front()->GetX(copies.front()->Points[i]));
+    for (const auto& copy : copies) line += "," + FormatExchangeNumber(copy->DisplayY(i));
+    WriteTextLine(file, line);
+  }
+  if (!file.Close()) rt::ShowError("File write error.");
+}
+
+void ImportWavesCsv(const std::string& path, TSimDataWindow& window) {
+  if (!window.ActiveChart) return;
+  TWaveChart& chart = *window.ActiveChart;
+  TOpenFile file(false);
+  if (!file.OpenPlain(path, false, true)) {
+    rt::ShowError("File read error.");
+    return;
+  }
+  std::string line, token;
+  ReadFileLineStr(file.Lines().Plain, line);
+  NextTokenStr(line, token);  // the X column's name is not used
+  std::vector<std::unique_ptr<TSourceWave>> newWaves;
+  std::vector<bool> rejectedColumns;
+  std::vector<std::string> rejectedNames;
+  while (!line.empty()) {
+    NextTokenStr(line, token);
+    const bool valid = IsValidColumnName(chart, token);
+    rejectedColumns.push_back(!valid);
+    if (!valid) {
+      rejectedNames.push_back(token);
+      continue;
+    }
+    newWaves.push_back(std::make_unique<TSourceWave>(&chart, token, false, false));
+    newWaves.back()->WaveType = 3;
+  }
+  if (!rejectedNames.empty() &&
+      !Confirmed("The following waves have invalid or already used names: " + RejectedNamesText(rejectedNames) +
+                 ".  Do you want to continue?"))
+    return;
+
+  while (ReadFileLineStr(file.Lines().Plain, line)) {
+    NextTokenStr(line, token);
+    const double x = TokenValue(token);
+    std::size_t column = 0;
+    for (const auto& wave : newWaves) {
+      bool skipped = false;
+      do {
+        NextTokenStr(line, token);
+        skipped = column < rejectedColumns.size() && rejectedColumns[column];
+        ++column;
+      } while (skipped);
+      wave->AddPoint(x, 0, TokenValue(token), 0);
+    }
+  }
+  for (auto& wave : newWaves) chart.Waves.push_back(std::move(wave));
+  chart.SourceNameCache.reset();
+  window.Modified = true;
 }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@ class TSimDataWindow;
 class TWaveChart;
 class TWaveCell;
 class TPlottedWave;
+class TWave;
 
 // What a reader found wrong in a file it still read as far as it could.
 struct TReadDamage {
@@ -54,5 +55,22 @@ bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int3
 // Number texts of the file: "%e" (1.00000000000000E-003) and the general form (1.5E-10, 0.25).
 std::string FormatFileExponent(double value);
 std::string FormatFileGeneral(double value);
+
+// ---- Stored-wave files (one wave and its units) and comma-separated files (waves on one X)
+
+// A number of these files: the general form as a 48-bit real holds the value, written with
+// the user's decimal separator.
+std::string FormatExchangeNumber(double value);
+// Writes the wave with the units and complex state of the window's active chart through the
+// host (editor kind "TEXT"). False when there is no active chart or the file could not be
+// written.
+bool WriteStoredWave(const std::string& path, TSimDataWindow& window, const TWave& wave);
+// Appends the file's wave to the active chart's source waves. False when the user declined a
+// question, or when the file could not be read or is no stored-wave file (both reported).
+bool ReadStoredWave(const std::string& path, bool chartIsComplex, TSimDataWindow& window);
+// Writes the waves resampled on their common X as a plain file; failures are reported.
+void ExportWavesCsv(const std::string& path, const std::vector<TWave*>& waves, TSimDataWindow& window);
+// Appends the file's columns as imported source waves of the active chart.
+void ImportWavesCsv(const std::string& path, TSimDataWindow& window);
 
 }  // namespace korvel

@@ -13,6 +13,11 @@
 namespace korvel {
 namespace {
 
+// A position plus an offset that may be saturated (a cursor far outside the visible X range).
+std::int32_t SaturatedOffset(std::int32_t origin, std::int32_t offset) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{origin} + offset, INT32_MIN, INT32_MAX));
+}
+
 using TPlatformCanvas = halvane::platform::Canvas;
 using halvane::platform::Color;
 using halvane::platform::PenMode;
@@ -438,14 +443,14 @@ void TWaveChart::DrawCursor(std::int32_t which) {
     const TCellAxis* axis = cell->FindAxisOfWave(cursor.Wave);
     cursor.XPos = XValueToX(PlotWidth, XSpan(), cursor.XVal);
     cursor.YPos = axis ? AxisValueToY(*axis, AxisSpan(*axis), cursor.YVal) : 0;
-    x = PlotRect.Left + cursor.XPos;
+    x = SaturatedOffset(PlotRect.Left, cursor.XPos);
     tip = PlotRect.Top - 10;
     lineEnd = PlotRect.Bottom;
     band = PlotRect;
   } else {
     cursor.XPos = XValueToX(cell->Width, XSpan(), cursor.XVal);
     cursor.YPos = cell->YToPixel(cell->Height, cursor.YVal);
-    x = cell->Left + cursor.XPos;
+    x = SaturatedOffset(cell->Left, cursor.XPos);
     tip = CellsTop() - 165;
     lineEnd = ChartHeight;
     band = {cell->Left, cell->Top, cell->Left + cell->Width, cell->Top + cell->Height};

@@ -30,6 +30,9 @@ TEST_HOST_EXPORT void VFSAPI_VFSBlockWrite(rt::TVFSFileRecord* file, const void*
                                            std::int32_t* done) {
   *done = FileStore::instance().write(file, buffer, count);
 }
+TEST_HOST_EXPORT void VFSAPI_VFSCreateFile(const char* fileName, const char* editorName, const char*) {
+  FileStore::instance().create(safe(fileName), safe(editorName));
+}
 TEST_HOST_EXPORT void VFSAPI_VFSCloseFile(rt::TVFSFileRecord* file) { FileStore::instance().close(file); }
 TEST_HOST_EXPORT std::int32_t VFSAPI_VFS_IOResult() { return FileStore::instance().takeResult(); }
 TEST_HOST_EXPORT bool VFSAPI_VFS_FileExists(const char* fileName) { return FileStore::instance().exists(safe(fileName)); }
