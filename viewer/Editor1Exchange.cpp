@@ -214,33 +214,42 @@ void TSimDataWindow::ImportWaveforms(const char*) {
   });
 }
 
+bool StoreWaveToChosenFile(TSimDataWindow& window, const TWave& wave) {
+  const FileDialogOptions options{"Store Selected Waveform", kStoredWaveFilter, kStoredWaveExtension,
+                                  FileNameOf(wave.Name) + "." + kStoredWaveExtension};
+  std::string path;
+  if (!halvane::platform::saveFileDialog(options, path)) return false;
+  // A file that did not arrive is not reported as stored.
+  if (WriteStoredWave(path, window, wave)) return true;
+  rt::ShowError("File write error.");
+  return false;
+}
+
+bool RecallWaveFromChosenFile(TSimDataWindow& window) {
+  if (!window.ActiveChart) return false;
+  const FileDialogOptions options{"Recall Stored Waveform", kStoredWaveFilter, kStoredWaveExtension,
+                                  std::string("*.") + kStoredWaveExtension};
+  std::string path;
+  if (!halvane::platform::openFileDialog(options, path)) return false;
+  if (!ReadStoredWave(path, window.ActiveChart->HasComplexData(), window)) return false;
+  // The recalled wave belongs to the document now: closing it must offer to save.
+  window.Modified = true;
+  return true;
+}
+
 void TSimDataWindow::StoreWaveform(const char*) {
   Guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     TPlottedWave* wave = ActiveChart->ActiveWave;
     if (!wave) return rt::ShowError("There is no waveform selected.");
-    const FileDialogOptions options{"Store Selected Waveform", kStoredWaveFilter, kStoredWaveExtension,
-                                    FileNameOf(wave->Name) + "." + kStoredWaveExtension};
-    std::string path;
-    if (!halvane::platform::saveFileDialog(options, path)) return;
-    // A file that did not arrive is not reported as stored.
-    if (WriteStoredWave(path, *this, *wave))
-      rt::ShowInformation(wave->Name + " stored successfully.");
-    else
-      rt::ShowError("File write error.");
+    if (StoreWaveToChosenFile(*this, *wave)) rt::ShowInformation(wave->Name + " stored successfully.");
   });
 }
 
 void TSimDataWindow::RecallWaveform(const char*) {
   Guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
-    const FileDialogOptions options{"Recall Stored Waveform", kStoredWaveFilter, kStoredWaveExtension,
-                                    std::string("*.") + kStoredWaveExtension};
-    std::string path;
-    if (!halvane::platform::openFileDialog(options, path)) return;
-    if (!ReadStoredWave(path, ActiveChart->HasComplexData(), *this)) return;
-    // The recalled wave belongs to the document now: closing it must offer to save.
-    Modified = true;
+    if (!RecallWaveFromChosenFile(*this)) return;
     if (TSimDataPanel* panel = GetPanel()) panel->FillWaveList(ActiveChart);
   });
 }

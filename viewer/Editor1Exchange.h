@@ -10,6 +10,7 @@
 namespace korvel {
 
 class TSimDataWindow;
+class TWave;
 
 // Where the window's drawing area lands on a printer page, in printer pixels.
 struct TPrinterMapping {
@@ -31,5 +32,11 @@ void PrintActiveChart(TSimDataWindow& window, halvane::platform::Canvas& printer
                       const halvane::platform::PageGeometry& page);
 // Puts a metafile of the window's drawing area (one pixel more each way) on the clipboard.
 void CopyAsMetafile(TSimDataWindow& window);
+
+// The stored-wave file dialogs. Storing asks for a file and writes the wave into it (a failed
+// write is reported); true when the file was written. Recalling asks for a file and appends its
+// wave to the active chart; true when a wave was added, which marks the window modified.
+bool StoreWaveToChosenFile(TSimDataWindow& window, const TWave& wave);
+bool RecallWaveFromChosenFile(TSimDataWindow& window);
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Editor1.h"
+#include "Editor1Exchange.h"
 
 namespace korvel {
 
@@ -46,8 +47,8 @@ TSourceDataDialog::TSourceDataDialog(QWidget* owner) : TServerDialog(owner) {
   CreateButton = button("&Create...", "CreateButton", &TSourceDataDialog::CreateButtonClick);
   EditButton = button("&Edit...", "EditButton", &TSourceDataDialog::EditButtonClick);
   DeleteButton = button("&Delete", "DeleteButton", &TSourceDataDialog::DeleteButtonClick);
-  StoreButton = button("&Store...", "StoreButton", nullptr);
-  RecallButton = button("&Recall...", "RecallButton", nullptr);
+  StoreButton = button("&Store...", "StoreButton", &TSourceDataDialog::StoreButtonClick);
+  RecallButton = button("&Recall...", "RecallButton", &TSourceDataDialog::RecallButtonClick);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {CreateButton, EditButton, DeleteButton, StoreButton, RecallButton}) buttons->addWidget(b);
   buttons->addStretch();
@@ -98,6 +99,16 @@ void TSourceDataDialog::EditButtonClick() {
   const QListWidgetItem* item = WaveListBox->currentItem();
   if (!item || !Window || !Chart) return;
   Window->EditSourceWave(Chart->FindWave(item->text().toStdString()));
+}
+
+void TSourceDataDialog::StoreButtonClick() {
+  const QListWidgetItem* item = WaveListBox->currentItem();
+  if (!item || !Window || !Chart) return;
+  if (const TSourceWave* wave = Chart->FindWave(item->text().toStdString())) StoreWaveToChosenFile(*Window, *wave);
+}
+
+void TSourceDataDialog::RecallButtonClick() {
+  if (Window && RecallWaveFromChosenFile(*Window)) FillList();
 }
 
 void TSourceDataDialog::DeleteButtonClick() {

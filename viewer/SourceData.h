@@ -26,6 +26,8 @@ class TSourceDataDialog : public rt::TServerDialog {
   void CreateButtonClick();
   void EditButtonClick();
   void DeleteButtonClick();
+  void StoreButtonClick();
+  void RecallButtonClick();
   // One selected wave enables editing and storing; any selection enables deleting.
   void UpdateButtons();
 

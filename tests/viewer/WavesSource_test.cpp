@@ -2,11 +2,14 @@
 // them, deleting them with the window's question, and the source data dialog.
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <filesystem>
 
 #include "WavesFixture.h"
+#include "platform/CommonDialogs.h"
 
 using korvel::TSourceWave;
 using korvel::TWaveChart;
@@ -329,6 +332,29 @@ TEST_F(SourceDataDialog, CreatesEditsAndDeletesThroughTheWindow) {
   EXPECT_EQ(afterDelete, QStringList({"V(b)"}));
   ASSERT_EQ(chart.Waves.size(), 1u);
   EXPECT_EQ(chart.PlottedWaveCount(), 0);  // v(a)*2 went with v(a)
+}
+
+// The stored wave comes back under a suffixed name, which the refilled list shows; storing
+// says nothing.
+TEST_F(SourceDataDialog, StoresTheSelectedWaveAndRecallsItUnderAFreeName) {
+  const std::string path = PathOf("source-data-stored.wdf");
+  std::filesystem::remove(path);
+  QStringList afterRecall;
+  Answer(
+      [&](QDialog& d) {
+        Select(d, {1});  // V(b)
+        Child<QPushButton>(d, "StoreButton").click();
+        Child<QPushButton>(d, "RecallButton").click();
+        for (int i = 0; i < List(d).count(); ++i) afterRecall << List(d).item(i)->text();
+      },
+      "DoneButton");
+  responder->queue(halvane::platform::chooseFileAnswer(path));
+  responder->queue(halvane::platform::chooseFileAnswer(path));
+  window->SourceData("");
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(afterRecall, QStringList({"v(a)", "V(b)", "V(b)_1"}));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(Messages("Halvane Information").empty());
 }
 
 TEST_F(SourceDataDialog, ClosingWithoutOkLeavesTheDocumentUnmodified) {
