@@ -158,7 +158,11 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   const bool plotHeldWave = plot && plot->WaveCount() > 0;
   const bool plotStays = plot && (!deleteEmptyPlot || plot->WaveCount() > 1);
   // A wave handed back may be freed later by its new owner: the window must forget it now.
-  if (!freeWave && HintWave == wave) HintWave = nullptr;
+  if (!freeWave) {
+    TFreedItems handedBack;
+    handedBack.Wave = wave;
+    ChartItemsFreeing(*chart, handedBack);
+  }
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
   if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
   if (chart->LimitsVisiblePlots() || !plotHeldWave || !plotStays)
@@ -247,7 +251,11 @@ void TSimDataWindow::DeleteChart(const char*) {
   const auto it = std::find_if(Charts.begin(), Charts.end(), [&](const auto& c) { return c.get() == chart; });
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(it);
-  if (HintWave && HintWave->Collection == removed.get()) HintWave = nullptr;
+  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
+    TFreedItems everything;
+    everything.Kind = kind;
+    ChartItemsFreeing(*removed, everything);
+  }
   for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
     if (TabSet1->Tabs().Strings(i) == halvane::text::shortText(removed->ChartName)) {
       TabSet1->Tabs().Delete(i);

@@ -358,8 +358,10 @@ TEST_F(ChartCommands, DeletingTheLastChartLeavesNoChartAndNoTabs) {
   ASSERT_EQ(BoxesShown(), 1u);
   EXPECT_EQ(responder->shown()[0].text, "Are you sure you want to delete the chart: Tran?");
 
+  window->HintWave = FirstWave(*chart);
   responder->queue(ModalAnswer::press("Yes"));
   window->DeleteChart("");
+  EXPECT_EQ(window->HintWave, nullptr);
   EXPECT_EQ(window->ActiveChart, nullptr);
   EXPECT_TRUE(window->Charts.empty());
   EXPECT_EQ(window->TabSet1->Tabs().Count(), 0);
