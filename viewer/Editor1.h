@@ -170,6 +170,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Chart editing (Editor1Commands.cpp). A wave not freed comes back to the caller.
   std::unique_ptr<TPlottedWave> RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot, bool freeWave);
   void RemovePlot(TWaveCell* plot, bool deletePlot);
+  // Draws the active plot of the paged view again and shows it; a chart not yet drawn, or a
+  // plot off the page, is drawn again whole.
+  void RedrawActivePagedPlot();
   void CreateFFTChart(TWaveChart& source);
   // Files, printing and the clipboard (Editor1Exchange.cpp).
   void ExportWaves(const std::vector<TWave*>& waves, std::string_view defaultName);

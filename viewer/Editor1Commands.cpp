@@ -109,19 +109,6 @@ void AdoptWave(TWaveChart& chart, TPlottedWave& wave) {
   wave.Recalculate();
 }
 
-// Redraws the active plot of the paged view into the back bitmap and shows it; before the
-// chart's first drawing the whole chart is drawn instead.
-void RedrawActivePagedPlot(TSimDataWindow& window, TWaveChart& chart) {
-  const std::int32_t index = chart.ActiveCellIndex();
-  if (window.NeedsFullRedraw || index < 0) {
-    window.InvalidateChart();
-    return;
-  }
-  chart.SetCanvas(&window.GetBackBitmap().canvas());
-  chart.DrawPagedCell(index, chart.VisiblePosition(index), true);
-  window.ShowBackBitmap();
-}
-
 // Repaints one plot of the stacked view into the back bitmap and shows it.
 void RepaintStackedPlot(TSimDataWindow& window, TWaveChart& chart, TWaveCell& plot) {
   if (window.NeedsFullRedraw) {
@@ -171,6 +158,19 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
     RepaintStackedPlot(*this, *chart, *plot);
   Modified = true;
   return kept;
+}
+
+void TSimDataWindow::RedrawActivePagedPlot() {
+  TWaveChart* chart = ActiveChart;
+  const std::int32_t index = chart ? chart->ActiveCellIndex() : -1;
+  const std::int32_t position = chart ? chart->VisiblePosition(index) : -1;
+  if (NeedsFullRedraw || index < 0 || position < 0 || position >= chart->VisiblePlotCount()) {
+    InvalidateChart();
+    return;
+  }
+  chart->SetCanvas(&BackBitmap.canvas());
+  chart->DrawPagedCell(index, position, true);
+  ShowBackBitmap();
 }
 
 void TSimDataWindow::RemovePlot(TWaveCell* plot, bool deletePlot) {
@@ -239,7 +239,7 @@ void TSimDataWindow::RemoveYAxis(const char*) {
   if (chart->ActiveCellHasMostAxes(false))
     InvalidateChart();
   else
-    RedrawActivePagedPlot(*this, *chart);
+    RedrawActivePagedPlot();
   Modified = true;
 }
 

@@ -201,6 +201,49 @@ TEST_F(ChartCommands, YAxesAreAddedAndTheSelectedOneRemovedInThePagedView) {
   EXPECT_EQ(BoxesShown(), 0u);
 }
 
+TEST_F(ChartCommands, OnlyTheChangedPlotIsDrawnAgainWhenNothingSharedChanged) {
+  TWaveChart* paged = Chart("Paged", true);
+  paged->AddWave(paged->Waves.front()->CreatePlottedWave(), true, false, false);
+  ASSERT_EQ(paged->Cells.size(), 2u);
+  TWaveCell* other = paged->Cells[0].get();
+  TWaveCell* active = paged->Cells[1].get();
+  ASSERT_EQ(paged->ActiveCell, active);
+  other->AddAxis();
+  other->AddAxis();
+  active->AddAxis();
+  const struct {
+    TWaveCell* addTo;
+    bool fullRedraw;
+  } cases[] = {
+      {nullptr, false},  // 2 axes become 1 beside 3: the shared axis area stays
+      {active, true},    // 3 become 2 beside 2: the widest plot narrowed
+  };
+  for (const auto& c : cases) {
+    if (c.addTo) {
+      c.addTo->AddAxis();
+      c.addTo->AddAxis();
+      other->Axes.pop_back();
+      other->ActiveAxis = other->Axes.front().get();
+    }
+    window->grab();
+    ASSERT_FALSE(window->NeedsFullRedraw);
+    window->RemoveYAxis("");
+    EXPECT_EQ(window->NeedsFullRedraw, c.fullRedraw) << active->Axes.size();
+  }
+
+  TWaveChart* stacked = Chart("Stacked");
+  stacked->AddWave(stacked->Waves.front()->CreatePlottedWave(), false, false, false);
+  window->grab();
+  ASSERT_FALSE(window->NeedsFullRedraw);
+  stacked->ActiveWave = FirstWave(*stacked);
+  window->Clear("");
+  EXPECT_FALSE(window->NeedsFullRedraw);
+  EXPECT_EQ(stacked->Cells.front()->WaveCount(), 1);
+  stacked->ActiveWave = FirstWave(*stacked);
+  window->RemoveWave("");  // the command draws the whole chart again
+  EXPECT_TRUE(window->NeedsFullRedraw);
+}
+
 // ---- Cut, copy and paste ---------------------------------------------------------------------
 
 TEST_F(ChartCommands, APasteIntoAnotherDocumentRenamesTheCopiedSourceWaves) {
