@@ -6,10 +6,13 @@
 
 #include <QScrollBar>
 #include <cmath>
+#include <filesystem>
 
 #include "WindowFixture.h"
 #include "framework/Rt_Types.h"
 #include "framework/controls/XPTabs2.h"
+#include "viewer/API.h"
+#include "viewer/Commands.h"
 
 using korvel::TPlottedWave;
 using korvel::TSimDataWindow;
@@ -502,4 +505,46 @@ TEST_F(ChartCommands, TheCursorCheckMarksFollowTheActiveWave) {
   chart->ActiveWave = waves[0];
   window->GetCommandState(11, "", enabled, checked, visible);
   EXPECT_EQ(checked, rt::kTrue);
+}
+
+// ---- The FFT chart through the streaming entry -----------------------------------------------
+
+TEST(StreamedFFTChart, IsMadeForTheSourceChartOfAKnownWindowWhichStaysActive) {
+  FakeHost host;
+  halvane::platform::ScopedScriptedResponder responder;
+  auto module =
+      halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  const std::string file = (std::filesystem::path(testing::TempDir()) / "fft-entry.sdf").string();
+  auto document = module->CreateDocument("SIMDATA", file.c_str());
+  halvane::InterfacePtr<rt::IServerView> view;
+  for (std::int32_t i = 0; i < document->GetViewCount(); ++i)
+    if (std::string(document->GetView(i)->GetViewName()) == "SimData") view = document->GetView(i);
+  host.currentView = view.get();
+
+  const auto window = KorvelAPI_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  const auto chart = KorvelAPI_Chart_Create(window, "Transient", 0, 0, 0);
+  KorvelAPI_NewWaveform(window, chart, "V(out)", "", 0, 0, 0, "V");
+  KorvelAPI_UpdateChart(window, chart);
+  for (int i = 0; i < 100; ++i) KorvelAPI_NewDataPoint(window, chart, 0, i * 1e-6, 0, std::cos(i * 0.5), 0);
+
+  TSimDataWindow stranger(nullptr, nullptr);
+  KorvelAPI_ChartFFT_Create(&stranger, chart);  // never handed out
+  KorvelAPI_ChartFFT_Create(window, nullptr);
+  TSimDataWindow& shown = *document.query<korvel::IKorvelCommands>()->GetWindow();
+  EXPECT_EQ(shown.Charts.size(), 1u);
+
+  KorvelAPI_ChartFFT_Create(window, chart);
+  ASSERT_EQ(shown.Charts.size(), 2u);
+  const TWaveChart& fft = *shown.Charts[1];
+  EXPECT_EQ(fft.ChartName, "Transient_FFT");
+  EXPECT_TRUE(fft.Fourier);
+  ASSERT_EQ(fft.Waves.size(), 1u);
+  EXPECT_EQ(fft.Waves[0]->Points.Count(), 64);
+  EXPECT_EQ(shown.ActiveChart, shown.Charts[0].get());
+  EXPECT_EQ(responder->shown().size(), 0u);
+
+  host.currentView = nullptr;
+  view.reset();
+  module->DestroyDocument(document.get());
 }
