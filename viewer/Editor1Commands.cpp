@@ -141,8 +141,8 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
                                                               bool freeWave) {
   TWaveChart* chart = ActiveChart;
   if (!wave || !chart) return nullptr;
+  // Only a plot that keeps standing can be repainted alone; a table row has no plot.
   TWaveCell* plot = chart->FindCellOfWave(wave);
-  const bool plotHeldWave = plot && plot->WaveCount() > 0;
   const bool plotStays = plot && (!deleteEmptyPlot || plot->WaveCount() > 1);
   // A wave handed back may be freed later by its new owner: the window must forget it now.
   if (!freeWave) {
@@ -152,7 +152,7 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   }
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
   if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
-  if (chart->LimitsVisiblePlots() || !plotHeldWave || !plotStays)
+  if (chart->LimitsVisiblePlots() || !plotStays)
     InvalidateChart();
   else
     RepaintStackedPlot(*this, *chart, *plot);
@@ -247,8 +247,9 @@ void TSimDataWindow::DeleteChart(const char*) {
   TWaveChart* chart = ActiveChart;
   if (!Require(chart, "There is no active chart")) return;
   if (!rt::ConfirmYesNo("Are you sure you want to delete the chart: " + chart->ChartName + "?")) return;
-  ActiveChart = nullptr;
   const auto it = std::find_if(Charts.begin(), Charts.end(), [&](const auto& c) { return c.get() == chart; });
+  if (it == Charts.end()) return;
+  ActiveChart = nullptr;
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(it);
   for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
@@ -257,7 +258,7 @@ void TSimDataWindow::DeleteChart(const char*) {
     ChartItemsFreeing(*removed, everything);
   }
   for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
-    if (TabSet1->Tabs().Strings(i) == halvane::text::shortText(removed->ChartName)) {
+    if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
       TabSet1->Tabs().Delete(i);
       break;
     }
