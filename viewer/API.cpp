@@ -200,8 +200,12 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, cons
   return result;
 }
 
-// The FFT chart's body belongs to the chart commands; until it is there the call is accepted.
-RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle, quarn::ChartHandle) {}
+RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::ChartHandle source) {
+  Guarded([&] {
+    TWindowCall call(window);
+    if (TWaveChart* c = call.Chart(source)) call.Window()->CreateFFTChart(*c);
+  });
+}
 
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {

@@ -539,8 +539,9 @@ TCommandStateFacts TSimDataWindow::CommandStateFacts() const {
     facts.PagedView = chart->LimitsVisiblePlots();
     facts.HasPlot = chart->ActiveCell != nullptr;
     facts.HasWave = chart->ActiveWave != nullptr;
-    facts.CursorAOnWave = chart->CursorA.Wave != nullptr;
-    facts.CursorBOnWave = chart->CursorB.Wave != nullptr;
+    facts.CursorAOnWave = chart->ActiveWave && chart->CursorA.Wave == chart->ActiveWave;
+    facts.CursorBOnWave = chart->ActiveWave && chart->CursorB.Wave == chart->ActiveWave;
+    facts.CutBufferFilled = CutContainer != nullptr;
   }
   return facts;
 }

@@ -66,6 +66,19 @@ enum class TChartPopup : std::uint8_t {
   TableViewBackground,
 };
 
+// The content of the viewer's one cut/copy buffer, shared by every document of the plug-in:
+// a plotted wave or a plot with its axes and waves, and copies of the source waves their
+// expressions name, so that a paste into another chart or document brings its data along.
+struct TCutContainer {
+  const TWaveChart* SourceChart = nullptr;  // compared only: the chart may be gone
+  std::unique_ptr<TPlottedWave> Wave;
+  std::unique_ptr<TWaveCell> Cell;
+  std::vector<std::unique_ptr<TSourceWave>> Waves;
+};
+
+// The filled buffer, or null; a paste empties it and the plug-in's unloading frees it.
+extern std::unique_ptr<TCutContainer> CutContainer;
+
 // Runs a window body: nothing it throws leaves an interface call, an event or a signal.
 template <class Body>
 void Guarded(Body body) noexcept {
@@ -209,6 +222,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Chart editing (Editor1Commands.cpp). A wave not freed comes back to the caller.
   std::unique_ptr<TPlottedWave> RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot, bool freeWave);
   void RemovePlot(TWaveCell* plot, bool deletePlot);
+  // Draws the active plot of the paged view again and shows it; a chart not yet drawn, or a
+  // plot off the page, is drawn again whole.
+  void RedrawActivePagedPlot();
   void CreateFFTChart(TWaveChart& source);
   // Files, printing and the clipboard (Editor1Exchange.cpp).
   void ExportWaves(const std::vector<TWave*>& waves, std::string_view defaultName);
