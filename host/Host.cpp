@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "CommonDialogs.h"
 #include "FileStore.h"
 #include "SchematicDocument.h"
 #include "TextDocuments.h"
@@ -66,6 +67,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
     module->module = InterfacePtr<rt::IServerModule>(served);
     modules_.push_back(std::move(module));
   }
+  registerHostProcess("RunCommonDialog", runCommonDialog);
   window_->show();
 
   auto* idle = new QTimer(window_.get());

@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "QuarnAPI.h"
 #include "framework/Rt_Types.h"
+#include "models/Form_ImplementationEditor.h"
+#include "models/ImplEditorRegistrations.h"
 
 namespace drevan {
 
@@ -11,6 +13,7 @@ TDrevanServerModule::TDrevanServerModule(rt::IClient* client) : TServerModule(cl
 void TDrevanServerModule::initialise() {
   TServerModule::initialise();
   RegisterSimCommands(*CommandLauncher());
+  RegisterImplementationEditors();
   simulator_ = std::make_unique<TSimulator>();
   Simulator = simulator_.get();
   LoadDefaultEngine();
@@ -24,6 +27,21 @@ TDrevanServerModule::~TDrevanServerModule() {
 
 rt::InterfacePtr<rt::IServerDocument> TDrevanServerModule::CreateServerDocument(const std::string&, const std::string&) {
   return {};
+}
+
+void* TDrevanServerModule::findInterface(const halvane::Guid& iid) {
+  if (iid == rt::ISimImplementationEditor::IID) return static_cast<rt::ISimImplementationEditor*>(this);
+  return TServerModule::findInterface(iid);
+}
+
+halvane::HResult TDrevanServerModule::EditImplementation(std::int32_t implementationHandle,
+                                                         std::int32_t componentHandle, bool flag, bool& written) {
+  try {
+    written = RunImplementationEditor(implementationHandle, componentHandle, flag);
+    return halvane::kOk;
+  } catch (...) {
+    return rt::kEditImplementationFailed;
+  }
 }
 
 }  // namespace drevan
