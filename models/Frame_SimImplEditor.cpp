@@ -1,5 +1,11 @@
 #include "Frame_SimImplEditor.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "Rt_Drevan.h"
 #include "framework/DAVClientMessageBox.h"
 #include "platform/Text.h"
@@ -27,6 +33,8 @@ std::vector<std::string_view> namesOf(std::string_view lines) {
     }
   return names;
 }
+
+QString qt(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -110,6 +118,14 @@ std::string TSimImplEditor::OptionalNamedParameter(std::string_view name, std::s
   return "?" + quoted + "|" + QuoteParameterName(keyword.empty() ? name : keyword) + "=@" + quoted + "|";
 }
 
+std::string TSimImplEditor::InitialConditions(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  std::string references;
+  for (const std::string& name : names)
+    references += (references.empty() ? "" : ", ") + ParameterReference(name, false);
+  return "?" + QuoteParameterName(names.front()) + "|IC=" + references + "|";
+}
+
 bool TSimImplEditor::RequireValue(const std::string& name, const std::string& value) {
   if (!value.empty()) return true;
   rt::ShowError("You must specify a value for \"" + name + "\".");
@@ -175,10 +191,221 @@ bool TSimImplEditor::CheckNumericText(std::string_view value) {
   return false;
 }
 
+void TSimImplEditor::LoadEdit(const std::string& name, QLineEdit* edit, QCheckBox* checkBox) const {
+  bool isComponentParameter = false;
+  const std::string value = LoadParameter(name, isComponentParameter);
+  if (checkBox) checkBox->setChecked(isComponentParameter);
+  edit->setText(qt(value));
+}
+
+void TSimImplEditor::LoadComboBox(const std::string& name, QComboBox* comboBox, QCheckBox* checkBox) const {
+  bool isComponentParameter = false;
+  const std::string value = LoadParameter(name, isComponentParameter);
+  if (checkBox) checkBox->setChecked(isComponentParameter);
+  comboBox->setCurrentIndex(comboBox->findText(qt(value), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+bool TSimImplEditor::CheckNumericEdit(QLineEdit* edit) {
+  if (CheckNumericText(edit->text().toStdString())) return true;
+  edit->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+void TSimImplEditor::LayoutParameterRow(const std::string& caption, QLabel* label, QWidget* edit, QCheckBox* checkBox,
+                                        QLabel* header, int row, int column) {
+  if (!edit) return;
+  const TParameterRowLayout place =
+      drevan::LayoutParameterRow(row, column, checkBox != nullptr, header != nullptr, edit->height(),
+                                 header ? header->height() : 0, header ? header->width() : 0);
+  edit->setGeometry(place.EditLeft, place.EditTop, place.EditWidth, edit->height());
+  if (label) {
+    label->setText(qt(caption));
+    label->adjustSize();
+    label->move(place.LabelLeft, place.LabelTop);
+  }
+  if (!checkBox) return;
+  checkBox->setGeometry(place.CheckBoxLeft, place.CheckBoxTop, place.CheckBoxWidth, place.CheckBoxHeight);
+  checkBox->setText(qt(place.CheckBoxCaption));
+  if (!header) return;
+  if (place.SetsHeaderTop) {
+    header->setText(qt(place.HeaderCaption));
+    header->move(header->x(), place.HeaderTop);
+  }
+  header->move(place.HeaderLeft, header->y());
+}
+
 void TSimImplEditor::NotifyError() {
   if (OnError) OnError();
 }
 
+bool TBaseResistorImplEditorFrame::IsVariableSettingInRange(std::string_view setting) {
+  const double position = ParseSpiceNumber(setting);
+  return position >= 0 && position <= 1;
+}
+
 std::string TBaseDiodeImplEditorFrame::DiodeTemplateHead() { return DesignatorAndPins() + " @MODEL"; }
+
+// ---- TStandardParameterRows ------------------------------------------------------------------
+
+TParameterRow EditRow(std::string name, int row, std::string defaultValue, bool isComponentParameter,
+                      TValueCheck check) {
+  TParameterRow r;
+  r.Name = std::move(name);
+  r.Row = row;
+  r.Default = std::move(defaultValue);
+  r.IsComponentParameter = isComponentParameter;
+  r.Check = check;
+  return r;
+}
+
+TParameterRow ComboRow(std::string name, int row, std::vector<std::string> items, bool isComponentParameter) {
+  TParameterRow r = EditRow(std::move(name), row, {}, isComponentParameter, TValueCheck::None);
+  r.Control = TRowControl::ComboBox;
+  r.ComboItems = std::move(items);
+  return r;
+}
+
+TParameterRow FrameOwnRow(std::string name, std::string defaultValue, bool isComponentParameter) {
+  TParameterRow r = EditRow(std::move(name), 0, std::move(defaultValue), isComponentParameter, TValueCheck::None);
+  r.Control = TRowControl::FrameOwn;
+  r.HasCheckBox = false;
+  return r;
+}
+
+TStandardParameterRows::TStandardParameterRows(TSimImplEditor& frame, TStandardFrameForm form)
+    : frame_(frame), form_(std::move(form)) {
+  for (const TParameterRow& row : form_.Rows) {
+    controls_.push_back(row.Control == TRowControl::FrameOwn ? TRowControls{} : CreateControls(row));
+    if (form_.HasHeader && row.HasCheckBox && row.Row > 0) AddHeader(row.Column);
+  }
+  for (const TFixedLabel& fixed : form_.FixedLabels) fixedLabels_.push_back(new QLabel(qt(fixed.Caption), &frame_));
+}
+
+TStandardParameterRows::TRowControls TStandardParameterRows::CreateControls(const TParameterRow& row) {
+  TRowControls controls;
+  controls.Label = new QLabel(qt(row.Name), &frame_);
+  QWidget* value = nullptr;
+  if (row.Control == TRowControl::ComboBox) {
+    value = controls.ComboBox = new QComboBox(&frame_);
+    for (const std::string& item : row.ComboItems) controls.ComboBox->addItem(qt(item));
+  } else {
+    value = controls.Edit = new QLineEdit(&frame_);
+  }
+  value->resize(kEditWidth, value->sizeHint().height());
+  if (row.Check != TValueCheck::None) value->installEventFilter(this);
+  if (row.HasCheckBox) controls.CheckBox = new QCheckBox(&frame_);
+  return controls;
+}
+
+void TStandardParameterRows::AddHeader(int column) {
+  const auto index = static_cast<std::size_t>(column - 1);
+  if (headers_.size() <= index) headers_.resize(index + 1);
+  if (headers_[index]) return;
+  headers_[index] = new QLabel(kComponentParameterCaption, &frame_);
+  headers_[index]->adjustSize();
+}
+
+void TStandardParameterRows::LayoutControls() {
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
+    const TParameterRow& row = form_.Rows[i];
+    if (row.Row <= 0) continue;
+    const TRowControls& controls = controls_[i];
+    TSimImplEditor::LayoutParameterRow(row.Name, controls.Label, ValueControl(controls), controls.CheckBox,
+                                       Header(row.Column), row.Row, row.Column);
+  }
+  for (std::size_t i = 0; i < fixedLabels_.size(); ++i)
+    fixedLabels_[i]->move(form_.FixedLabels[i].Left, form_.FixedLabels[i].Top);
+}
+
+void TStandardParameterRows::EnsureParameters() {
+  std::string names;
+  for (const TParameterRow& row : form_.Rows) names += row.Name + "\r";
+  frame_.PruneParameters(names);
+  for (const TParameterRow& row : form_.Rows)
+    frame_.AddDefaultParameter(row.Name, row.Default, row.IsComponentParameter);
+}
+
+void TStandardParameterRows::LoadControls() {
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
+    const TRowControls& controls = controls_[i];
+    if (controls.ComboBox)
+      frame_.LoadComboBox(form_.Rows[i].Name, controls.ComboBox, controls.CheckBox);
+    else if (controls.Edit)
+      frame_.LoadEdit(form_.Rows[i].Name, controls.Edit, controls.CheckBox);
+  }
+}
+
+void TStandardParameterRows::StoreControls() {
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
+    const TRowControls& controls = controls_[i];
+    if (!ValueControl(controls)) continue;
+    const std::string value = TextOf(controls);
+    // Without a check box the parameter's place (component or model) is not the user's to change here.
+    if (controls.CheckBox)
+      frame_.StoreParameter(form_.Rows[i].Name, value, controls.CheckBox->isChecked());
+    else
+      frame_.SetParameterText(form_.Rows[i].Name, value);
+  }
+}
+
+const TStandardParameterRows::TRowControls* TStandardParameterRows::Controls(std::string_view name) const {
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i)
+    if (text::equalsNoCase(form_.Rows[i].Name, name)) return &controls_[i];
+  return nullptr;
+}
+
+QWidget* TStandardParameterRows::ValueControl(const TRowControls& controls) const {
+  return controls.ComboBox ? static_cast<QWidget*>(controls.ComboBox) : controls.Edit;
+}
+
+QLabel* TStandardParameterRows::Label(std::string_view name) const { return Control(name, &TRowControls::Label); }
+QLineEdit* TStandardParameterRows::Edit(std::string_view name) const { return Control(name, &TRowControls::Edit); }
+QComboBox* TStandardParameterRows::ComboBox(std::string_view name) const {
+  return Control(name, &TRowControls::ComboBox);
+}
+QCheckBox* TStandardParameterRows::CheckBox(std::string_view name) const {
+  return Control(name, &TRowControls::CheckBox);
+}
+
+std::string TStandardParameterRows::TextOf(const TRowControls& controls) {
+  if (controls.ComboBox) return controls.ComboBox->currentText().toStdString();
+  return controls.Edit ? controls.Edit->text().toStdString() : std::string();
+}
+
+std::string TStandardParameterRows::Text(std::string_view name) const {
+  const TRowControls* controls = Controls(name);
+  return controls ? TextOf(*controls) : std::string();
+}
+
+QLabel* TStandardParameterRows::Header(int column) const {
+  return column >= 1 && static_cast<std::size_t>(column) <= headers_.size()
+             ? headers_[static_cast<std::size_t>(column - 1)]
+             : nullptr;
+}
+
+bool TStandardParameterRows::eventFilter(QObject* watched, QEvent* event) {
+  const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
+  if (!in && !out) return false;
+  // The window losing or regaining activation (an error box coming and going) is not the
+  // user moving between fields.
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
+    const TParameterRow& row = form_.Rows[i];
+    if (ValueControl(controls_[i]) != watched) continue;
+    if ((row.Check == TValueCheck::OnExit && out) || (row.Check == TValueCheck::OnEntry && in)) RunCheck(row);
+    break;
+  }
+  return false;
+}
+
+void TStandardParameterRows::RunCheck(const TParameterRow& row) {
+  if (checking_) return;
+  QLineEdit* edit = Edit(row.CheckedRow.empty() ? row.Name : row.CheckedRow);
+  if (!edit) return;
+  checking_ = true;
+  frame_.CheckNumericEdit(edit);
+  checking_ = false;
+}
 
 }  // namespace drevan

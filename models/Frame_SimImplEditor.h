@@ -1,11 +1,13 @@
 #pragma once
 // The base of every model editor frame: the frame's own copy of the model's parameters and
 // port map, the questions the implementation editor asks of it, the helpers from which device
-// frames build their netlist templates and parameter rows, and the bases of three device
-// families.
+// frames build their netlist templates and parameter rows, the bases of three device
+// families, and the standard frame that builds a device frame's rows from a table.
 
 #include <QFrame>
+#include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +18,14 @@
 #include "PortMapping.h"
 #include "Rt_DrevanTemplate.h"
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
 namespace drevan {
+
+class TStandardParameterRows;
 
 // Where the controls of one parameter row go: a grid of 25-pixel rows and 260-pixel columns.
 struct TParameterRowLayout {
@@ -81,6 +90,9 @@ class TSimImplEditor : public QFrame {
   static std::string OptionalNamedParameter(std::string_view name, std::string_view keyword);
   // "@DESIGNATOR" and a pin reference "%i" for each model pin.
   std::string DesignatorAndPins();
+  // "IC=" with the references of all the initial values, separated by ", ", written only
+  // when the first of them has a value.
+  static std::string InitialConditions(const std::vector<std::string>& names);
 
  protected:
   void RebuildPortMapping();
@@ -95,9 +107,19 @@ class TSimImplEditor : public QFrame {
   void StoreParameter(const std::string& name, const std::string& value, bool isComponentParameter);
   // The value, and its component-parameter flag (false for an absent name).
   std::string LoadParameter(const std::string& name, bool& isComponentParameter) const;
+  // The value into the edit (or the combo item of that text, none when no item matches) and
+  // the flag into the check box, which may be absent.
+  void LoadEdit(const std::string& name, QLineEdit* edit, QCheckBox* checkBox) const;
+  void LoadComboBox(const std::string& name, QComboBox* comboBox, QCheckBox* checkBox) const;
   // The SPICE number check of an edit's text; a refused text is shown in an error box and
   // raises OnError.
   bool CheckNumericText(std::string_view text);
+  // The same for an edit, which then takes the input focus so the user can mend the text.
+  bool CheckNumericEdit(QLineEdit* edit);
+  // Places one parameter's controls on the row grid; nothing without an edit (an edit or a
+  // combo box). Label, check box and header label may be absent.
+  static void LayoutParameterRow(const std::string& caption, QLabel* label, QWidget* edit, QCheckBox* checkBox,
+                                 QLabel* header, int row, int column);
   void NotifyError();
 
   TParameterDataList FParameters;
@@ -107,6 +129,7 @@ class TSimImplEditor : public QFrame {
   bool Modified = false;
 
  private:
+  friend class TStandardParameterRows;
   std::vector<std::string> ModelPins();
   QWidget* owner_;
 };
@@ -117,6 +140,10 @@ class TBaseResistorImplEditorFrame : public TSimImplEditor {
   using TSimImplEditor::TSimImplEditor;
   std::string GetSpicePrefix() override { return "R"; }
   void GetModelPins(std::vector<std::string>& pins) override { pins = {"1", "2"}; }
+
+ protected:
+  // The wiper position of variable resistors, a SPICE number from 0 to 1 (empty reads as 0).
+  static bool IsVariableSettingInRange(std::string_view setting);
 };
 
 class TBaseCapacitorImplEditor : public TSimImplEditor {
@@ -136,6 +163,132 @@ class TBaseDiodeImplEditorFrame : public TSimImplEditor {
  protected:
   // "@DESIGNATOR %1 %2 @MODEL"
   std::string DiodeTemplateHead();
+};
+
+// ---- The standard frame ----------------------------------------------------------------------
+// Most device frames show one row per parameter (label, edit or read-only combo box, and a
+// "Component parameter" check box) and differ only in the table of their rows and in their
+// template; they are declared as such a table.
+
+enum class TValueCheck : std::uint8_t { None, OnExit, OnEntry };
+// What shows a row's value: an edit, a read-only combo box, or controls of the frame's own
+// (a grid), which the frame loads and stores itself.
+enum class TRowControl : std::uint8_t { Edit, ComboBox, FrameOwn };
+
+struct TParameterRow {
+  std::string Name;
+  // Grid place, counted from 1; row 0 leaves the controls to the frame (a group box, a grid).
+  int Row = 0;
+  int Column = 1;
+  std::string Default;
+  bool IsComponentParameter = false;
+  // When the number check runs: as the edit loses or as it receives the input focus.
+  TValueCheck Check = TValueCheck::None;
+  TRowControl Control = TRowControl::Edit;
+  // The items of the combo box.
+  std::vector<std::string> ComboItems;
+  // A row without a check box keeps its parameter's component flag as it is.
+  bool HasCheckBox = true;
+  // The row whose edit this row's check tests, when not its own (two frames share the check of
+  // their Length edit with their Value edit).
+  std::string CheckedRow;
+};
+
+// Rows checked as they lose the focus, with no default and no component flag unless given.
+TParameterRow EditRow(std::string name, int row, std::string defaultValue = {}, bool isComponentParameter = false,
+                      TValueCheck check = TValueCheck::OnExit);
+TParameterRow ComboRow(std::string name, int row, std::vector<std::string> items, bool isComponentParameter = false);
+TParameterRow FrameOwnRow(std::string name, std::string defaultValue, bool isComponentParameter);
+
+// A caption the form shows at a fixed place.
+struct TFixedLabel {
+  std::string Caption;
+  int Left = 0, Top = 0;
+};
+
+struct TStandardFrameForm {
+  TStandardFrameForm(std::vector<TParameterRow> rows, bool hasHeader = true, std::vector<TFixedLabel> fixedLabels = {})
+      : Rows(std::move(rows)), HasHeader(hasHeader), FixedLabels(std::move(fixedLabels)) {}
+
+  std::vector<TParameterRow> Rows;
+  // One "Component parameter" heading over each column of check boxes, in place of a caption
+  // beside every box.
+  bool HasHeader = true;
+  std::vector<TFixedLabel> FixedLabels;
+};
+
+// The controls of a standard frame's rows, children of the frame, and the standard frame's
+// operations on them.
+class TStandardParameterRows : public QObject {
+ public:
+  TStandardParameterRows(TSimImplEditor& frame, TStandardFrameForm form);
+
+  void LayoutControls();
+  // Prunes to the rows' names, then adds each missing parameter with its default.
+  void EnsureParameters();
+  void LoadControls();
+  void StoreControls();
+
+  const TStandardFrameForm& Form() const { return form_; }
+  // A row's controls by parameter name (any case); null when the row has none such.
+  QLabel* Label(std::string_view name) const;
+  QLineEdit* Edit(std::string_view name) const;
+  QComboBox* ComboBox(std::string_view name) const;
+  QCheckBox* CheckBox(std::string_view name) const;
+  // The heading of a column; null without one.
+  QLabel* Header(int column) const;
+  // The text of a row's edit or combo box; empty for a row without one.
+  std::string Text(std::string_view name) const;
+  QLabel* FixedLabel(std::size_t index) const { return fixedLabels_.at(index); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TRowControls {
+    QLabel* Label = nullptr;
+    QLineEdit* Edit = nullptr;
+    QComboBox* ComboBox = nullptr;
+    QCheckBox* CheckBox = nullptr;
+  };
+  const TRowControls* Controls(std::string_view name) const;
+  template <class TWidget>
+  TWidget* Control(std::string_view name, TWidget* TRowControls::*member) const {
+    const TRowControls* controls = Controls(name);
+    return controls ? controls->*member : nullptr;
+  }
+  TRowControls CreateControls(const TParameterRow& row);
+  void AddHeader(int column);
+  QWidget* ValueControl(const TRowControls& controls) const;
+  static std::string TextOf(const TRowControls& controls);
+  void RunCheck(const TParameterRow& row);
+
+  TSimImplEditor& frame_;
+  TStandardFrameForm form_;
+  std::vector<TRowControls> controls_;
+  std::vector<QLabel*> headers_;
+  std::vector<QLabel*> fixedLabels_;
+  // A check's error box moves the focus; the focus events that causes run no second check.
+  bool checking_ = false;
+};
+
+// A standard frame over a frame base (TSimImplEditor or a device family's base).
+template <class TBase>
+class TStandardImplEditor : public TBase {
+ public:
+  TStandardImplEditor(QWidget* owner, std::string editorTag, TImplementationData* implData, TStandardFrameForm form)
+      : TBase(owner, std::move(editorTag), implData), FRows(*this, std::move(form)) {}
+
+  void LayoutControls() override { FRows.LayoutControls(); }
+  void EnsureParameters() override { FRows.EnsureParameters(); }
+  void LoadControls() override { FRows.LoadControls(); }
+  void StoreControls() override { FRows.StoreControls(); }
+  bool ValidateControls() override { return true; }
+
+  const TStandardParameterRows& Rows() const { return FRows; }
+
+ protected:
+  TStandardParameterRows FRows;
 };
 
 // How the editor registry creates a frame of a class: construction and its second step.

@@ -1,9 +1,24 @@
 #pragma once
-// The registrations of every model editor frame with the editor registry.
+// The registration of every model editor frame with the editor registry.
+
+#include <string>
+#include <vector>
+
+#include "Frame_SimImplEditor.h"
 
 namespace drevan {
 
-// Registers each frame class under its kinds and sub-kinds; later calls do nothing.
+struct TImplEditorRegistration {
+  std::string Kind;
+  std::string SubKind;
+  TSimImplEditorClass FrameClass;
+  std::string Tag;
+};
+
+// Every frame class under its kinds and sub-kinds, with its tag.
+const std::vector<TImplEditorRegistration>& ImplementationEditorRegistrations();
+
+// Registers them all with the editor registry; a second call registers nothing.
 void RegisterImplementationEditors();
 
 }  // namespace drevan

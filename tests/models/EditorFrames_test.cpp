@@ -1,6 +1,6 @@
-// The general and subcircuit editor frames on their own: the general frame's parameter grid
-// and the pins its template names, and the subcircuit frame's parameters, pins and template
-// from a model file.
+// The general, subcircuit and initial-condition editor frames on their own: the general
+// frame's parameter grid and the pins its template names, the subcircuit frame's parameters,
+// pins and template from a model file, and the initial-condition statements.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@
 
 #include "SchematicFixture.h"
 #include "models/Frame_GeneralImplEditor.h"
+#include "models/Frame_InitialConditionImplEditor.h"
 #include "models/Frame_SubcircuitImplEditor.h"
+#include "models/ImplEditorRegistrations.h"
+#include "models/SimImplementationEditorManager.h"
 #include "platform/Modal.h"
 
 using namespace drevan;
@@ -228,6 +231,29 @@ TEST_F(SubcircuitFrame, TheModelFileGivesPinsParametersAndTemplate) {
   EXPECT_EQ(frame->GetNetlistTemplate(), "@DESIGNATOR %1 %2 @MODEL");
   EXPECT_EQ(describe(frame->Parameters()), (Strings{"Owner=me:0:0*", "FC=2k:0:0*"}));
   EXPECT_EQ(frame->ParametersTreeList->topLevelItemCount(), 0);
+}
+
+TEST(InitialConditionFrame, EachRegistrationHasItsOwnFrameTagAndStatement) {
+  RegisterImplementationEditors();
+  TImplementationData data{0, 0};
+  TSimImplementationEditorManager manager(nullptr, &data);
+  TSimImplEditor* set = manager.GetEditor("Initial Condition", "Set Initial Condition");
+  TSimImplEditor* guess = manager.GetEditor("initial condition", "initial node voltage guess");
+  ASSERT_TRUE(set && guess);
+  EXPECT_NE(set, guess);
+  EXPECT_EQ(set->GetNetlistTemplate(), ".IC V(%1)=@\"INITIAL VOLTAGE\"");
+  EXPECT_EQ(guess->GetNetlistTemplate(), ".NODESET V(%1)=@\"INITIAL VOLTAGE\"");
+  EXPECT_EQ(guess->GetEditorTag(), "Initial Node Voltage Guess");
+  EXPECT_EQ(set->GetSpicePrefix(), "");
+  Strings pins;
+  set->GetModelPins(pins);
+  EXPECT_EQ(pins, Strings{"1"});
+  EXPECT_EQ(describe(set->Parameters()), Strings{"Initial Voltage=:0:0*"});
+  EXPECT_TRUE(set->ValidateControls());
+
+  // Any other tag gives the bare assignment.
+  auto untagged = frameFor<TInitialConditionEditor>(data, "Other");
+  EXPECT_EQ(untagged->GetNetlistTemplate(), "V(%1)=@\"INITIAL VOLTAGE\"");
 }
 
 }  // namespace

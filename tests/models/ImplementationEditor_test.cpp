@@ -255,14 +255,17 @@ TEST_F(ImplementationEditor, AnUnregisteredSubKindOpensOnTheFirstAndOkAsksAboutT
       "You have changed editor kind or subkind. Some parameters may be removed/modified.\rPress OK to confirm changes.";
   // Refused first: the dialog stays; confirmed then.
   EXPECT_TRUE(edit("X1", [&](Dialog& d) {
-    EXPECT_EQ(d.ListBox_SubKinds->currentItem()->text().toStdString(), "Generic Editor");
+    EXPECT_EQ(d.ListBox_SubKinds->currentItem()->text().toStdString(), "Initial Node Voltage Guess");
     d.Button_OK->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(messages(), Strings{question});
     responder_->queue(ModalAnswer::press("OK"));
   }));
   EXPECT_EQ(messages(), (Strings{question, question}));
-  EXPECT_EQ(load("X1")->SubKind, "Generic Editor");
+  const auto data = load("X1");
+  EXPECT_EQ(data->SubKind, "Initial Node Voltage Guess");
+  EXPECT_EQ(data->Netlist, ".NODESET V(%1)=@\"INITIAL VOLTAGE\"");
+  EXPECT_EQ(parameterValue(*data, "Initial Voltage"), "");
 }
 
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ParameterDescription.h"
 #include "models/Frame_SimImplEditor.h"
 #include "platform/Modal.h"
 
@@ -62,14 +63,6 @@ class EditorFrame : public testing::Test {
   }
   TImplementationData data_{0, 0};
 };
-
-Strings describe(const TParameterDataList& parameters) {
-  Strings out;
-  for (int i = 0; i < parameters.Count(); ++i)
-    out.push_back(parameters.Items(i)->Name + "=" + parameters.Items(i)->Value +
-                  (parameters.Items(i)->IsComponentParameter ? "*" : ""));
-  return out;
-}
 
 TEST_F(EditorFrame, ConstructionCopiesPrunesAndCompletesTheParameters) {
   auto f = frame();

@@ -1,0 +1,12 @@
+#include "Frame_ResistorImplEditor.h"
+
+namespace drevan {
+
+TResistorImplEditorFrame::TResistorImplEditorFrame(QWidget* owner, std::string editorTag, TImplementationData* implData)
+    : TStandardImplEditor(owner, std::move(editorTag), implData, {{EditRow("Value", 1, "", true)}, false}) {}
+
+std::string TResistorImplEditorFrame::GetNetlistTemplate() {
+  return DesignatorAndPins() + " " + ParameterReference("Value", false);
+}
+
+}  // namespace drevan
