@@ -70,13 +70,6 @@ QPlainTextEdit* codeEditor(const char* name, QWidget* parent) {
   return editor;
 }
 
-// Lines of a text, each followed by a carriage return.
-QString linesWithReturns(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const std::string& line : lines) joined += line + "\r";
-  return qs(joined);
-}
-
 void setLines(QPlainTextEdit& editor, const std::vector<std::string>& lines) {
   QStringList list;
   for (const std::string& line : lines) list << qs(line);
@@ -103,8 +96,7 @@ TImplementationEditorDialog::TImplementationEditorDialog(QWidget* owner, TSchHan
   Manager = std::make_unique<TSimImplementationEditorManager>(this, ImplData_.get());
   ImplData_->Load();
   CurrentKind_ = ImplData_->Kind.empty() ? TSimImplementationEditorManager::DefaultKind() : ImplData_->Kind;
-  CurrentSubKind_ =
-      ImplData_->SubKind.empty() ? TSimImplementationEditorManager::DefaultSubKind() : ImplData_->SubKind;
+  CurrentSubKind_ = ImplData_->SubKind.empty() ? TSimImplementationEditorManager::DefaultSubKind() : ImplData_->SubKind;
   BuildControls();
   BindHandlers();
   Editor_PreviewErrors->hide();
@@ -351,22 +343,22 @@ void TImplementationEditorDialog::SwitchEditor() {
   Editor_Netlist->setReadOnly(!CurrentFrame_->IsNetlistTemplateEditable());
   {
     PrefixUpdating = true;
-    const int prefix = ComboBox_SpicePrefix->findText(qs(CurrentFrame_->GetSpicePrefix()), Qt::MatchFixedString |
-                                                                                              Qt::MatchCaseSensitive);
+    const int prefix = ComboBox_SpicePrefix->findText(qs(CurrentFrame_->GetSpicePrefix()),
+                                                      Qt::MatchFixedString | Qt::MatchCaseSensitive);
     ComboBox_SpicePrefix->setCurrentIndex(prefix >= 0 ? prefix : 0);
     PrefixUpdating = false;
   }
   ComboBox_SpicePrefix->setEnabled(CurrentFrame_->IsSpicePrefixEditable());
 
   if (CurrentFrame_->RequiresModel() || CurrentFrame_->IsNetlistTemplateEditable()) {
-    for (QWidget* control : std::initializer_list<QWidget*>{Edit_ModelName, RadioButton_Any, RadioButton_InFile,
-                                                            RadioButton_FullPath})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Edit_ModelName, RadioButton_Any, RadioButton_InFile, RadioButton_FullPath})
       control->setEnabled(true);
     UpdateModelLocationControls();
   } else {
-    for (QWidget* control : std::initializer_list<QWidget*>{Edit_Filename, Edit_FullPath, Button_Choose,
-                                                            RadioButton_Any, RadioButton_InFile, RadioButton_FullPath,
-                                                            RadioButton_UseTessaly})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Edit_Filename, Edit_FullPath, Button_Choose, RadioButton_Any,
+                                         RadioButton_InFile, RadioButton_FullPath, RadioButton_UseTessaly})
       control->setEnabled(false);
   }
 
@@ -506,15 +498,20 @@ void TImplementationEditorDialog::ShowCommonInfoPage() {
   Editor_Model->setVisible(page == ModelFilePage);
   if (!CurrentFrame_) return;
   switch (page) {
-    case NetlistTemplatePage: ShowNetlistTemplate(); break;
+    case NetlistTemplatePage:
+      ShowNetlistTemplate();
+      break;
     case NetlistPreviewPage:
       Editor_Preview->clear();
       CurrentFrame_->StoreControls();
       StorePinGrid();
       RunPreview();
       break;
-    case ModelFilePage: ShowModelFile(); break;
-    default: break;
+    case ModelFilePage:
+      ShowModelFile();
+      break;
+    default:
+      break;
   }
 }
 
@@ -529,7 +526,7 @@ void TImplementationEditorDialog::ShowModelFile() {
     Editor_Model->setPlainText("[Error - Model Not Found]");
     return;
   }
-  Editor_Model->setPlainText(linesWithReturns(*file->Lines));
+  setLines(*Editor_Model, *file->Lines);
   const int at = Editor_Model->toPlainText().indexOf(".SUBCKT");
   if (at < 0) return;
   QTextCursor caret = Editor_Model->textCursor();

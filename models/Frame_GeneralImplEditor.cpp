@@ -80,8 +80,12 @@ TGeneralImplEditorFrame::TGeneralImplEditorFrame(QWidget* owner, std::string edi
   ParametersTreeList->setObjectName("ParametersTreeList");
   ParametersTreeList->setRootIsDecorated(false);
   ParametersTreeList->setHeaderLabels({"Name", "RO", "Value", "RO", "Type", "Component Parameter"});
-  for (auto [column, width] : {std::pair{NameColumn, 98}, {ReadOnlyNameColumn, 40}, {ValueColumn, 146},
-                               {ReadOnlyValueColumn, 40}, {TypeColumn, 78}, {ComponentParameterColumn, 112}})
+  for (auto [column, width] : {std::pair{NameColumn, 98},
+                               {ReadOnlyNameColumn, 40},
+                               {ValueColumn, 146},
+                               {ReadOnlyValueColumn, 40},
+                               {TypeColumn, 78},
+                               {ComponentParameterColumn, 112}})
     ParametersTreeList->setColumnWidth(column, width);
   ParametersTreeList->setColumnHidden(ReadOnlyNameColumn, true);
   ParametersTreeList->setColumnHidden(ReadOnlyValueColumn, true);
@@ -229,7 +233,9 @@ void TGeneralImplEditorFrame::ToggleReadOnlyCell(QAction* item, int column) {
   SetCheckCell(*row, column, item->isChecked());
 }
 
-void TGeneralImplEditorFrame::ReadOnlyNameMenuItemClick() { ToggleReadOnlyCell(ReadOnlyNameMenuItem, ReadOnlyNameColumn); }
+void TGeneralImplEditorFrame::ReadOnlyNameMenuItemClick() {
+  ToggleReadOnlyCell(ReadOnlyNameMenuItem, ReadOnlyNameColumn);
+}
 void TGeneralImplEditorFrame::ReadOnlyValueMenuItemClick() {
   ToggleReadOnlyCell(ReadOnlyValueMenuItem, ReadOnlyValueColumn);
 }

@@ -7,8 +7,7 @@
 
 namespace drevan {
 
-TParameterisedSubcircuitImplEditorFrame::TParameterisedSubcircuitImplEditorFrame(QWidget* owner,
-                                                                                 std::string editorTag,
+TParameterisedSubcircuitImplEditorFrame::TParameterisedSubcircuitImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                                  TImplementationData* implData)
     : TSimImplEditor(owner, std::move(editorTag), implData) {
   ParametersTreeList = new QTreeWidget(this);

@@ -25,7 +25,8 @@ TDrevanServerModule::~TDrevanServerModule() {
   ReleaseDefaultEngine();
 }
 
-rt::InterfacePtr<rt::IServerDocument> TDrevanServerModule::CreateServerDocument(const std::string&, const std::string&) {
+rt::InterfacePtr<rt::IServerDocument> TDrevanServerModule::CreateServerDocument(const std::string&,
+                                                                                const std::string&) {
   return {};
 }
 

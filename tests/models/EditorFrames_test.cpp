@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include "SchematicFixture.h"
@@ -93,13 +94,20 @@ TEST_F(GeneralFrame, RowsShowTheNamedParametersAndStoreBackWhatWasEdited) {
   frame_->ReadOnlyNameMenuItemClick();
   frame_->ReadOnlyValueMenuItemClick();
   frame_->StoreControls();
-  EXPECT_EQ(describe(frame_->Parameters()),
-            (Strings{"Area=3:1:1", "=nameless:0:0", "Owner=me:3:1", "Renamed=x:0:0"}));
+  EXPECT_EQ(describe(frame_->Parameters()), (Strings{"Area=3:1:1", "=nameless:0:0", "Owner=me:3:1", "Renamed=x:0:0"}));
 
-  // Shown again, each parameter is shown once.
+  // Shown again, each parameter is shown once and the type cells offer the four types.
   frame_->LoadControls();
   frame_->LoadControls();
   EXPECT_EQ(column(grid(), General::NameColumn), (Strings{"Area", "Owner", "Renamed"}));
+  std::unique_ptr<QWidget> editor(
+      grid()
+          .itemDelegateForColumn(General::TypeColumn)
+          ->createEditor(grid().viewport(), {}, grid().model()->index(0, General::TypeColumn)));
+  const auto* types = dynamic_cast<QComboBox*>(editor.get());
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types->count(), 4);
+  EXPECT_EQ(types->itemText(3).toStdString(), "Float");
 }
 
 TEST_F(GeneralFrame, AddNumbersNewParametersAndDeleteRemovesTheFocusedOne) {
@@ -117,9 +125,9 @@ TEST_F(GeneralFrame, AddNumbersNewParametersAndDeleteRemovesTheFocusedOne) {
   frame_->DeleteParameterButtonClick();
   // Storing gives a type without a name "String".
   frame_->StoreControls();
-  EXPECT_EQ(describe(frame_->Parameters()), (Strings{"=nameless:0:0", "Owner=me:0:2*", "Odd=x:0:0",
-                                                     "New Parameter 2=taken:0:0", "New Parameter 1=:0:0",
-                                                     "New Parameter 3=:0:0"}));
+  EXPECT_EQ(describe(frame_->Parameters()),
+            (Strings{"=nameless:0:0", "Owner=me:0:2*", "Odd=x:0:0", "New Parameter 2=taken:0:0", "New Parameter 1=:0:0",
+                     "New Parameter 3=:0:0"}));
   // A new frame counts from 1 again.
   auto fresh = frameFor<General>(data_);
   fresh->AddParameterButtonClick();

@@ -157,7 +157,8 @@ QTreeWidgetItem* rowOf(const QTreeWidget& grid, int index, const std::string& te
 TGeneralImplEditorFrame& generalFrame(Dialog& d) { return dynamic_cast<TGeneralImplEditorFrame&>(*d.CurrentFrame()); }
 
 void chooseSubKind(Dialog& d, const std::string& subKind) {
-  d.ListBox_SubKinds->setCurrentItem(d.ListBox_SubKinds->findItems(QString::fromStdString(subKind), Qt::MatchExactly)[0]);
+  d.ListBox_SubKinds->setCurrentItem(
+      d.ListBox_SubKinds->findItems(QString::fromStdString(subKind), Qt::MatchExactly)[0]);
   d.ListBox_SubKindsClick();
 }
 
@@ -227,9 +228,8 @@ TEST_F(ImplementationEditor, OkIsRefusedWhileThePartHasTooFewPinsOrTheFrameRefus
         EXPECT_TRUE(d.isVisible());
       },
       "Cancel"));
-  EXPECT_EQ(messages(),
-            (Strings{"The part contains less pins than this type of model requires. Press OK to continue.",
-                     "Parameter name \"new parameter 1\" has been defined more than once."}));
+  EXPECT_EQ(messages(), (Strings{"The part contains less pins than this type of model requires. Press OK to continue.",
+                                 "Parameter name \"new parameter 1\" has been defined more than once."}));
   EXPECT_EQ(load("R1")->Netlist, "@DESIGNATOR %1 %2 @VALUE");
 }
 
@@ -286,22 +286,24 @@ TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn)
         EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::SchematicPinColumn),
                   (Strings{"3 (IN2)", "4 (OUT2)", "5 (VCC)"}));
         d.Button_PreviousPart->click();
-        EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn),
-                  (Strings{"1 (1)", "Not Connected", "2 (2)"}));
+        EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "Not Connected", "2 (2)"}));
         EXPECT_EQ(d.CurrentFrame()->PortMap().GetMapText(), "(1:1),(2:NC),(3:1),(4:3),(5:2)");
       },
       "Cancel"));
 }
 
 TEST_F(ImplementationEditor, TheSubcircuitFrameFollowsTheModelNamed) {
-  EXPECT_TRUE(edit("U1", [](Dialog& d) {
-    EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR %1 %2 %3 @MODEL #|PARAMS:| ?GAIN|GAIN=@GAIN| ?FC|FC=@FC|");
-    d.Edit_ModelName->setText("lowamp");
-    d.Edit_ModelNameChange();
-    EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR %1 %2 @MODEL #|PARAMS:| ?G|G=@G|");
-    EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn),
-              (Strings{"1 (in)", "Not Connected", "2 (out)"}));
-  }, "OK", {"OK"}));
+  EXPECT_TRUE(edit("U1",
+                   [](Dialog& d) {
+                     EXPECT_EQ(d.NetlistEditorTemplate(),
+                               "@DESIGNATOR %1 %2 %3 @MODEL #|PARAMS:| ?GAIN|GAIN=@GAIN| ?FC|FC=@FC|");
+                     d.Edit_ModelName->setText("lowamp");
+                     d.Edit_ModelNameChange();
+                     EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR %1 %2 @MODEL #|PARAMS:| ?G|G=@G|");
+                     EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn),
+                               (Strings{"1 (in)", "Not Connected", "2 (out)"}));
+                   },
+                   "OK", {"OK"}));
   // "Old" is no parameter of either subcircuit: its removal was confirmed.
   EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
   const auto data = load("U1");
@@ -364,6 +366,28 @@ TEST_F(ImplementationEditor, SwitchingToAnotherFrameAndBackKeepsTheFirstFramesEd
                   "1%");
       },
       "Cancel");
+}
+
+TEST_F(ImplementationEditor, AKindChosenByTheUserBecomesCurrentAtOnce) {
+  EXPECT_TRUE(
+      edit("R1",
+           [](Dialog& d) {
+             d.ComboBox_Kind->setCurrentText("Initial Condition");
+             d.ComboBox_KindChange();
+             EXPECT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+             EXPECT_EQ(d.windowTitle().toStdString(), " Sim Model - Initial Condition / Initial Node Voltage Guess");
+             EXPECT_TRUE(d.Editor_Netlist->isReadOnly());
+             EXPECT_FALSE(d.ComboBox_SpicePrefix->isEnabled());
+             EXPECT_FALSE(d.RadioButton_FullPath->isEnabled());
+             EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "Not Connected"}));
+           },
+           "OK", {"OK"}));
+  // No question about the kind; the frame added its parameter, which is confirmed.
+  EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
+  const auto data = load("R1");
+  EXPECT_EQ(data->Kind, "Initial Condition");
+  EXPECT_EQ(data->Netlist, ".NODESET V(%1)=@\"INITIAL VOLTAGE\"");
+  EXPECT_EQ(data->SpicePrefix, "");
 }
 
 TEST_F(ImplementationEditor, TheLocationChooserPutsTheChosenPathIntoTheFullPath) {

@@ -27,8 +27,8 @@ TEST(ImplementationEditorInterface, TheEditorRunsAndTheCallTellsWhetherItWasConf
   ASSERT_TRUE(editor);
 
   std::string caption;
-  responder->queue(ModalAnswer::fillThenPress([&](QDialog& shown) { caption = shown.windowTitle().toStdString(); },
-                                              "Cancel"));
+  responder->queue(
+      ModalAnswer::fillThenPress([&](QDialog& shown) { caption = shown.windowTitle().toStdString(); }, "Cancel"));
   bool written = true;
   EXPECT_EQ(editor->EditImplementation(0, 0, false, written), halvane::kOk);
   EXPECT_FALSE(written);
