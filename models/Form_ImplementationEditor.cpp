@@ -206,6 +206,7 @@ QWidget* TImplementationEditorDialog::BuildPinMappingPage() {
   grid->addWidget(Panel_PartImage, 1, 1, 1, 2);
   grid->addWidget(Button_PreviousPart, 2, 1);
   grid->addWidget(Button_NextPart, 2, 2);
+  grid->setRowStretch(1, 1);
   return page;
 }
 
@@ -324,6 +325,7 @@ void TImplementationEditorDialog::SwitchEditor() {
   if (CurrentFrame_) {
     CurrentFrame_->StoreControls();
     CurrentFrame_->hide();
+    CurrentFrame_->removeEventFilter(this);
     Panel_EditorHolder->layout()->removeWidget(CurrentFrame_);
     CurrentFrame_->setParent(nullptr);
   }
@@ -332,6 +334,7 @@ void TImplementationEditorDialog::SwitchEditor() {
   CurrentFrame_->setParent(Panel_EditorHolder);
   Panel_EditorHolder->layout()->addWidget(CurrentFrame_);
   CurrentFrame_->resize(Panel_EditorHolder->size());
+  CurrentFrame_->installEventFilter(this);
   CurrentFrame_->show();
 
   RefreshForModelChange();
@@ -556,6 +559,9 @@ void TImplementationEditorDialog::RunPreview() {
     errors.push_back("[Net names not available, project/document not compiled]");
   setLines(*Editor_PreviewErrors, errors);
   Editor_PreviewErrors->setVisible(!errors.empty());
+  // Shown again after a preview without messages, the splitter would leave the messages no room.
+  if (const int height = Panel_Preview->height(); !errors.empty() && Panel_Preview->sizes().value(1) == 0)
+    Panel_Preview->setSizes({height - height / 3, height / 3});
 }
 
 // ---- pin mapping ------------------------------------------------------------------------------
@@ -665,6 +671,12 @@ void TImplementationEditorDialog::WriteBack() {
   CurrentFrame_->StoreControls();
   data.SetParametersToWrite(&CurrentFrame_->Parameters());
   data.Save();
+}
+
+// The docked frame fills the holder: it lays its controls out again at every new size.
+bool TImplementationEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CurrentFrame_ && event->type() == QEvent::Resize) CurrentFrame_->LayoutControls();
+  return TServerDialog::eventFilter(watched, event);
 }
 
 void TImplementationEditorDialog::resizeEvent(QResizeEvent* event) {
