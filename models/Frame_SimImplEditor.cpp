@@ -291,6 +291,8 @@ TStandardParameterRows::TRowControls TStandardParameterRows::CreateControls(cons
   } else {
     value = controls.Edit = new QLineEdit(&frame_);
   }
+  // Found by the parameter's name among the dialog's widgets (scripted answers fill it so).
+  value->setObjectName(qt(row.Name));
   value->resize(kEditWidth, value->sizeHint().height());
   if (row.Check != TValueCheck::None) value->installEventFilter(this);
   if (row.HasCheckBox) controls.CheckBox = new QCheckBox(&frame_);

@@ -229,7 +229,6 @@ class TStandardParameterRows : public QObject {
   void LoadControls();
   void StoreControls();
 
-  const TStandardFrameForm& Form() const { return form_; }
   // A row's controls by parameter name (any case); null when the row has none such.
   QLabel* Label(std::string_view name) const;
   QLineEdit* Edit(std::string_view name) const;

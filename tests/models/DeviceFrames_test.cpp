@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +18,18 @@
 #include <map>
 
 #include "ParameterDescription.h"
+#include "models/Frame_CapacitorImplEditor.h"
+#include "models/Frame_DiodeImplEditor.h"
+#include "models/Frame_EquationSourceImplEditor.h"
+#include "models/Frame_InductanceImplEditor.h"
 #include "models/Frame_LosslessTxLineImplEditor.h"
+#include "models/Frame_MOSFETImplEditor.h"
 #include "models/Frame_PiecewiseLinearSourceImplEditor.h"
+#include "models/Frame_PotentiometerImplEditor.h"
+#include "models/Frame_PulseSourceImplEditor.h"
+#include "models/Frame_ResistorImplEditor.h"
+#include "models/Frame_SemiconductorResistorImplEditor.h"
+#include "models/Frame_VariableResistorImplEditor.h"
 #include "models/ImplEditorRegistrations.h"
 #include "models/Rt_DrevanTemplate.h"
 #include "platform/Modal.h"
@@ -457,5 +470,361 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Model", "ZMOD"}, {"Starting Condition", "OFF"}},
             {"Z1 IN 0 OUT ZMOD OFF "}}),
     caseName);
+
+// ---- Registrations ---------------------------------------------------------------------------
+
+TEST(FrameRegistrations, EveryKindAndSubKindHasOneFrameWithItsTag) {
+  struct Registration {
+    std::string kind, subKind, tag;
+  };
+  std::vector<Registration> expected = {
+      {"General", "Capacitor", ""},
+      {"General", "Capacitor(Semiconductor)", ""},
+      {"General", "Resistor", ""},
+      {"General", "Potentiometer", ""},
+      {"General", "Resistor(Semiconductor)", ""},
+      {"General", "Resistor(Variable)", ""},
+      {"General", "Inductor", ""},
+      {"General", "Coupled Inductors", ""},
+      {"Switch", "Voltage-Controlled", ""},
+      {"Switch", "Current-Controlled", ""},
+      {"Transmission Line", "Lossless", ""},
+      {"Transmission Line", "Lossy", ""},
+      {"Transmission Line", "Uniform Distributed RC", ""},
+      {"General", "Diode", ""},
+      {"Transistor", "BJT", ""},
+      {"Transistor", "JFET", ""},
+      {"Transistor", "MOSFET", ""},
+      {"Transistor", "MESFET", ""},
+  };
+  for (const auto& [kind, tag] : {std::pair{"Voltage Source", "Voltage"}, {"Current Source", "Current"}})
+    for (const char* subKind : {"DC Source", "Sinusoidal", "Single-Frequency FM", "Piecewise Linear", "Pulse",
+                                "Exponential", "Current-Controlled", "Voltage-Controlled", "Equation"})
+      expected.push_back({kind, subKind, tag});
+  ASSERT_EQ(expected.size(), 36u);
+
+  for (const Registration& e : expected) {
+    int found = 0;
+    for (const TImplEditorRegistration& r : ImplementationEditorRegistrations())
+      if (r.Kind == e.kind && r.SubKind == e.subKind) {
+        ++found;
+        EXPECT_EQ(r.Tag, e.tag) << e.kind << ":" << e.subKind;
+      }
+    EXPECT_EQ(found, 1) << e.kind << ":" << e.subKind;
+    // Each registration makes its own frame, which knows its tag.
+    FrameUnderTest made(e.kind, e.subKind);
+    ASSERT_TRUE(made.frame);
+    EXPECT_EQ(made.frame->GetEditorTag(), e.tag);
+  }
+}
+
+// ---- Source tags -------------------------------------------------------------------------------
+
+TEST(SourceFrames, TakeTheirPrefixAndFormFromTheTag) {
+  struct Case {
+    std::string subKind, voltagePrefix, currentPrefix;
+  };
+  const Case cases[] = {
+      {"DC Source", "V", "I"},
+      {"Sinusoidal", "V", "I"},
+      {"Single-Frequency FM", "V", "I"},
+      {"Piecewise Linear", "V", "I"},
+      {"Pulse", "V", "I"},
+      {"Exponential", "V", "I"},
+      {"Current-Controlled", "H", "F"},
+      {"Voltage-Controlled", "E", "G"},
+      {"Equation", "B", "B"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameUnderTest("Voltage Source", c.subKind).frame->GetSpicePrefix(), c.voltagePrefix) << c.subKind;
+    EXPECT_EQ(FrameUnderTest("Current Source", c.subKind).frame->GetSpicePrefix(), c.currentPrefix) << c.subKind;
+  }
+  EXPECT_EQ(FrameUnderTest("Current Source", "Equation").frame->GetNetlistTemplate(), "@DESIGNATOR %1 %2 I=@EQUATION");
+  // A tag that is neither gives no prefix to the independent sources.
+  TImplementationData data(0, 0);
+  EXPECT_EQ(CreateImplEditor<TPulseSourceImplEditorFrame>(nullptr, "Other", &data)->GetSpicePrefix(), "");
+}
+
+// ---- Validation --------------------------------------------------------------------------------
+
+// A frame of a class made for a component with no stored parameters, with its errors counted.
+template <class TFrame>
+struct Made {
+  explicit Made(const std::string& tag = {}) : frame(std::make_unique<TFrame>(nullptr, tag, &data)) {
+    frame->initialise();
+    frame->OnError = [this] { ++errors; };
+    frame->resize(700, 400);
+    frame->LayoutControls();
+    frame->LoadControls();
+  }
+  QLineEdit* edit(std::string_view name) const { return frame->Rows().Edit(name); }
+  TImplementationData data{0, 0};
+  std::unique_ptr<TFrame> frame;
+  int errors = 0;
+};
+
+TEST(FrameValidation, CapacitorAndInductorNeedAValue) {
+  ScopedScriptedResponder responder;
+  Made<TCapacitorImplEditorFrame> capacitor;
+  Made<TInductanceImplEditorFrame> inductor;
+  EXPECT_FALSE(capacitor.frame->ValidateControls());
+  EXPECT_FALSE(inductor.frame->ValidateControls());
+  ASSERT_EQ(responder->shown().size(), 2u);
+  EXPECT_EQ(responder->shown()[1].text, "You must specify a value for \"Value\".");
+  EXPECT_EQ(capacitor.errors + inductor.errors, 0);
+  capacitor.edit("Value")->setText("10u");
+  EXPECT_TRUE(capacitor.frame->ValidateControls());
+}
+
+TEST(FrameValidation, AWiperPositionMustLieFromZeroToOne) {
+  struct Case {
+    const char* position;
+    bool accepted;
+  };
+  const Case cases[] = {{"0", true},       {"1", true},     {"500m", true}, {"", true},
+                        {"1.0001", false}, {"-0.1", false}, {"2", false}};
+  for (const Case& c : cases) {
+    ScopedScriptedResponder responder;
+    Made<TPotentiometerImplEditorFrame> potentiometer;
+    Made<TVariableResistorImplEditorFrame> variable;
+    // Neither looks at the value.
+    potentiometer.edit("Set Position")->setText(c.position);
+    variable.edit("Set Position")->setText(c.position);
+    EXPECT_EQ(potentiometer.frame->ValidateControls(), c.accepted) << c.position;
+    EXPECT_EQ(variable.frame->ValidateControls(), c.accepted) << c.position;
+    if (c.accepted) {
+      EXPECT_TRUE(responder->shown().empty());
+      continue;
+    }
+    ASSERT_EQ(responder->shown().size(), 2u);
+    EXPECT_EQ(responder->shown()[0].text, "Variable setting must be in the range 0 to 1");
+    EXPECT_EQ(responder->shown()[1].text, "Variable setting must be in the range [0,1] (inclusive)");
+    // Only the potentiometer sends the dialog to the page of the frame.
+    EXPECT_EQ(potentiometer.errors, 1);
+    EXPECT_EQ(variable.errors, 0);
+  }
+}
+
+void sendFocus(QWidget* widget, QEvent::Type type) {
+  QFocusEvent event(type, Qt::TabFocusReason);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST(FrameValidation, NumberChecksRunWhereTheFramesPutThem) {
+  ScopedScriptedResponder responder;
+  // Leaving a semiconductor resistor's Value checks its Length, not the Value itself.
+  Made<TSemiconductorResistorImplEditorFrame> resistor;
+  resistor.edit("Value")->setText("bad value");
+  resistor.edit("Length")->setText("k10");
+  sendFocus(resistor.edit("Value"), QEvent::FocusOut);
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].text, "k10 is not a valid value!");
+  EXPECT_EQ(resistor.errors, 1);
+  // The pulse's time delay is checked as the user comes back to it, its period as the user leaves.
+  Made<TPulseSourceImplEditorFrame> pulse("Voltage");
+  pulse.edit("Time Delay")->setText("1,5");
+  sendFocus(pulse.edit("Time Delay"), QEvent::FocusOut);
+  EXPECT_EQ(responder->shown().size(), 1u);
+  sendFocus(pulse.edit("Time Delay"), QEvent::FocusIn);
+  EXPECT_EQ(responder->shown().size(), 2u);
+  pulse.edit("Period")->setText("1 m");
+  sendFocus(pulse.edit("Period"), QEvent::FocusIn);
+  EXPECT_EQ(responder->shown().size(), 2u);
+  sendFocus(pulse.edit("Period"), QEvent::FocusOut);
+  EXPECT_EQ(responder->shown().size(), 3u);
+  EXPECT_EQ(pulse.errors, 2);
+}
+
+// ---- Layouts and controls ---------------------------------------------------------------------
+
+TEST(FrameControls, RowsHeadingsAndFixedLabelsStandWhereTheFormPutsThem) {
+  // A resistor has no heading: its box has its own caption beside the edit.
+  Made<TResistorImplEditorFrame> resistor;
+  QCheckBox* box = resistor.frame->Rows().CheckBox("Value");
+  EXPECT_EQ(resistor.frame->Rows().Header(1), nullptr);
+  EXPECT_EQ(box->x(), resistor.edit("Value")->x() + 140);
+  EXPECT_EQ(box->text(), "Component parameter");
+  // The semiconductor frames show "OR" between the value and the geometry.
+  Made<TSemiconductorResistorImplEditorFrame> semiconductor;
+  EXPECT_EQ(semiconductor.frame->Rows().FixedLabel(0)->text(), "OR");
+  EXPECT_EQ(semiconductor.frame->Rows().FixedLabel(0)->pos(), QPoint(25, 49));
+  EXPECT_EQ(semiconductor.edit("Length")->y(), 70);
+  // The MOSFET's second column stands at 508 with its own heading.
+  Made<TMOSFETImplEditorFrame> mosfet;
+  EXPECT_EQ(mosfet.edit("Temperature")->geometry().topLeft(), QPoint(508, 95));
+  ASSERT_NE(mosfet.frame->Rows().Header(2), nullptr);
+  EXPECT_EQ(mosfet.frame->Rows().Header(2)->x(), 648);
+  // The equation takes the width of the frame and puts its box below it.
+  Made<TEquationSourceImplEditorFrame> equation("Voltage");
+  EXPECT_EQ(equation.edit("Equation")->geometry(), QRect(120, 20, 700 - 120 - 14, equation.edit("Equation")->height()));
+  EXPECT_EQ(equation.frame->Rows().CheckBox("Equation")->pos(), QPoint(120, 45));
+}
+
+TEST(FrameControls, ComboBoxesSelectTheStoredChoice) {
+  for (const auto& [stored, index] : {std::pair{"OFF", 1}, {"", 0}, {"ON", -1}}) {
+    Made<TDiodeImplEditorFrame> diode;
+    diode.frame->Parameters().Find("Starting Condition")->Value = stored;
+    diode.frame->LoadControls();
+    QComboBox* combo = diode.frame->Rows().ComboBox("Starting Condition");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), index) << stored;
+  }
+}
+
+TEST(FrameControls, MosfetAreasLoadIntoTheirOwnEditsAndStoreBackUnchanged) {
+  FrameUnderTest made("Transistor", "MOSFET", {{"Length", "1u"}, {"Drain Area", "2p"}, {"Source Area", "3p"}});
+  auto& mosfet = static_cast<TMOSFETImplEditorFrame&>(*made.frame);
+  mosfet.LayoutControls();
+  mosfet.LoadControls();
+  EXPECT_EQ(mosfet.Rows().Edit("Length")->text(), "1u");
+  EXPECT_EQ(mosfet.Rows().Edit("Drain Area")->text(), "2p");
+  EXPECT_EQ(mosfet.Rows().Edit("Source Area")->text(), "3p");
+  mosfet.StoreControls();
+  EXPECT_EQ(mosfet.Parameters().Find("Length")->Value, "1u");
+  EXPECT_EQ(mosfet.Parameters().Find("Drain Area")->Value, "2p");
+  EXPECT_EQ(mosfet.Parameters().Find("Source Area")->Value, "3p");
+}
+
+// ---- Lossless and lossy lines ------------------------------------------------------------------
+
+TEST(TransmissionLines, LosslessWritesTheDelayOrTheFrequencyAndInitialConditionsFromTheFirstVoltage) {
+  FrameUnderTest made("Transmission Line", "Lossless");
+  Strings errors;
+  const Values both = {{"Char. Impedance", "50"},     {"Transmission Delay", "1n"}, {"Frequency", "1meg"},
+                       {"Normalised Length", "0.25"}, {"Initial Current 1", "1"},   {"Initial Voltage 2", "2"},
+                       {"Initial Current 2", "3"}};
+  EXPECT_EQ(evaluate(*made.frame, both, &errors), Strings{"T1 IN 0 OUT VCC Z0=50 TD=1n "});
+  EXPECT_EQ(errors, Strings{});
+}
+
+TEST(InitialConditions, AreWrittenOnlyWhenTheFirstValueIsGiven) {
+  FrameUnderTest bjt("Transistor", "BJT");
+  Strings errors;
+  EXPECT_EQ(evaluate(*bjt.frame, {{"Model", "Q1"}, {"Initial C-E Voltage", "5"}}, &errors),
+            Strings{"Q1 IN 0 OUT Q1  "});
+  EXPECT_EQ(errors, Strings{});
+}
+
+TEST(TransmissionLines, LosslessInitialConditionsSitInTheirGroupAndKeepTheirPlace) {
+  FrameUnderTest made("Transmission Line", "Lossless", {{"Initial Voltage 1", "1"}});
+  made.frame->Parameters().Find("Initial Voltage 1")->IsComponentParameter = true;
+  auto& line = static_cast<TLosslessTxLineImplEditorFrame&>(*made.frame);
+  line.LayoutControls();
+  line.LoadControls();
+  QLineEdit* voltage1 = line.Rows().Edit("Initial Voltage 1");
+  EXPECT_EQ(voltage1->parentWidget(), line.InitialConditionsGroup());
+  EXPECT_EQ(voltage1->pos(), QPoint(93, 27));
+  EXPECT_EQ(line.Rows().Label("Initial Current 2")->text(), "Port 2 Current");
+  EXPECT_EQ(line.Rows().Label("Initial Current 2")->pos(), QPoint(250, 54));
+  EXPECT_EQ(line.InitialConditionsGroup()->pos(), QPoint(20, line.Rows().Edit("Normalised Length")->y() + 50));
+  EXPECT_EQ(line.Rows().FixedLabel(0)->pos(), QPoint(40, 99));
+  EXPECT_EQ(voltage1->text(), "1");
+  voltage1->setText("2");
+  line.StoreControls();
+  EXPECT_EQ(describe(line.Parameters()).at(0), "Initial Voltage 1=2*");
+}
+
+TEST(TransmissionLines, LossyRemovesStoredModelParametersAndKeepsComponentOnes) {
+  TImplementationData data(0, 0);
+  data.Parameters.AddValue("Length", "1");
+  data.Parameters.AddValue("Owner", "me");
+  data.Parameters.Find("Owner")->IsComponentParameter = true;
+  const auto frame = findRegistration("Transmission Line", "Lossy")->FrameClass(nullptr, "", &data);
+  EXPECT_EQ(describe(frame->Parameters()), Strings{"Owner=me*"});
+  EXPECT_TRUE(frame->ParametersModified());
+}
+
+// ---- The piecewise-linear grid ------------------------------------------------------------------
+
+class PiecewiseLinearGrid : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Every parameter of the frame is stored, so that only the grid's buttons modify it.
+    for (const char* name : {"DC Magnitude", "AC Magnitude", "AC Phase"}) data_.Parameters.AddValue(name, "");
+    data_.Parameters.AddValue("Time-Value Pairs", "0 0, 1m 5 2m 0");
+    data_.Parameters.Find("Time-Value Pairs")->IsComponentParameter = true;
+    frame_ = std::make_unique<TPiecewiseLinearSourceImplEditorFrame>(nullptr, "Voltage", &data_);
+    frame_->initialise();
+    frame_->resize(700, 400);
+    frame_->LayoutControls();
+    frame_->LoadControls();
+  }
+  Strings rows() const {
+    Strings out;
+    QTreeWidget* grid = frame_->TimeValuePairs();
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+      out.push_back(grid->topLevelItem(i)->text(0).toStdString() + "|" + grid->topLevelItem(i)->text(1).toStdString());
+    return out;
+  }
+  void setPairs(const std::string& pairs) { frame_->Parameters().Find("Time-Value Pairs")->Value = pairs; }
+  std::string stored() {
+    frame_->StoreControls();
+    return frame_->Parameters().Find("Time-Value Pairs")->Value;
+  }
+  TImplementationData data_{0, 0};
+  std::unique_ptr<TPiecewiseLinearSourceImplEditorFrame> frame_;
+};
+
+TEST_F(PiecewiseLinearGrid, LoadsPairsAsRowsAndStoresThemBackSeparatedByBlanks) {
+  EXPECT_EQ(rows(), (Strings{"0|0", "1m|5", "2m|0"}));
+  EXPECT_TRUE(frame_->TimeValuePairsCheckBox()->isChecked());
+  EXPECT_EQ(stored(), "0 0 1m 5 2m 0");
+  // Showing the frame again shows each pair once.
+  frame_->LoadControls();
+  EXPECT_EQ(rows().size(), 3u);
+  // An odd count of texts leaves the last value empty.
+  setPairs("\t0 1 ,2");
+  frame_->LoadControls();
+  EXPECT_EQ(rows(), (Strings{"0|1", "2|"}));
+}
+
+TEST_F(PiecewiseLinearGrid, AddsDeletesAndNormalisesRows) {
+  EXPECT_FALSE(frame_->ParametersModified());
+  frame_->AddButton()->click();
+  EXPECT_EQ(rows().back(), "1|1");
+  EXPECT_TRUE(frame_->ParametersModified());
+  QTreeWidget* grid = frame_->TimeValuePairs();
+  // Nothing is deleted without a focused row.
+  grid->setCurrentItem(nullptr);
+  frame_->DeleteButton()->click();
+  EXPECT_EQ(rows().size(), 4u);
+  grid->setCurrentItem(grid->topLevelItem(0));
+  frame_->DeleteButton()->click();
+  EXPECT_EQ(rows(), (Strings{"1m|5", "2m|0", "1|1"}));
+  // An edited row gets both cells in their number form; an empty cell stays empty.
+  grid->topLevelItem(0)->setText(0, "1000u");
+  grid->topLevelItem(0)->setText(1, "");
+  frame_->TreeList_TimeValuePairsEdited(grid->topLevelItem(0));
+  EXPECT_EQ(rows().front(), "1.000m|");
+}
+
+TEST_F(PiecewiseLinearGrid, RefusesRepeatedStartTimesComparedAsTexts) {
+  ScopedScriptedResponder responder;
+  EXPECT_TRUE(frame_->ValidateControls());
+  setPairs("0 0 1m 5 0.001 1 1m 0");
+  frame_->LoadControls();
+  EXPECT_FALSE(frame_->ValidateControls());
+  ASSERT_EQ(responder->shown().size(), 1u);
+  EXPECT_EQ(responder->shown()[0].text,
+            "The list of start times must contain distinct values. You have repeated the value \"1m\".");
+}
+
+TEST_F(PiecewiseLinearGrid, NamesItsValueColumnAfterTheSourceAndFillsTheFrame) {
+  EXPECT_EQ(frame_->TimeValuePairs()->headerItem()->text(1), "Voltage (V)");
+  EXPECT_EQ(frame_->TimeValuePairsGroup()->geometry(), QRect(20, 95, 700 - 182, 400 - 95 - 20));
+  EXPECT_EQ(frame_->TimeValuePairsCheckBox()->pos(), QPoint(20 + 518 + 14, 95));
+  EXPECT_EQ(frame_->DeleteButton()->pos(), QPoint(518 - 74, 72));
+  TPiecewiseLinearSourceImplEditorFrame current(nullptr, "Current", &data_);
+  current.initialise();
+  current.LayoutControls();
+  EXPECT_EQ(current.TimeValuePairs()->headerItem()->text(1), "Current (A)");
+}
+
+TEST_F(PiecewiseLinearGrid, AModelLocationStandsInForThePairs) {
+  Strings errors;
+  frame_->StoreControls();
+  EXPECT_EQ(evaluate(*frame_, {{"ModelLocation", "pairs.txt"}}, &errors), Strings{"V1 IN 0  PWL(FILE=pairs.txt) "});
+  EXPECT_EQ(errors, Strings{});
+}
 
 }  // namespace

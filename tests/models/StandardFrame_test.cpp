@@ -78,6 +78,7 @@ TEST_F(StandardFrame, EnsuresLoadsAndStoresTheRowsParameters) {
   EXPECT_FALSE(rows.CheckBox("Mode")->isChecked());
   EXPECT_EQ(rows.CheckBox("Note"), nullptr);
   EXPECT_EQ(rows.Edit("Note")->text(), "kept");
+  EXPECT_EQ(frame_->findChild<QLineEdit*>("Length"), rows.Edit("Length"));
 
   rows.Edit("Length")->setText("2u");
   rows.CheckBox("Length")->setChecked(false);
