@@ -23,6 +23,7 @@
 #include "models/Form_ImplementationEditor.h"
 #include "models/Frame_GeneralImplEditor.h"
 #include "models/ImplEditorRegistrations.h"
+#include "models/SimImplementationEditorManager.h"
 #include "platform/Modal.h"
 #include "platform/Text.h"
 
@@ -89,7 +90,7 @@ class DialogHost final : public halvane::InterfacedObjectNoRef, public rt::IClie
 class ImplementationEditor : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterImplementationEditors();
+    if (registersFrames_) RegisterImplementationEditors();
     SetModelFileFinder(&models_);
     savedClient_ = std::exchange(rt::Client, &host_);
     folder_ = fs::temp_directory_path() / ("editor-" + std::to_string(::getpid()) + "-" +
@@ -134,6 +135,7 @@ class ImplementationEditor : public testing::Test {
     return texts;
   }
 
+  bool registersFrames_ = true;
   ScopedScriptedResponder responder_;
   DataFolderModels models_;
   DialogHost host_;
@@ -433,6 +435,25 @@ TEST_F(ImplementationEditor, AStoredLocationChoosesInFileOrFullPath) {
         },
         "Cancel");
   }
+}
+
+// Each test program runs its tests one a process, so that this one sees no registration.
+class WithoutEditors : public ImplementationEditor {
+ protected:
+  void SetUp() override {
+    registersFrames_ = false;
+    if (ImplementationEditorRegistry().Count() > 0) GTEST_SKIP() << "frames were registered in this process";
+    ImplementationEditor::SetUp();
+  }
+};
+
+TEST_F(WithoutEditors, OkClosesWithoutChecksAndWritesNothing) {
+  EXPECT_TRUE(edit("C1", [](Dialog& d) {
+    EXPECT_EQ(d.ComboBox_Kind->count(), 0);
+    EXPECT_EQ(d.CurrentFrame(), nullptr);
+  }));
+  EXPECT_EQ(messages(), Strings{});
+  EXPECT_EQ(load("C1")->Kind, "");
 }
 
 TEST(CommonDialog, AnswersThatDoNotFitAndUnknownDialogsAreRefused) {
