@@ -437,6 +437,26 @@ TEST_F(ImplementationEditor, AStoredLocationChoosesInFileOrFullPath) {
   }
 }
 
+TEST_F(ImplementationEditor, AModelFromTheComponentsLibraryGreysTheLocation) {
+  EXPECT_TRUE(edit(
+      "L1",
+      [](Dialog& d) {
+        EXPECT_TRUE(d.RadioButton_UseTessaly->isChecked());
+        EXPECT_TRUE(d.RadioButton_UseTessaly->isEnabled());
+        EXPECT_EQ(d.RadioButton_UseTessaly->text().toStdString(), "In Tessaly: Simulation Amplifiers.SchLib");
+        EXPECT_FALSE(d.Edit_ModelName->isEnabled());
+        EXPECT_FALSE(d.Label_ModelLocationPath->isEnabled());
+        EXPECT_EQ(d.Label_ModelLocationPath->text().toStdString(), "");
+        // The model was found through the library all the same.
+        EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR %1 %2 %3 @MODEL #|PARAMS:| ?GAIN|GAIN=@GAIN| ?FC|FC=@FC|");
+        d.RadioButton_Any->click();
+        EXPECT_TRUE(d.Edit_ModelName->isEnabled());
+        EXPECT_TRUE(d.Label_ModelLocationPath->isEnabled());
+      },
+      "OK", {"OK"}));
+  EXPECT_FALSE(load("L1")->UseLibraryModel);
+}
+
 // Each test program runs its tests one a process, so that this one sees no registration.
 class WithoutEditors : public ImplementationEditor {
  protected:
