@@ -169,6 +169,18 @@ struct IServerDocument : virtual IInterface {
   virtual void NotifyViews(INotification* notification) = 0;
 };
 
+// Answered by the simulation plug-in's server module: the host opens the implementation
+// editor on a schematic component through it (handles of the schematic library).
+struct ISimImplementationEditor : virtual IInterface {
+  static constexpr Guid IID = makeGuid("{B384FBF0-5441-4222-BC6B-38178DCB3E51}");
+  // Status 0 with `written` true when the user confirmed and the implementation was written;
+  // a failure inside gives an error status and leaves `written` as it was.
+  virtual halvane::HResult EditImplementation(std::int32_t implementationHandle, std::int32_t componentHandle,
+                                              bool flag, bool& written) = 0;
+};
+// The status of an editor call that failed inside.
+inline constexpr halvane::HResult kEditImplementationFailed = static_cast<halvane::HResult>(0x8000FFFFu);
+
 // The plug-in entry point: hands back the module's interface with one reference, which the
 // host owns.
 using ServerFactoryFunction = void (*)(IServerModule** module, IClient* client);

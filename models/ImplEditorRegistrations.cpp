@@ -9,7 +9,9 @@
 #include "Frame_DiodeImplEditor.h"
 #include "Frame_EquationSourceImplEditor.h"
 #include "Frame_ExponentialSourceImplEditor.h"
+#include "Frame_GeneralImplEditor.h"
 #include "Frame_InductanceImplEditor.h"
+#include "Frame_InitialConditionImplEditor.h"
 #include "Frame_JFETImplEditor.h"
 #include "Frame_LosslessTxLineImplEditor.h"
 #include "Frame_LossyTxLineImplEditor.h"
@@ -23,6 +25,7 @@
 #include "Frame_SemiconductorResistorImplEditor.h"
 #include "Frame_SineSourceImplEditor.h"
 #include "Frame_SingleFrequencyFMSourceImplEditor.h"
+#include "Frame_SubcircuitImplEditor.h"
 #include "Frame_UniformDistributedRCLineImplEditor.h"
 #include "Frame_VariableResistorImplEditor.h"
 #include "Frame_VoltageControlledSourceImplEditor.h"
@@ -55,6 +58,10 @@ void AddSourceFrames(std::vector<TImplEditorRegistration>& list, const std::stri
 
 std::vector<TImplEditorRegistration> AllRegistrations() {
   std::vector<TImplEditorRegistration> list = {
+      Frame<TGeneralImplEditorFrame>("General", "Generic Editor"),
+      Frame<TParameterisedSubcircuitImplEditorFrame>("General", "Spice Subcircuit"),
+      Frame<TInitialConditionEditor>("Initial Condition", "Set Initial Condition", "Set Initial Condition"),
+      Frame<TInitialConditionEditor>("Initial Condition", "Initial Node Voltage Guess", "Initial Node Voltage Guess"),
       Frame<TCapacitorImplEditorFrame>("General", "Capacitor"),
       Frame<TSemiconductorCapacitorImplEditorFrame>("General", "Capacitor(Semiconductor)"),
       Frame<TResistorImplEditorFrame>("General", "Resistor"),

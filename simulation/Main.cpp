@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "QuarnAPI.h"
 #include "framework/Rt_Types.h"
+#include "models/Form_ImplementationEditor.h"
 #include "models/ImplEditorRegistrations.h"
 
 namespace drevan {
@@ -24,8 +25,24 @@ TDrevanServerModule::~TDrevanServerModule() {
   ReleaseDefaultEngine();
 }
 
-rt::InterfacePtr<rt::IServerDocument> TDrevanServerModule::CreateServerDocument(const std::string&, const std::string&) {
+rt::InterfacePtr<rt::IServerDocument> TDrevanServerModule::CreateServerDocument(const std::string&,
+                                                                                const std::string&) {
   return {};
+}
+
+void* TDrevanServerModule::findInterface(const halvane::Guid& iid) {
+  if (iid == rt::ISimImplementationEditor::IID) return static_cast<rt::ISimImplementationEditor*>(this);
+  return TServerModule::findInterface(iid);
+}
+
+halvane::HResult TDrevanServerModule::EditImplementation(std::int32_t implementationHandle,
+                                                         std::int32_t componentHandle, bool flag, bool& written) {
+  try {
+    written = RunImplementationEditor(implementationHandle, componentHandle, flag);
+    return halvane::kOk;
+  } catch (...) {
+    return rt::kEditImplementationFailed;
+  }
 }
 
 }  // namespace drevan

@@ -4,6 +4,8 @@
 #include "framework/VFSTypes.h"
 #include "host/FileStore.h"
 
+#include <algorithm>
+
 #define TEST_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -23,3 +25,8 @@ TEST_HOST_EXPORT void VFSAPI_VFSBlockRead(rt::TVFSFileRecord* file, void* buffer
 }
 TEST_HOST_EXPORT void VFSAPI_VFSCloseFile(rt::TVFSFileRecord* file) { store().close(file); }
 TEST_HOST_EXPORT std::int32_t VFSAPI_VFS_IOResult() { return store().takeResult(); }
+TEST_HOST_EXPORT void VFSAPI_VFS_ExtractFileName(const char* path, char* result) {
+  const std::string name = safe(path).substr(safe(path).find_last_of('/') + 1);
+  name.copy(result, 4095);
+  result[std::min<std::size_t>(name.size(), 4095)] = '\0';
+}
