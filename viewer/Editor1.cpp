@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/Printing.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -530,7 +530,7 @@ void TSimDataWindow::EnableControls(bool enabled) {
 
 TCommandStateFacts TSimDataWindow::CommandStateFacts() const {
   TCommandStateFacts facts;
-  facts.PrinterInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
+  facts.PrinterInstalled = halvane::platform::printerInstalled();
   facts.AnyChart = !Charts.empty();
   if (const TWaveChart* chart = ActiveChart) {
     facts.HasChart = true;

@@ -23,21 +23,6 @@
 namespace korvel {
 namespace {
 
-// Draws the active plot of a paged chart again and shows it; a chart not yet laid out, or a
-// plot off the page, is drawn again whole.
-void RedrawActivePlot(TSimDataWindow& window) {
-  TWaveChart& chart = *window.ActiveChart;
-  const std::int32_t index = chart.ActiveCellIndex();
-  const std::int32_t position = chart.VisiblePosition(index);
-  if (window.NeedsFullRedraw || index < 0 || position < 0 || position >= chart.VisiblePlotCount()) {
-    window.InvalidateChart();
-    return;
-  }
-  chart.SetCanvas(&window.GetBackBitmap().canvas());
-  chart.DrawPagedCell(index, position, true);
-  window.ShowBackBitmap();
-}
-
 // The X limits as values: a logarithmic X keeps exponents.
 double XLimitValue(const TWaveChart& chart, double stored) {
   return chart.XScaleMode == 1 ? PowerOfBase(chart.GetXScaleLogBase(), stored) : stored;
@@ -133,7 +118,7 @@ void TSimDataWindow::PlotSettings(const char*) {
     plot->GridStyle = style;
     Modified = true;
     // The stacked view shows the change on its next full drawing.
-    if (chart->LimitsVisiblePlots()) RedrawActivePlot(*this);
+    if (chart->LimitsVisiblePlots()) RedrawActivePagedPlot();
     else InvalidateChart();
   });
 }
@@ -151,7 +136,7 @@ void TSimDataWindow::YAxisSettings(const char*) {
     TYAxisSettingsDialog dialog(this);
     dialog.Setup(axis->GetLabel(), axis->GetUnitsLabel(chart->ActiveWave), axis, maximum, minimum);
     if (dialog.ShowModal() != QDialog::Accepted) return;
-    RedrawActivePlot(*this);
+    RedrawActivePagedPlot();
     Modified = true;
   });
 }
