@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "HostRun.h"
 #include "tests/support/ReadFile.h"
 
@@ -77,32 +79,37 @@ TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSch
 }
 
 TEST_F(SchematicModelEditor, WhatKeepsTheEditorFromOpeningIsSaid) {
+  const std::string withoutModel = folder_ + "/no_model.sch";
+  std::ofstream(withoutModel)
+      << "SCH 1.0\ncomponent J1\n  library Connectors.SchLib|HDR\n  pin 1 1 0 0 10 0 0 -\nend\n";
   struct Case {
+    std::string open;  // the schematic opened first, none when empty
     const char* line;
     bool withDrevan;
     const char* message;
   };
   const Case cases[] = {
-      {"Client:EditSimulationModel|Component=R9", true,
+      {kRcFilter, "Client:EditSimulationModel|Component=R9", true,
        "Edit Simulation Model: There is no component \"R9\" in rc_filter.sch."},
-      {"Client:EditSimulationModel", true,
+      {kRcFilter, "Client:EditSimulationModel", true,
        "Edit Simulation Model: Name the component whose simulation model to edit, as in Component=R1."},
-      {"Client:EditSimulationModel|Component=R1", false,
+      {kRcFilter, "Client:EditSimulationModel|Component=R1", false,
        "Edit Simulation Model: The simulation model editor is not available: no loaded plug-in provides it."},
+      {withoutModel, "Client:EditSimulationModel|Component=J1", true,
+       "Edit Simulation Model: The component \"J1\" has no simulation model to edit."},
+      {"", "Client:EditSimulationModel|Component=R1", true,
+       "Edit Simulation Model: The current document is not a schematic: open one to edit its simulation models."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const HostRun run = runHost({"-e", "open " + kRcFilter, "-e", c.line}, c.withDrevan ? drevan_ : "");
+    std::vector<std::string> arguments = {"-e", c.line};
+    if (!c.open.empty()) arguments.insert(arguments.begin(), {"-e", "open " + c.open});
+    const HostRun run = runHost(arguments, c.withDrevan ? drevan_ : "");
+    // The line fails after its box said why, and no editor opened.
     EXPECT_NE(run.exitCode, 0);
     EXPECT_THAT(run.err, HasSubstr(c.message));
     EXPECT_THAT(run.err, Not(HasSubstr("Sim Model")));
   }
-}
-
-TEST_F(SchematicModelEditor, TheProcessNeedsASchematicAsTheCurrentDocument) {
-  const HostRun run = runHost({"-e", "Client:EditSimulationModel|Component=R1"}, drevan_);
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_THAT(run.err, HasSubstr("Edit Simulation Model: The current document is not a schematic"));
 }
 
 }  // namespace
