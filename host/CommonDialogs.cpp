@@ -16,10 +16,6 @@
 
 namespace halvane::host {
 
-namespace {
-
-// Replaces the buffer's text with the answer; one that does not fit becomes a refusal (a
-// path is never cut). False when not even the refusal fits.
 bool writeAnswer(char* parameters, std::int32_t size, std::string answer) {
   const std::size_t room = size > 0 ? static_cast<std::size_t>(size) : 0;
   if (answer.size() >= room) answer = "Result=False";
@@ -30,6 +26,8 @@ bool writeAnswer(char* parameters, std::int32_t size, std::string answer) {
   std::memcpy(parameters, answer.c_str(), answer.size() + 1);
   return true;
 }
+
+namespace {
 
 platform::ModalDescription describe(const QDialog& dialog) {
   return {dialog.windowTitle().toStdString(), {}, "dialog", {"OK", "Cancel"}, "OK", "Cancel"};

@@ -11,6 +11,10 @@ namespace halvane::host {
 // string "Name=Value|Name=Value"; empty when absent.
 std::string parameterOf(const std::string& parameters, const std::string& name);
 
+// Replaces the buffer's text with a host process's answer; one that does not fit becomes the
+// refusal "Result=False" (a path is never cut). False when not even the refusal fits.
+bool writeAnswer(char* parameters, std::int32_t size, std::string answer);
+
 // The colour dialog ("Dialog = Color | Color = N", N a colour 0x00BBGGRR): the answer is
 // "Result=True|Color=N", or "Result=False" when cancelled.
 bool runColorDialog(char* parameters, std::int32_t size);

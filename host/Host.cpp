@@ -59,7 +59,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   window_->resize(1280, 800);
   // Schematic documents are the host's own.
   auto schematics = std::make_unique<LoadedModule>();
-  schematics->module = InterfacePtr<rt::IServerModule>(new SchematicModule);
+  schematics->module = InterfacePtr<rt::IServerModule>(new SchematicModule([this] { return implementationEditor(); }));
   modules_.push_back(std::move(schematics));
   // So are netlists (the netlist editor) and the text files a run writes.
   for (auto* served : {new TextModule("VadeVor", "NSX", true), new TextModule("TextViewer", "Text", false)}) {
@@ -69,6 +69,10 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   }
   window_->show();
   registerHostProcess("RunCommonDialog", runCommonDialog);
+  registerHostProcess("EditSimulationModel", [this](char* parameters, std::int32_t size) {
+    HostDocument* current = currentDocument();
+    return runEditSimulationModel(current ? current->document.get() : nullptr, parameters, size);
+  });
 
   auto* idle = new QTimer(window_.get());
   QObject::connect(idle, &QTimer::timeout, [this] { callIdle(); });
@@ -167,6 +171,12 @@ LoadedModule* Host::moduleByName(const std::string& name) {
   for (const auto& m : modules_)
     if (m->module && text::equalsNoCase(m->module->GetModuleName(), text::trim(name))) return m.get();
   return nullptr;
+}
+
+InterfacePtr<rt::ISimImplementationEditor> Host::implementationEditor() const {
+  for (const auto& m : modules_)
+    if (auto editor = m->module.query<rt::ISimImplementationEditor>()) return editor;
+  return {};
 }
 
 HostDocument* Host::find(rt::IServerDocument* document) {

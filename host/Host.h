@@ -90,6 +90,8 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
 
  private:
   LoadedModule* moduleByName(const std::string& name);
+  // The simulation model editor of the first loaded module that provides one.
+  InterfacePtr<rt::ISimImplementationEditor> implementationEditor() const;
   HostDocument* find(rt::IServerDocument* document);
   void embedViews(HostDocument& document);
   void callIdle();

@@ -1,5 +1,8 @@
 #include "Script.h"
 
+#include <QDialog>
+#include <QLineEdit>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,6 +45,33 @@ bool ScriptRunner::schedule(const std::string& argument) {
   return true;
 }
 
+bool ScriptRunner::fill(const std::string& argument) {
+  const auto [field, typed] = splitCommand(argument);
+  if (field.empty()) return false;
+  fills_.push_back({field, typed});
+  return true;
+}
+
+platform::ModalAnswer ScriptRunner::answerWithFills(const std::string& button) {
+  platform::ModalAnswer answer = platform::ModalAnswer::parse(button);
+  if (fills_.empty()) return answer;
+  answer.prepare = [fills = std::exchange(fills_, {})](QDialog& dialog) {
+    for (const auto& [field, typed] : fills) {
+      auto* edit = dialog.findChild<QLineEdit*>(QString::fromStdString(field));
+      if (!edit) {
+        std::cerr << "halvane: the dialog \"" << dialog.windowTitle().toStdString() << "\" has no text field " << field
+                  << "\n";
+        continue;
+      }
+      // Typed, not set: the dialog reacts to it as to the user's own edit.
+      edit->setFocus();
+      edit->selectAll();
+      edit->insert(QString::fromStdString(typed));
+    }
+  };
+  return answer;
+}
+
 void ScriptRunner::pumped() {
   // Lines due now leave the list before they run: they may pump (and come here) themselves.
   std::vector<std::string> due;
@@ -81,13 +111,18 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
   if (command == "answer") {
     if (argument.empty()) return fail(line, "answer needs a button");
     if (!host_.responder()) return fail(line, "answer works only with --headless");
-    host_.responder()->queue(platform::ModalAnswer::parse(argument));
+    host_.responder()->queue(answerWithFills(argument));
     return true;
+  }
+  if (command == "fill") {
+    if (!host_.responder()) return fail(line, "fill works only with --headless");
+    return fill(argument) || fail(line, "fill needs a field name");
   }
   if (command == "at-pump") return schedule(argument) || fail(line, "at-pump needs a pump count from 1 and a line");
   if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
   // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).
-  if (line.find(':') != std::string::npos) return host_.runProcessLine(line) || fail(line, "no server ran the process");
+  if (line.find(':') != std::string::npos)
+    return host_.runProcessLine(line) || fail(line, "the process failed or no server runs it");
   return fail(line, "unknown script line");
 }
 

@@ -7,11 +7,15 @@
 //   close                           closes the current document
 //   answer BUTTON                   the next message box is answered with BUTTON ("Yes",
 //                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)
+//   fill FIELD TEXT                 before the next answer, TEXT is typed into the dialog's
+//                                   text field FIELD (its object name) as a person types it
 //   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
 //                                   plug-in pumping messages during a long run)
 
 #include <string>
 #include <vector>
+
+#include "platform/Modal.h"
 
 namespace halvane::host {
 
@@ -32,14 +36,21 @@ class ScriptRunner {
   bool open(const std::string& file, const std::string& kind);
   bool save(const std::string& file);
   bool schedule(const std::string& argument);
+  bool fill(const std::string& argument);
+  platform::ModalAnswer answerWithFills(const std::string& button);
   void pumped();
 
   struct PumpLine {
     long remaining;  // pumps until it runs
     std::string line;
   };
+  struct Fill {
+    std::string field;
+    std::string text;
+  };
   Host& host_;
   std::vector<PumpLine> pumpLines_;
+  std::vector<Fill> fills_;  // typed into the dialog the next answer answers
 };
 
 }  // namespace halvane::host

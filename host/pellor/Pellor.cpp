@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,35 @@ PELLOR_EXPORT std::int32_t Pellor_SaveDocument(std::int32_t document, const char
 
 PELLOR_EXPORT void Pellor_LastError(char* buffer, std::int32_t size) {
   if (size > 0) text::copyToBuffer(store().lastError, buffer, static_cast<std::size_t>(size));
+}
+
+PELLOR_EXPORT std::int32_t Pellor_DocumentText(std::int32_t document, char* buffer, std::int32_t size) {
+  return guarded([&]() -> std::int32_t {
+    auto* doc = store().get<Document>(document);
+    if (!doc) return 0;
+    std::ostringstream out;
+    schematic::writeSchematic(out, toSchematic(*doc));
+    const std::string text = out.str();
+    if (buffer && size > 0) text::copyToBuffer(text, buffer, static_cast<std::size_t>(size));
+    return static_cast<std::int32_t>(text.size() + 1);
+  }, 0);
+}
+
+PELLOR_EXPORT std::int32_t Pellor_FindComponent(std::int32_t document, const char* designator,
+                                                std::int32_t* implementation) {
+  return guarded([&]() -> std::int32_t {
+    if (implementation) *implementation = 0;
+    auto* doc = store().get<Document>(document);
+    if (!doc || !designator) return 0;
+    for (TSchHandle h : doc->components) {
+      auto* c = object<Component>(h);
+      auto* name = c ? object<Parameter>(c->designatorParameter) : nullptr;
+      if (!name || name->value != designator) continue;
+      if (implementation && !c->implementations.empty()) *implementation = c->implementations.front();
+      return h;
+    }
+    return 0;
+  }, 0);
 }
 
 // ---- Documents, objects and iterators ---------------------------------------------------------

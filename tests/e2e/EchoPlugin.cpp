@@ -1,8 +1,10 @@
 // A small plug-in for the end-to-end tests: the server "Echo" with a few commands and one
 // document kind, "ECHO", whose main view shows the document's text.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -86,6 +88,37 @@ void Text(rt::IServerView*, const char*) {
   print("Echo:Text [" + (editor ? editor->toPlainText().toStdString() : std::string("none")) + "]");
 }
 
+// Echo:Rows prints each row of the current view when it is a list, its columns joined by " | ".
+void Rows(rt::IServerView*, const char*) {
+  auto view = rt::GetCurrentView();
+  auto* list = view ? qobject_cast<QTreeWidget*>(static_cast<QWidget*>(view->GetHandle())) : nullptr;
+  for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+    QStringList columns;
+    for (int c = 0; c < list->columnCount(); ++c) columns << list->topLevelItem(i)->text(c);
+    print("Echo:Rows " + columns.join(" | ").toStdString());
+  }
+}
+
+// Echo:DoubleClick double-clicks the row of the current list view whose first column reads
+// "Row", and lets what that queued run.
+void DoubleClick(rt::IServerView*, const char* parameters) {
+  std::string row;
+  rt::GetParameterValue(parameters, "Row", row);
+  auto view = rt::GetCurrentView();
+  auto* list = view ? qobject_cast<QTreeWidget*>(static_cast<QWidget*>(view->GetHandle())) : nullptr;
+  const auto found = list ? list->findItems(QString::fromStdString(row), Qt::MatchExactly) : QList<QTreeWidgetItem*>();
+  if (found.isEmpty()) return print("Echo:DoubleClick no row " + row);
+  emit list->itemDoubleClicked(found.front(), 0);
+  QCoreApplication::processEvents();
+}
+
+// Echo:Modified prints whether the document of the view it was given is modified.
+void Modified(rt::IServerView* view, const char*) {
+  auto documentView = halvane::queryInterface<rt::IServerDocumentView>(view);
+  auto document = documentView ? documentView->GetOwnerDocument() : nullptr;
+  print(std::string("Echo:Modified ") + (!document ? "none" : document->GetModified() ? "yes" : "no"));
+}
+
 void Status(rt::IServerView*, const char*) {
   rt::PushStatusBar();
   rt::SetStatusBarText(2, "busy");
@@ -116,6 +149,9 @@ RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
     launcher->RegisterCommand("Where", Where, Disabled);
     launcher->RegisterCommand("Status", Status, nullptr);
     launcher->RegisterCommand("Text", Text, nullptr);
+    launcher->RegisterCommand("Rows", Rows, nullptr);
+    launcher->RegisterCommand("DoubleClick", DoubleClick, nullptr);
+    launcher->RegisterCommand("Modified", Modified, nullptr);
     launcher->RegisterCommand("Fail", Fail, nullptr);
     launcher->RegisterCommand("Ask", Ask, nullptr);
     *module = created;

@@ -1,0 +1,115 @@
+// The simulation model editor reached from the host's schematic: "Client:EditSimulationModel"
+// opens Drevan's editor on a component of the example RC filter, answered by script, and what
+// the editor wrote shows in the view, the modified flag and the saved schematic.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostRun.h"
+#include "tests/support/ReadFile.h"
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+const std::string kRcFilter = std::string(EXAMPLES_DIR) + "/rc_filter.sch";
+
+class SchematicModelEditor : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = freshTestFolder("model-editor");
+    drevan_ = pluginFolder(folder_, {{"libdrevan.so", DREVAN_PLUGIN}});
+  }
+
+  // Opens the RC filter, saves it untouched as "plain.sch", runs the lines, then saves it as
+  // "edited.sch".
+  HostRun runOnRcFilter(const std::vector<std::string>& lines) {
+    std::vector<std::string> arguments = {"-e", "open " + kRcFilter, "-e", "save " + plain()};
+    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
+    arguments.insert(arguments.end(), {"-e", "save " + edited()});
+    return runHost(arguments, drevan_);
+  }
+
+  std::string plain() const { return folder_ + "/plain.sch"; }
+  std::string edited() const { return folder_ + "/edited.sch"; }
+
+  std::string folder_;
+  std::string drevan_;  // a plug-in folder holding Drevan
+};
+
+TEST_F(SchematicModelEditor, CancelLeavesTheSchematicAsItWas) {
+  const HostRun run =
+      runOnRcFilter({"fill Value 22k", "answer Cancel", "Client:EditSimulationModel|Component=R1", "Echo:Modified"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The editor opened on the resistor's own frame.
+  EXPECT_THAT(run.err, HasSubstr(" Sim Model - General / Resistor"));
+  EXPECT_THAT(run.out, HasSubstr("Echo:Modified no"));
+  const std::string before = readWholeFile(plain());
+  ASSERT_THAT(before, HasSubstr("component R1\n"));
+  EXPECT_EQ(readWholeFile(edited()), before);
+}
+
+TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSchematic) {
+  // The process of scripts and a double click on the component's row reach the same editor.
+  for (const std::string edit : {"Client:EditSimulationModel|Component=R1", "Echo:DoubleClick|Row=R1"}) {
+    SCOPED_TRACE(edit);
+    const HostRun run = runOnRcFilter(
+        {"fill Value 22k", "fill Edit_Description Input resistor", "answer OK", edit, "Echo:Modified", "Echo:Rows"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(" Sim Model - General / Resistor"));
+    EXPECT_THAT(run.out, HasSubstr("Echo:Modified yes"));
+    // The view shows the schematic as it is now, not as its file still reads.
+    EXPECT_THAT(run.out, HasSubstr("Echo:Rows R1 | RES | Value=22k | RES | "));
+    EXPECT_THAT(run.out, HasSubstr("Echo:Rows C1 | CAP | Value=10n; IC=0 | CAP | "));
+
+    // Only the two edited lines of R1 differ; the other components and the rest of its model
+    // link are kept.
+    std::string expected = readWholeFile(plain());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"param Value=10k\n", "param Value=22k\n"},
+                                   {"description Resistor\n", "description Input resistor\n"}}) {
+      const auto at = expected.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      expected.replace(at, from.size(), to);
+    }
+    EXPECT_EQ(readWholeFile(edited()), expected);
+  }
+}
+
+TEST_F(SchematicModelEditor, WhatKeepsTheEditorFromOpeningIsSaid) {
+  const std::string withoutModel = folder_ + "/no_model.sch";
+  std::ofstream(withoutModel)
+      << "SCH 1.0\ncomponent J1\n  library Connectors.SchLib|HDR\n  pin 1 1 0 0 10 0 0 -\nend\n";
+  struct Case {
+    std::string open;  // the schematic opened first, none when empty
+    const char* line;
+    bool withDrevan;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kRcFilter, "Client:EditSimulationModel|Component=R9", true,
+       "Edit Simulation Model: There is no component \"R9\" in rc_filter.sch."},
+      {kRcFilter, "Client:EditSimulationModel", true,
+       "Edit Simulation Model: Name the component whose simulation model to edit, as in Component=R1."},
+      {kRcFilter, "Client:EditSimulationModel|Component=R1", false,
+       "Edit Simulation Model: The simulation model editor is not available: no loaded plug-in provides it."},
+      {withoutModel, "Client:EditSimulationModel|Component=J1", true,
+       "Edit Simulation Model: The component \"J1\" has no simulation model to edit."},
+      {"", "Client:EditSimulationModel|Component=R1", true,
+       "Edit Simulation Model: The current document is not a schematic: open one to edit its simulation models."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> arguments = {"-e", c.line};
+    if (!c.open.empty()) arguments.insert(arguments.begin(), {"-e", "open " + c.open});
+    const HostRun run = runHost(arguments, c.withDrevan ? drevan_ : "");
+    // The line fails after its box said why, and no editor opened.
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_THAT(run.err, HasSubstr(c.message));
+    EXPECT_THAT(run.err, Not(HasSubstr("Sim Model")));
+  }
+}
+
+}  // namespace
