@@ -7,6 +7,8 @@
 //   close                           closes the current document
 //   answer BUTTON                   the next message box is answered with BUTTON ("Yes",
 //                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)
+//   answer-file FILE                the next dialog, an open or save dialog, chooses FILE
+//                                   and is confirmed
 //   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
 //                                   plug-in pumping messages during a long run)
 

@@ -8,6 +8,7 @@
 
 #include "Editor1.h"
 #include "Editor1Streaming.h"
+#include "Panel1.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/Rt_Param.h"
 #include "framework/controls/XPTabs2.h"
@@ -409,10 +410,15 @@ void ToggleCursor(TSimDataWindow& window, std::int32_t index) {
       !Require(chart->ActiveWave, "There is no active wave."))
     return;
   const TChartCursor& cursor = index == kCursorA ? chart->CursorA : chart->CursorB;
-  if (cursor.Wave == chart->ActiveWave)
+  if (cursor.Wave == chart->ActiveWave) {
     window.CursorOff(index);
-  else
+    // Switching off says nothing to the panel itself, as placing does.
+    if (TSimDataPanel* panel = window.GetPanel()) panel->UpdateCursorReadouts(chart);
+  } else {
     window.PlaceCursor(index, chart->ActiveWave);
+  }
+  // The cursor is drawn on (or erased from) the back bitmap; show it as the popup items do.
+  window.ShowBackBitmap();
   if (chart->LimitsVisiblePlots()) window.InvalidateChart();
 }
 
