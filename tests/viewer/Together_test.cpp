@@ -28,10 +28,9 @@ using korvel::TWaveChart;
 
 namespace {
 
-// Failures show the texts, not their code units.
-QStringList Items(const QListWidget& list) {
-  QStringList items;
-  for (int i = 0; i < list.count(); ++i) items << list.item(i)->text();
+std::vector<std::string> Items(const QListWidget& list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.count(); ++i) items.push_back(list.item(i)->text().toStdString());
   return items;
 }
 
@@ -98,9 +97,6 @@ class Together : public WavesTest {
     window->GetCommandState(command, "", enabled, checked, visible);
     return checked;
   }
-  void SelectRows(std::initializer_list<int> rows) {
-    for (int row : rows) panel->WavesListBox->item(row)->setSelected(true);
-  }
   // Mouse messages at a position in mils, sent as the platform would.
   void Send(QEvent::Type type, Qt::MouseButton button, int x, int y) {
     const QPointF at(window->MilsToPixelsX(x), window->MilsToPixelsY(y));
@@ -131,7 +127,7 @@ TEST_F(Together, PanelNewCreatesTheTypedWaveAndListsItWhileACancelAddsNothing) {
       },
       "CreateButton");
   panel->NewWaveformButton->click();
-  EXPECT_EQ(Items(*panel->WavesListBox), (QStringList{"   typed", "   V(a)", "   V(b)"}));
+  EXPECT_EQ(Items(*panel->WavesListBox), (std::vector<std::string>{"   typed", "   V(a)", "   V(b)"}));
   EXPECT_EQ(Names(*chart), (std::vector<std::string>{"V(a)", "V(b)", "typed"}));
   EXPECT_TRUE(window->Modified);
 
@@ -168,8 +164,8 @@ TEST_P(PanelDelete, RemovesTheSourcesWithEveryWaveUsingThemAndTheirCursors) {
   EXPECT_EQ(responder->shown().back().text, c.question);
   EXPECT_EQ(Names(*chart), c.sourcesLeft);
   EXPECT_EQ(PlottedNames(*chart), c.plottedLeft);
-  QStringList listed;
-  for (const auto& name : c.sourcesLeft) listed << "   " + QString::fromStdString(name);
+  std::vector<std::string> listed;
+  for (const auto& name : c.sourcesLeft) listed.push_back("   " + name);
   EXPECT_EQ(Items(*panel->WavesListBox), listed);
   EXPECT_EQ(panel->ACursorLabel->text().toStdString(), c.cursorReadout);
   EXPECT_EQ(chart->CursorA.Wave != nullptr, *c.cursorReadout != '\0');
@@ -315,7 +311,7 @@ TEST_F(Together, ThePlotWizardCollectsWavesFromTheExpressionDialogAndKeepsItsSte
         d.AddWaveButton->click();  // shown again after the error, then cancelled
         EXPECT_EQ(d.Step, 2);
         EXPECT_EQ(d.windowTitle(), "Plot Wizard - Step 3 of 3 - Add Waves To Plot");
-        EXPECT_EQ(Items(*d.WaveformsLB), (QStringList{"double", "triple"}));
+        EXPECT_EQ(Items(*d.WaveformsLB), (std::vector<std::string>{"double", "triple"}));
         ASSERT_EQ(d.NewWaves.size(), 2u);
 
         d.WaveformsLB->setCurrentRow(0);
@@ -323,7 +319,7 @@ TEST_F(Together, ThePlotWizardCollectsWavesFromTheExpressionDialogAndKeepsItsSte
         AnswerExpression("V(a)*4", "quad");
         d.EditButton->click();
         EXPECT_EQ(d.Step, 2);
-        EXPECT_EQ(Items(*d.WaveformsLB), (QStringList{"quad", "triple"}));
+        EXPECT_EQ(Items(*d.WaveformsLB), (std::vector<std::string>{"quad", "triple"}));
         d.NextButton->click();
       },
       "NextButton"));
@@ -403,4 +399,12 @@ TEST_F(TogetherPaged, DoubleClicksOpenTheDialogsOfTheirPlaceAndApplyThem) {
   DoubleClick(chart->ChartWidth / 2, 60 + chart->TextHeight("R") / 2);
   ASSERT_EQ(responder->shown().size(), before + 1);
   EXPECT_EQ(chart->Title, "Renamed results");
+
+  // A wave's label: that wave's format (the plot's new title moved the plot down).
+  Render();
+  chart->LayoutPagedCell(0, chart->VisiblePosition(0));
+  Answer([](QDialog& d) { Type(d, "NameTE", "ramp"); }, "OKButton");
+  DoubleClick(chart->PlotRect.Right + 150, chart->PlotRect.Top + 80);
+  EXPECT_EQ(DialogsShown(" Format Wave "), 1u);
+  EXPECT_EQ(Wave(0)->Name, "ramp");
 }
