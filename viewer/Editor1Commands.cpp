@@ -447,7 +447,8 @@ void TSimDataWindow::Scroll(const char* parameters) {
   const std::string direction = UpperParameter(parameters, "Direction");
   if (direction == "HORIZONTAL") {
     const TChartCursor& grabbed = DragCursorIndex == kCursorA ? chart->CursorA : chart->CursorB;
-    if (grabbed.Selected) {
+    // A cursor whose wave was removed keeps its selected flag but has no points to step to.
+    if (grabbed.Selected && grabbed.Wave) {
       StepCursor(stepType.find("UP") != std::string::npos ? -1 : 1);
       return;
     }

@@ -288,6 +288,13 @@ TEST_F(Together, ScrollingSidewaysStepsTheSelectedCursorFromPointToPoint) {
   window->Scroll("Direction=HORIZONTAL|StepType=LINEDOWN");
   EXPECT_EQ(window->HScrollBar->value(), 6);
   EXPECT_DOUBLE_EQ(chart->CursorA.XVal, 1);
+
+  // A selected cursor whose wave is removed has nothing to step: the bar moves again.
+  chart->CursorA.Selected = true;
+  window->RemoveWave("");
+  ASSERT_EQ(chart->CursorA.Wave, nullptr);
+  window->Scroll("Direction=HORIZONTAL|StepType=LINEDOWN");
+  EXPECT_EQ(window->HScrollBar->value(), 7);
 }
 
 // ---- The plot wizard and the expression dialog ------------------------------------------------
