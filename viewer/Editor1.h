@@ -321,6 +321,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void FitAllCharts();
   void ResetState();
   void PlaceControls();
+  // The panel after waves or plots left the chart: its readouts of them are cleared.
+  void ShowRemovalOnPanel(TWaveChart& chart);
   // Drops the mouse state's references into items about to be freed.
   void ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items);
   // Mouse helpers (Editor1Mouse.cpp).

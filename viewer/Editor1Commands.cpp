@@ -138,6 +138,11 @@ void StepScrollBar(QScrollBar& bar, const std::string& stepType) {
 
 // ---- Removals ------------------------------------------------------------------------------
 
+void TSimDataWindow::ShowRemovalOnPanel(TWaveChart& chart) {
+  // The readouts and measurements must not go on showing cursors and waves that are gone.
+  if (Panel) Panel->UpdateFromChart(&chart);
+}
+
 std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot,
                                                               bool freeWave) {
   TWaveChart* chart = ActiveChart;
@@ -153,6 +158,7 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   }
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
   if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
+  ShowRemovalOnPanel(*chart);
   if (chart->LimitsVisiblePlots() || !plotStays)
     InvalidateChart();
   else
@@ -185,6 +191,7 @@ void TSimDataWindow::RemovePlot(TWaveCell* plot, bool deletePlot) {
   } else {
     chart->DeleteCell(plot);
   }
+  ShowRemovalOnPanel(*chart);
   if (deletePlot || chart->LimitsVisiblePlots())
     InvalidateChart();
   else
@@ -324,6 +331,7 @@ void TSimDataWindow::Cut(const char*) {
     container.Cell = chart->DetachCell(plot);
     // The plot lives on in the buffer: the chart and this window forget its waves.
     chart->ReleaseReferencesInto(container.Cell.get(), nullptr, nullptr);
+    ShowRemovalOnPanel(*chart);
     InvalidateChart();
     Modified = true;
   } else {

@@ -84,6 +84,7 @@ class Together : public WavesTest {
     window->Modified = false;
   }
   void SetUp() override { MakeChart(); }
+  void TearDown() override { korvel::CutContainer.reset(); }
 
   void Render() {
     window->NeedsFullRedraw = true;
@@ -150,6 +151,8 @@ struct PanelDeleteCase {
   const char* cursorReadout;  // what the panel shows for cursor A, placed on V(a)
 };
 
+void PrintTo(const PanelDeleteCase& c, std::ostream* os) { *os << c.what; }
+
 class PanelDelete : public Together, public testing::WithParamInterface<PanelDeleteCase> {};
 
 TEST_P(PanelDelete, RemovesTheSourcesWithEveryWaveUsingThemAndTheirCursors) {
@@ -189,6 +192,47 @@ INSTANTIATE_TEST_SUITE_P(
                         "A: V(a)"},
         PanelDeleteCase{"both, named last first", {0, 1}, "Yes",
                         "Are you sure you want to permanently delete the waveforms: V(b), V(a) ?", {}, {}, ""}));
+
+// ---- Removals seen on the panel ---------------------------------------------------------------
+
+struct RemovalCase {
+  const char* what;
+  bool waveActive;  // else the plot of V(a) is active and no wave
+  void (TSimDataWindow::*body)(const char*);  // none: the plot popup's "Delete Plot"
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.what; }
+
+class Removals : public Together, public testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(Removals, ClearThePanelsReadoutsOfTheCursorAndWaveThatWent) {
+  const RemovalCase& c = GetParam();
+  window->CursorA("");
+  if (!c.waveActive) chart->ActiveWave = nullptr;
+  window->RefreshPanel();
+  ASSERT_EQ(panel->ACursorLabel->text(), "A: V(a)");
+  ASSERT_EQ(panel->MaxLabel->text().isEmpty(), !c.waveActive);
+  if (c.body) {
+    (window.get()->*c.body)("");
+  } else {
+    const TWaveCell& plot = *chart->Cells[0];
+    responder->queue(halvane::platform::ModalAnswer::press("Delete Plot"));
+    RightPress(plot.Left + plot.Width / 2, plot.Top + plot.Height / 2);
+  }
+  EXPECT_EQ(chart->CursorA.Wave, nullptr);
+  EXPECT_EQ(panel->ACursorLabel->text(), "");
+  EXPECT_EQ(panel->CursorAXLabel->text(), "");
+  EXPECT_EQ(panel->MaxLabel->text(), "");
+  Render();
+}
+
+INSTANTIATE_TEST_SUITE_P(Together, Removals,
+                         testing::Values(RemovalCase{"Delete of the wave", true, &TSimDataWindow::Delete},
+                                         RemovalCase{"Clear of the plot", false, &TSimDataWindow::Clear},
+                                         RemovalCase{"Delete of the plot", false, &TSimDataWindow::Delete},
+                                         RemovalCase{"Cut of the wave", true, &TSimDataWindow::Cut},
+                                         RemovalCase{"Cut of the plot", false, &TSimDataWindow::Cut},
+                                         RemovalCase{"the popup's Delete Plot", false, nullptr}));
 
 // ---- Cursors, zoom and scrolling --------------------------------------------------------------
 
