@@ -454,8 +454,16 @@ TEST_F(TogetherPaged, DoubleClicksOpenTheDialogsOfTheirPlaceAndApplyThem) {
   // A wave's label: that wave's format (the plot's new title moved the plot down).
   Render();
   chart->LayoutPagedCell(0, chart->VisiblePosition(0));
-  Answer([](QDialog& d) { Type(d, "NameTE", "ramp"); }, "OKButton");
+  window->CursorA("");
+  Answer(
+      [](QDialog& d) {
+        Type(d, "NameTE", "ramp");
+        Type(d, "UnitsTE", "A");
+      },
+      "OKButton");
   DoubleClick(chart->PlotRect.Right + 150, chart->PlotRect.Top + 80);
   EXPECT_EQ(DialogsShown(" Format Wave "), 1u);
   EXPECT_EQ(Wave(0)->Name, "ramp");
+  EXPECT_EQ(panel->ACursorLabel->text(), "A: ramp");
+  EXPECT_TRUE(panel->MaxLabel->text().endsWith("A")) << panel->MaxLabel->text().toStdString();
 }
