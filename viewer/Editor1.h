@@ -141,6 +141,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void UpdateScrollBars();
   void UpdateHScrollRange();
   void RefreshPanel();
+  // The panel's cursor readouts and wave measurements of the chart again, its wave list kept:
+  // after cursors, plotted waves or plots changed or went.
+  void RefreshPanelReadouts(TWaveChart& chart);
   void EnableControls(bool enabled);
   // Sets NeedsFullRedraw and asks for a paint.
   void InvalidateChart();
@@ -321,8 +324,6 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void FitAllCharts();
   void ResetState();
   void PlaceControls();
-  // The panel after waves or plots left the chart: its readouts of them are cleared.
-  void ShowRemovalOnPanel(TWaveChart& chart);
   // Drops the mouse state's references into items about to be freed.
   void ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items);
   // Mouse helpers (Editor1Mouse.cpp).

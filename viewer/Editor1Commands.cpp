@@ -8,7 +8,6 @@
 
 #include "Editor1.h"
 #include "Editor1Streaming.h"
-#include "Panel1.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/Rt_Param.h"
 #include "framework/controls/XPTabs2.h"
@@ -138,11 +137,6 @@ void StepScrollBar(QScrollBar& bar, const std::string& stepType) {
 
 // ---- Removals ------------------------------------------------------------------------------
 
-void TSimDataWindow::ShowRemovalOnPanel(TWaveChart& chart) {
-  // The readouts and measurements must not go on showing cursors and waves that are gone.
-  if (Panel) Panel->UpdateFromChart(&chart);
-}
-
 std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot,
                                                               bool freeWave) {
   TWaveChart* chart = ActiveChart;
@@ -158,7 +152,7 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   }
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
   if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
-  ShowRemovalOnPanel(*chart);
+  RefreshPanelReadouts(*chart);
   if (chart->LimitsVisiblePlots() || !plotStays)
     InvalidateChart();
   else
@@ -191,7 +185,7 @@ void TSimDataWindow::RemovePlot(TWaveCell* plot, bool deletePlot) {
   } else {
     chart->DeleteCell(plot);
   }
-  ShowRemovalOnPanel(*chart);
+  RefreshPanelReadouts(*chart);
   if (deletePlot || chart->LimitsVisiblePlots())
     InvalidateChart();
   else
@@ -331,7 +325,7 @@ void TSimDataWindow::Cut(const char*) {
     container.Cell = chart->DetachCell(plot);
     // The plot lives on in the buffer: the chart and this window forget its waves.
     chart->ReleaseReferencesInto(container.Cell.get(), nullptr, nullptr);
-    ShowRemovalOnPanel(*chart);
+    RefreshPanelReadouts(*chart);
     InvalidateChart();
     Modified = true;
   } else {
@@ -421,7 +415,7 @@ void ToggleCursor(TSimDataWindow& window, std::int32_t index) {
   if (cursor.Wave == chart->ActiveWave) {
     window.CursorOff(index);
     // Switching off says nothing to the panel itself, as placing does.
-    if (TSimDataPanel* panel = window.GetPanel()) panel->UpdateCursorReadouts(chart);
+    window.RefreshPanelReadouts(*chart);
   } else {
     window.PlaceCursor(index, chart->ActiveWave);
   }

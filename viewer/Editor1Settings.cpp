@@ -162,7 +162,7 @@ void TSimDataWindow::FormatWaveDialog(TPlottedWave* wave) {
     wave->Color = dialog.Color;
     Modified = true;
     // The readouts name the wave of each cursor and the units of the measurements.
-    if (GetPanel()) GetPanel()->UpdateFromChart(ActiveChart);
+    if (ActiveChart) RefreshPanelReadouts(*ActiveChart);
     InvalidateChart();
   });
 }
