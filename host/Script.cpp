@@ -4,12 +4,14 @@
 #include <QLineEdit>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "FileStore.h"
 #include "Host.h"
+#include "platform/CommonDialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/Text.h"
 
@@ -108,10 +110,13 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     if (argument.empty()) return fail(line, "png needs a file name");
     return host_.renderCurrentView(argument) || fail(line, "cannot render the current view");
   }
-  if (command == "answer") {
-    if (argument.empty()) return fail(line, "answer needs a button");
-    if (!host_.responder()) return fail(line, "answer works only with --headless");
-    host_.responder()->queue(answerWithFills(argument));
+  if (command == "answer" || command == "answer-file") {
+    const bool file = command == "answer-file";
+    if (argument.empty()) return fail(line, command + (file ? " needs a file name" : " needs a button"));
+    if (!host_.responder()) return fail(line, command + " works only with --headless");
+    // A file dialog starts in a folder of its own: a relative name means one beside the host's.
+    host_.responder()->queue(file ? platform::chooseFileAnswer(std::filesystem::absolute(argument).string())
+                                  : answerWithFills(argument));
     return true;
   }
   if (command == "fill") {

@@ -9,6 +9,8 @@
 //                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)
 //   fill FIELD TEXT                 before the next answer, TEXT is typed into the dialog's
 //                                   text field FIELD (its object name) as a person types it
+//   answer-file FILE                the next dialog, an open or save dialog, chooses FILE
+//                                   and is confirmed
 //   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
 //                                   plug-in pumping messages during a long run)
 

@@ -522,6 +522,11 @@ void TSimDataWindow::RefreshPanel() {
   if (Panel) Panel->UpdateFromChart(ActiveChart);
 }
 
+void TSimDataWindow::RefreshPanelReadouts(TWaveChart& chart) {
+  // Readouts must not go on showing cursors and waves that are gone, or their old names.
+  if (Panel) Panel->UpdateFromChart(&chart);
+}
+
 void TSimDataWindow::EnableControls(bool enabled) {
   HScrollBar->setEnabled(enabled);
   VScrollBar->setEnabled(enabled);

@@ -141,6 +141,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void UpdateScrollBars();
   void UpdateHScrollRange();
   void RefreshPanel();
+  // The panel's cursor readouts and wave measurements of the chart again, its wave list kept:
+  // after cursors, plotted waves or plots changed or went.
+  void RefreshPanelReadouts(TWaveChart& chart);
   void EnableControls(bool enabled);
   // Sets NeedsFullRedraw and asks for a paint.
   void InvalidateChart();

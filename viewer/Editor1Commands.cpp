@@ -152,6 +152,7 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   }
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
   if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
+  RefreshPanelReadouts(*chart);
   if (chart->LimitsVisiblePlots() || !plotStays)
     InvalidateChart();
   else
@@ -184,6 +185,7 @@ void TSimDataWindow::RemovePlot(TWaveCell* plot, bool deletePlot) {
   } else {
     chart->DeleteCell(plot);
   }
+  RefreshPanelReadouts(*chart);
   if (deletePlot || chart->LimitsVisiblePlots())
     InvalidateChart();
   else
@@ -323,6 +325,7 @@ void TSimDataWindow::Cut(const char*) {
     container.Cell = chart->DetachCell(plot);
     // The plot lives on in the buffer: the chart and this window forget its waves.
     chart->ReleaseReferencesInto(container.Cell.get(), nullptr, nullptr);
+    RefreshPanelReadouts(*chart);
     InvalidateChart();
     Modified = true;
   } else {
@@ -409,10 +412,15 @@ void ToggleCursor(TSimDataWindow& window, std::int32_t index) {
       !Require(chart->ActiveWave, "There is no active wave."))
     return;
   const TChartCursor& cursor = index == kCursorA ? chart->CursorA : chart->CursorB;
-  if (cursor.Wave == chart->ActiveWave)
+  if (cursor.Wave == chart->ActiveWave) {
     window.CursorOff(index);
-  else
+    // Switching off says nothing to the panel itself, as placing does.
+    window.RefreshPanelReadouts(*chart);
+  } else {
     window.PlaceCursor(index, chart->ActiveWave);
+  }
+  // The cursor is drawn on (or erased from) the back bitmap; show it as the popup items do.
+  window.ShowBackBitmap();
   if (chart->LimitsVisiblePlots()) window.InvalidateChart();
 }
 
@@ -441,7 +449,8 @@ void TSimDataWindow::Scroll(const char* parameters) {
   const std::string direction = UpperParameter(parameters, "Direction");
   if (direction == "HORIZONTAL") {
     const TChartCursor& grabbed = DragCursorIndex == kCursorA ? chart->CursorA : chart->CursorB;
-    if (grabbed.Selected) {
+    // A cursor whose wave was removed keeps its selected flag but has no points to step to.
+    if (grabbed.Selected && grabbed.Wave) {
       StepCursor(stepType.find("UP") != std::string::npos ? -1 : 1);
       return;
     }

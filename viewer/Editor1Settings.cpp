@@ -161,6 +161,8 @@ void TSimDataWindow::FormatWaveDialog(TPlottedWave* wave) {
     wave->SetYUnitStr(dialog.Units);
     wave->Color = dialog.Color;
     Modified = true;
+    // The readouts name the wave of each cursor and the units of the measurements.
+    if (ActiveChart) RefreshPanelReadouts(*ActiveChart);
     InvalidateChart();
   });
 }

@@ -58,6 +58,9 @@ TNewPlotWave::~TNewPlotWave() = default;
 TPlotWizardDialog::TPlotWizardDialog(QWidget* owner) : rt::TServerDialog(owner) {
   RemoveBorderIcons(this);
   setFixedSize(460, 312);
+  // The first step's caption from the start: the modal service describes the dialog by its
+  // caption before the dialog is shown.
+  setWindowTitle(kStepCaptions[0]);
   auto* layout = new QVBoxLayout(this);
   Steps = new QStackedWidget(this);
   layout->addWidget(Steps, 1);

@@ -22,7 +22,8 @@ TEST(Host, AProcessMayRunAnotherWhileItRuns) {
 }
 
 TEST(Host, FailingLinesEndTheRunWithAnError) {
-  for (const char* line : {"Echo:NoSuchProcess", "Nobody:Say", "frobnicate", "open /nonexistent/file.echo ECHO", "close"}) {
+  for (const char* line :
+       {"Echo:NoSuchProcess", "Nobody:Say", "frobnicate", "open /nonexistent/file.echo ECHO", "close", "answer-file"}) {
     const HostRun run = runHost({"-e", line, "-e", "Echo:Say|Word=after"});
     EXPECT_NE(run.exitCode, 0) << line;
     EXPECT_THAT(run.out, testing::Not(HasSubstr("after"))) << line;

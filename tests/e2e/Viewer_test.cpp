@@ -3,11 +3,11 @@
 
 #include <QImage>
 #include <filesystem>
-#include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include "HostRun.h"
+#include "SampleDocument.h"
+#include "SavedDocument.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -58,50 +58,11 @@ TEST(Viewer, AbortSimulationWithoutTheOtherServersReportsNothing) {
   EXPECT_THAT(run.err, Not(HasSubstr("Error")));
 }
 
-namespace {
-
-void appendFloat(std::string& bytes, float value) {
-  char raw[4];
-  std::memcpy(raw, &value, 4);  // the file's byte order is the machine's (least significant first)
-  bytes.append(raw, 4);
-}
-
-// A document as the viewer stores it: a transient chart with two plots (a sine and a damped
-// sine, each on an axis from -1.5 to 1.5) and an AC chart with a complex wave.
-std::string sampleDocument() {
-  const int n = 200;
-  std::string text =
-      "SDF: 1.0\nTotalPoints: 410\n#ChartSetupsBegin\n"
-      "Chart: Transient\nChartTitle: RC filter\nChartXUnitStr: s\nChartUseXDefaults: TRUE\n"
-      "Cell: 0\nWave: V(in)\nWaveYDivSize: 0.375\nWaveYOffset: -1.5\n"
-      "Cell: 1\nWave: V(out)\nWaveYDivSize: 0.375\nWaveYOffset: -1.5\n"
-      "Chart: AC\nChartUseXDefaults: TRUE\nCell: 0\nWave: I(R1)\n"
-      "ActiveChartName: Transient\n#ChartSetupsEnd\n"
-      "Chart: Transient\n";
-  for (const char* name : {"V(in)", "V(out)"}) {
-    text += std::string("Wave: ") + name + "\nWaveYUnitStr: V\nWavePoints: 200\nWaveIsXComplex: FALSE\n"
-            "WaveIsYComplex: FALSE\nWaveType: 0\nWaveDataStart\n";
-    for (int i = 0; i < n; ++i) {
-      const double t = i * 1e-5;
-      const double y = name[2] == 'i' ? std::sin(2 * M_PI * 1e3 * t) : std::exp(-t / 1e-3) * std::sin(2 * M_PI * 2e3 * t);
-      appendFloat(text, static_cast<float>(t));
-      appendFloat(text, static_cast<float>(y));
-    }
-    text += "\n";
-  }
-  text += "Chart: AC\nWave: I(R1)\nWaveYUnitStr: A\nWavePoints: 10\nWaveIsYComplex: TRUE\nWaveDataStart\n";
-  for (int i = 0; i < 10; ++i)
-    for (float v : {std::pow(10.0f, static_cast<float>(i)), 1e-3f / (1 + i), -1e-4f * i}) appendFloat(text, v);
-  return text + "\n";
-}
-
-}  // namespace
-
 TEST(Viewer, OpensASavedDocumentShowsItsChartAndSavesItAgainThroughTheHost) {
   const std::string folder = freshFolder("viewer-document");
   const std::string file = folder + "/filter.sdf";
   const std::string copy = folder + "/copy.sdf";
-  std::ofstream(file, std::ios::binary) << sampleDocument();
+  std::ofstream(file, std::ios::binary) << e2e::sampleDocument();
   const std::string script = folder + "/show.txt";
   std::ofstream(script) << "# show a saved document, save it under another name, show that one\n"
                         << "open " << file << "\npng " << folder << "/first.png\nsave " << copy << "\nclose\n"
@@ -122,4 +83,119 @@ TEST(Viewer, OpensASavedDocumentShowsItsChartAndSavesItAgainThroughTheHost) {
   std::string head(40, '\0');
   saved.read(head.data(), static_cast<std::streamsize>(head.size()));
   EXPECT_EQ(head, std::string("SDF: 1.0\nTotalPoints: 410\n#ChartSetupsBegin\n").substr(0, head.size()));
+}
+
+// ---- Viewer commands run as host processes on the current document ------------------------------
+
+namespace {
+
+class ViewerCommands : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = freshTestFolder("viewer-commands"); }
+
+  // The sample document under a name in the test's folder.
+  std::string document(const std::string& name, const std::string& transientState = "") {
+    const std::string file = folder_ + "/" + name;
+    std::ofstream(file, std::ios::binary) << e2e::sampleDocument(transientState);
+    return file;
+  }
+  HostRun host(const std::vector<std::string>& lines) {
+    std::vector<std::string> arguments;
+    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
+    return runViewer(folder_.substr(folder_.rfind('/') + 1), arguments);
+  }
+
+  std::string folder_;
+};
+
+}  // namespace
+
+// The X range a chart's saved setups show: [start, end].
+std::pair<double, double> visibleX(const std::string& setups) {
+  const auto number = [&](const std::string& key) {
+    const auto at = setups.find("\n" + key);
+    if (at == std::string::npos) throw std::runtime_error("no " + key);
+    return std::stod(setups.substr(at + key.size() + 1, setups.find('\n', at + 1) - at - key.size() - 1));
+  };
+  const double start = number("ChartXMin: ") + number("ChartXOffset: ");
+  return {start, start + number("ChartXDivisions: ") * number("ChartXDivSize: ")};
+}
+
+TEST_F(ViewerCommands, ChangeTheCurrentDocumentAsTheirBodiesSayAndTheChangesAreSaved) {
+  const std::string saved = folder_ + "/saved.sdf";
+  // V(out), the first wave of the second plot, is the active wave.
+  const HostRun run = host({"open " + document("filter.sdf", "ChartActiveCellIndex: 1\nChartActiveWaveId: 1\n"),
+                            "Korvel:CreateFFTChart", "Korvel:SetCurrentAnalysis|Action=Next",
+                            "Korvel:Zoom|Action=InAtCenter", "Korvel:CursorB", "save " + saved});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("Error")));
+  const e2e::SavedDocument doc = e2e::readDocument(saved);
+  ASSERT_THAT(doc.chartNames(), testing::ElementsAre("Transient", "AC", "Transient_FFT"));
+  EXPECT_THAT(doc.Setups, HasSubstr("ActiveChartName: Transient\n"));
+
+  // The FFT chart holds the spectra of both waves; the 1 kHz sine peaks at 1 kHz.
+  EXPECT_THAT(doc.setupsOf("Transient_FFT"), HasSubstr("ChartFourier: TRUE"));
+  const e2e::SavedWave& spectrum = doc.chart("Transient_FFT").wave("V(in)");
+  ASSERT_EQ(spectrum.Points.size(), 64u);
+  EXPECT_EQ(doc.chart("Transient_FFT").wave("V(out)").Points.size(), 64u);
+  std::size_t peak = 0;
+  for (std::size_t i = 1; i < spectrum.Points.size(); ++i)
+    if (spectrum.Points[i][1] > spectrum.Points[peak][1]) peak = i;
+  EXPECT_NEAR(spectrum.Points[peak][0], 1e3, 250);
+
+  // Zoomed in at the centre: half of 0 .. 2 ms around 1 ms, kept as the chart's own X.
+  const std::string transient = doc.setupsOf("Transient");
+  EXPECT_THAT(transient, HasSubstr("ChartUseXDefaults: FALSE"));
+  const auto [start, end] = visibleX(transient);
+  EXPECT_NEAR(start, 0.5e-3, 1e-9);
+  EXPECT_NEAR(end, 1.5e-3, 1e-9);
+  // Cursor B sits on the active wave (id 1) inside the visible range.
+  EXPECT_THAT(transient, HasSubstr("ChartCursorBWaveId: 1\n"));
+  EXPECT_THAT(transient, HasSubstr("ChartCursorBXVal: 5.00000000000000E-004\n"));
+  EXPECT_THAT(transient, Not(HasSubstr("ChartCursorAWaveId")));
+}
+
+TEST_F(ViewerCommands, APlotCopiedInOneDocumentIsPastedIntoAnotherWithItsDataRenamed) {
+  const std::string source = document("source.sdf", "ChartActiveCellIndex: 1\n");
+  const std::string target = document("target.sdf");
+  const HostRun run = host({"open " + source, "Korvel:Copy", "open " + target, "Korvel:Paste", "save",
+                            "Korvel:Paste", "open " + source, "save"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("Error")));
+
+  // The target already had a V(out): the pasted copy and the plot showing it are V(out)_1.
+  const e2e::SavedDocument pasted = e2e::readDocument(target);
+  const e2e::SavedChart& chart = pasted.chart("Transient");
+  ASSERT_EQ(chart.Waves.size(), 3u);
+  EXPECT_EQ(chart.Waves[2].Name, "V(out)_1");
+  EXPECT_EQ(chart.Waves[2].Points, chart.wave("V(out)").Points);
+  const std::string setups = pasted.setupsOf("Transient");
+  EXPECT_THAT(setups, HasSubstr("Cell: 2\n"));
+  EXPECT_THAT(setups, HasSubstr("WaveName: V(out)_1\nWaveEq: V(out)_1\n"));
+  EXPECT_THAT(setups, Not(HasSubstr("Cell: 3\n"))) << "the second paste found the buffer empty";
+
+  // The source document keeps its plot and gains nothing.
+  const e2e::SavedDocument kept = e2e::readDocument(source);
+  EXPECT_EQ(kept.chart("Transient").Waves.size(), 2u);
+  EXPECT_THAT(kept.setupsOf("Transient"), Not(HasSubstr("Cell: 2\n")));
+}
+
+TEST_F(ViewerCommands, ExportChartWritesTheFileTheScriptChoosesAndACancelWritesNone) {
+  const std::string csv = folder_ + "/chart.csv";
+  const HostRun run = host({"open " + document("filter.sdf"), "Korvel:ExportChart", "answer-file " + csv,
+                            "Korvel:ExportChart"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Both dialogs were shown, proposing the chart's name; the first was cancelled.
+  std::size_t shown = 0;
+  for (auto at = run.err.find("Export Selected Waveforms: Transient.csv\n"); at != std::string::npos;
+       at = run.err.find("Export Selected Waveforms: Transient.csv\n", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 2u) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/Transient.csv"));
+  std::ifstream in(csv);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 200u);
+  EXPECT_THAT(lines[0], HasSubstr("V(in)"));
+  EXPECT_THAT(lines[0], HasSubstr("V(out)"));
 }
