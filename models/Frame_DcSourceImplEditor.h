@@ -1,5 +1,5 @@
 #pragma once
-// The model editor frame of a DC source, with an optional AC specification.
+// The model editor frame of a DC source, with an optional AC term.
 
 #include "Frame_SourceImplEditor.h"
 

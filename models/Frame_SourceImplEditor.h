@@ -17,9 +17,9 @@ class TSourceImplEditor : public TSimImplEditor {
   void GetModelPins(std::vector<std::string>& pins) override { pins = {"POS", "NEG"}; }
 
  protected:
-  // The DC specification, only when a DC magnitude is given.
+  // The DC term, only when a DC magnitude is given.
   static std::string DcTemplatePart();
-  // The AC specification with its phase, only when an AC magnitude is given.
+  // The AC term with its phase, only when an AC magnitude is given.
   static std::string AcTemplatePart();
   // An independent source: its pins, the DC part, the waveform and the AC part.
   std::string WaveformTemplate(std::string_view keyword, std::string_view arguments);
