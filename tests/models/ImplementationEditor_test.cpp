@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,8 +45,10 @@ class DataFolderModels final : public TModelFileFinder {
                                                           const std::string&, const std::string&) override {
     return lookUp(name);
   }
+  // Files in a folder "elsewhere" hold no models.
   std::optional<TModelFileLocation> FindModelInFile(const std::string& name, const std::string&,
-                                                    const std::string&) override {
+                                                    const std::string& file) override {
+    if (file.find("/elsewhere/") != std::string::npos) return std::nullopt;
     return lookUp(name);
   }
 
@@ -414,6 +418,42 @@ TEST_F(ImplementationEditor, TheLocationChooserPutsTheChosenPathIntoTheFullPath)
   ASSERT_EQ(host_.processes.size(), 2u);
   EXPECT_EQ(host_.processes[0],
             "Client:RunCommonDialog Dialog=OxleyBrowser|Caption=Choose Model Location|DocumentKind1=SIM");
+}
+
+TEST_F(ImplementationEditor, AChosenLocationIsFollowedByTheSubcircuitFrameAsATypedOneIs) {
+  edit(
+      "U1",
+      [&](Dialog& d) {
+        ASSERT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "3 (3)", "2 (2)"}));
+        d.RadioButton_FullPath->click();
+        responder_->queue(ModalAnswer::fillThenPress(
+            [](QDialog& chooser) { chooser.findChild<QLineEdit*>("Path")->setText("/elsewhere/amps.ckt"); }, "OK"));
+        d.Button_ChooseClick();
+        // The model is not in the chosen file: no pins to map and no parameters to edit.
+        EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn),
+                  (Strings{"Not Connected", "Not Connected", "Not Connected"}));
+        EXPECT_EQ(d.CurrentFrame()->findChild<QTreeWidget*>("ParametersTreeList")->topLevelItemCount(), 0);
+        EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR @MODEL");
+      },
+      "Cancel");
+}
+
+TEST_F(ImplementationEditor, ASubKindChosenWithTheKeyboardShowsItsFrameAndIsWrittenWithIt) {
+  EXPECT_TRUE(edit(
+      "R1",
+      [](Dialog& d) {
+        d.ComboBox_Kind->setCurrentText("Initial Condition");
+        d.ComboBox_KindChange();
+        ASSERT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(d.ListBox_SubKinds, &down);
+        EXPECT_EQ(d.CurrentSubKind(), "Set Initial Condition");
+        EXPECT_EQ(d.windowTitle().toStdString(), " Sim Model - Initial Condition / Set Initial Condition");
+      },
+      "OK", {"OK"}));
+  const auto data = load("R1");
+  EXPECT_EQ(data->SubKind, "Set Initial Condition");
+  EXPECT_EQ(data->Netlist, ".IC V(%1)=@\"INITIAL VOLTAGE\"");
 }
 
 TEST_F(ImplementationEditor, AStoredLocationChoosesInFileOrFullPath) {
