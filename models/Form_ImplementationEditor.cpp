@@ -240,6 +240,8 @@ QWidget* TImplementationEditorDialog::BuildCommonInfo() {
 void TImplementationEditorDialog::BindHandlers() {
   connect(ComboBox_Kind, &QComboBox::activated, this, [this] { ComboBox_KindChange(); });
   // The arrow keys choose a sub-kind as a click does: the frame shown must be the one chosen.
+  // A click on the entry already selected counts too (it stands in for a sub-kind not registered).
+  connect(ListBox_SubKinds, &QListWidget::itemClicked, this, [this] { ListBox_SubKindsClick(); });
   connect(ListBox_SubKinds, &QListWidget::currentItemChanged, this, [this] { ListBox_SubKindsClick(); });
   connect(ComboBox_SpicePrefix, &QComboBox::activated, this, [this] { ComboBox_SpicePrefixChange(); });
   connect(Edit_ModelName, &QLineEdit::textEdited, this, [this] { Edit_ModelNameChange(); });

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -272,6 +273,22 @@ TEST_F(ImplementationEditor, AnUnregisteredSubKindOpensOnTheFirstAndOkAsksAboutT
   EXPECT_EQ(data->SubKind, "Initial Node Voltage Guess");
   EXPECT_EQ(data->Netlist, ".NODESET V(%1)=@\"INITIAL VOLTAGE\"");
   EXPECT_EQ(parameterValue(*data, "Initial Voltage"), "");
+}
+
+TEST_F(ImplementationEditor, ClickingTheSubKindShownInPlaceOfAnUnregisteredOneMakesItCurrent) {
+  EXPECT_TRUE(edit("X1", [](Dialog& d) {
+    QListWidgetItem* shown = d.ListBox_SubKinds->currentItem();
+    ASSERT_NE(shown, nullptr);
+    const QPoint at = d.ListBox_SubKinds->visualItemRect(shown).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, d.ListBox_SubKinds->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(d.ListBox_SubKinds->viewport(), &click);
+    }
+    EXPECT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+  }, "OK", {"OK"}));
+  // Only the frame's added parameter is confirmed; the kind is the user's own choice now.
+  EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
 }
 
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {
