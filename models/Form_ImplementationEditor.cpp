@@ -239,7 +239,10 @@ QWidget* TImplementationEditorDialog::BuildCommonInfo() {
 // Widgets answer what the user does, not what the dialog itself sets.
 void TImplementationEditorDialog::BindHandlers() {
   connect(ComboBox_Kind, &QComboBox::activated, this, [this] { ComboBox_KindChange(); });
+  // The arrow keys choose a sub-kind as a click does: the frame shown must be the one chosen.
+  // A click on the entry already selected counts too (it stands in for a sub-kind not registered).
   connect(ListBox_SubKinds, &QListWidget::itemClicked, this, [this] { ListBox_SubKindsClick(); });
+  connect(ListBox_SubKinds, &QListWidget::currentItemChanged, this, [this] { ListBox_SubKindsClick(); });
   connect(ComboBox_SpicePrefix, &QComboBox::activated, this, [this] { ComboBox_SpicePrefixChange(); });
   connect(Edit_ModelName, &QLineEdit::textEdited, this, [this] { Edit_ModelNameChange(); });
   connect(Edit_Filename, &QLineEdit::textEdited, this, [this] { Edit_FilenameChange(); });
@@ -469,8 +472,9 @@ void TImplementationEditorDialog::Button_ChooseClick() {
   const rt::TParameter* pathParameter = result.FindParameter("Path");
   path = pathParameter ? std::string(text::trim(pathParameter->Value)) : std::string();
   Edit_FullPath->setText(qs(path));
-  RefreshModelFile();
-  RefreshModelLocation(false);
+  // A chosen path is a change of the full path like a typed one: a subcircuit frame follows
+  // the model found there.
+  Edit_FullPathChange();
   ShowCommonInfoPage();
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,8 +46,10 @@ class DataFolderModels final : public TModelFileFinder {
                                                           const std::string&, const std::string&) override {
     return lookUp(name);
   }
+  // Files in a folder "elsewhere" hold no models.
   std::optional<TModelFileLocation> FindModelInFile(const std::string& name, const std::string&,
-                                                    const std::string&) override {
+                                                    const std::string& file) override {
+    if (file.find("/elsewhere/") != std::string::npos) return std::nullopt;
     return lookUp(name);
   }
 
@@ -270,6 +275,22 @@ TEST_F(ImplementationEditor, AnUnregisteredSubKindOpensOnTheFirstAndOkAsksAboutT
   EXPECT_EQ(parameterValue(*data, "Initial Voltage"), "");
 }
 
+TEST_F(ImplementationEditor, ClickingTheSubKindShownInPlaceOfAnUnregisteredOneMakesItCurrent) {
+  EXPECT_TRUE(edit("X1", [](Dialog& d) {
+    QListWidgetItem* shown = d.ListBox_SubKinds->currentItem();
+    ASSERT_NE(shown, nullptr);
+    const QPoint at = d.ListBox_SubKinds->visualItemRect(shown).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, d.ListBox_SubKinds->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(d.ListBox_SubKinds->viewport(), &click);
+    }
+    EXPECT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+  }, "OK", {"OK"}));
+  // Only the frame's added parameter is confirmed; the kind is the user's own choice now.
+  EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
+}
+
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {
   EXPECT_FALSE(edit(
       "U1",
@@ -414,6 +435,42 @@ TEST_F(ImplementationEditor, TheLocationChooserPutsTheChosenPathIntoTheFullPath)
   ASSERT_EQ(host_.processes.size(), 2u);
   EXPECT_EQ(host_.processes[0],
             "Client:RunCommonDialog Dialog=OxleyBrowser|Caption=Choose Model Location|DocumentKind1=SIM");
+}
+
+TEST_F(ImplementationEditor, AChosenLocationIsFollowedByTheSubcircuitFrameAsATypedOneIs) {
+  edit(
+      "U1",
+      [&](Dialog& d) {
+        ASSERT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "3 (3)", "2 (2)"}));
+        d.RadioButton_FullPath->click();
+        responder_->queue(ModalAnswer::fillThenPress(
+            [](QDialog& chooser) { chooser.findChild<QLineEdit*>("Path")->setText("/elsewhere/amps.ckt"); }, "OK"));
+        d.Button_ChooseClick();
+        // The model is not in the chosen file: no pins to map and no parameters to edit.
+        EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn),
+                  (Strings{"Not Connected", "Not Connected", "Not Connected"}));
+        EXPECT_EQ(d.CurrentFrame()->findChild<QTreeWidget*>("ParametersTreeList")->topLevelItemCount(), 0);
+        EXPECT_EQ(d.NetlistEditorTemplate(), "@DESIGNATOR @MODEL");
+      },
+      "Cancel");
+}
+
+TEST_F(ImplementationEditor, ASubKindChosenWithTheKeyboardShowsItsFrameAndIsWrittenWithIt) {
+  EXPECT_TRUE(edit(
+      "R1",
+      [](Dialog& d) {
+        d.ComboBox_Kind->setCurrentText("Initial Condition");
+        d.ComboBox_KindChange();
+        ASSERT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(d.ListBox_SubKinds, &down);
+        EXPECT_EQ(d.CurrentSubKind(), "Set Initial Condition");
+        EXPECT_EQ(d.windowTitle().toStdString(), " Sim Model - Initial Condition / Set Initial Condition");
+      },
+      "OK", {"OK"}));
+  const auto data = load("R1");
+  EXPECT_EQ(data->SubKind, "Set Initial Condition");
+  EXPECT_EQ(data->Netlist, ".IC V(%1)=@\"INITIAL VOLTAGE\"");
 }
 
 TEST_F(ImplementationEditor, AStoredLocationChoosesInFileOrFullPath) {
