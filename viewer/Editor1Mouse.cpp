@@ -669,6 +669,8 @@ void TSimDataWindow::ReleaseAllCellsLabelDrag() {
   }
   // Dropped where no plot's label area lies: the wave gets a plot of its own at the end.
   chart.MoveWave(DragWave, target);
+  // A moved wave loses its cursors and its selection: the readouts must not go on showing them.
+  RefreshPanelReadouts(chart);
   InvalidateChart();
   Modified = true;
 }
@@ -686,14 +688,17 @@ void TSimDataWindow::ReleasePagedLabelDrag(std::int32_t x, std::int32_t y) {
   if (target == DragSourceCell && !strip.Plot) {
     SelectWave(DragWave, true);
   } else if (target == DragSourceCell) {
-    // Added again to its own plot, the wave goes onto the axis just selected.
+    // Added again to its own plot, the wave goes onto the axis just selected. It only changes
+    // axis, so it is taken off its axis without the chart's removal, which would also switch
+    // off its cursors and its selection.
     TWaveCell* active = chart.ActiveCell;
     chart.ActiveCell = DragSourceCell;
-    if (std::unique_ptr<TPlottedWave> wave = chart.RemoveWave(DragWave, false, false))
+    if (std::unique_ptr<TPlottedWave> wave = chart.TWaveCollection::RemoveWave(DragWave, false, false))
       chart.AddWave(std::move(wave), false, false, true);
     chart.ActiveCell = active;
   } else {
     chart.MoveWave(DragWave, target);
+    RefreshPanelReadouts(chart);
     if (target)
       RedrawPagedPlot(target);
     else

@@ -400,11 +400,16 @@ TEST_F(ChartMouse, PagedLabelsMoveWavesToThePlotUnderThePointer) {
   // Onto the second axis strip of its own plot: the wave changes axis.
   Render();
   chart.Cells[0]->AddAxis();
+  // Only its axis changes: the wave keeps its cursor and stays the active wave.
+  window->SelectWave(wave, false);
+  window->PlaceCursor(0, wave);
   Render();
   const korvel::TRect area = PagedArea(chart, 0);
   const int strip = area.Left - (chart.YLabelWidth() + 200) - (chart.ShowAxisLabels ? chart.TextHeight("1") : 0) - 60;
   Drag(area.Right + 150, area.Top + 80 + 160, strip, (area.Top + area.Bottom) / 2);
   EXPECT_EQ(chart.Cells[0]->FindAxisOfWave(wave), chart.Cells[0]->Axes[1].get());
+  EXPECT_EQ(chart.CursorA.Wave, wave);
+  EXPECT_EQ(chart.ActiveWave, wave);
 }
 
 TEST_F(ChartMouse, TableRowsReorderOrToggleTheActiveWave) {

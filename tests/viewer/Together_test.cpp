@@ -234,6 +234,21 @@ INSTANTIATE_TEST_SUITE_P(Together, Removals,
                                          RemovalCase{"Cut of the plot", false, &TSimDataWindow::Cut},
                                          RemovalCase{"the popup's Delete Plot", false, nullptr}));
 
+TEST_F(Together, AWaveDraggedToAnotherPlotLeavesThePanelShowingWhatTheChartHolds) {
+  window->CursorA("");
+  ASSERT_EQ(panel->ACursorLabel->text(), "A: V(a)");
+  TPlottedWave* moved = Wave(0);
+  const TWaveCell& target = *chart->Cells[1];
+  const int fromY = chart->Cells[0]->Top + 97, toY = target.Top + 97;
+  Send(QEvent::MouseMove, Qt::NoButton, 150, fromY);
+  Send(QEvent::MouseButtonPress, Qt::LeftButton, 150, fromY);
+  Send(QEvent::MouseMove, Qt::NoButton, 150, toY);
+  Send(QEvent::MouseButtonRelease, Qt::LeftButton, 150, toY);
+  ASSERT_EQ(chart->FindCellOfWave(moved), &target);
+  EXPECT_EQ(panel->ACursorLabel->text().toStdString(), chart->CursorA.Wave ? "A: V(a)" : "");
+  EXPECT_EQ(panel->MaxLabel->text().isEmpty(), chart->ActiveWave == nullptr);
+}
+
 // ---- Cursors, zoom and scrolling --------------------------------------------------------------
 
 TEST_F(Together, CursorCommandsPlaceMoveAndRemoveCursorsWithTheirCheckMarks) {
