@@ -1,6 +1,6 @@
 #pragma once
-// The "Create" and "Cancel" buttons that end the wave dialogs, right-aligned in one row; as
-// in the original forms neither is pressed by Enter.
+// The "Create" and "Cancel" buttons that end the wave dialogs, right-aligned in one row;
+// neither is pressed by Enter, so Enter in a grid cell or an edit never creates a wave.
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -180,7 +180,9 @@ void TPlotWizardDialog::EditButtonClick() {
   const int row = WaveformsLB->currentRow();
   if (!DataWindow || row < 0 || row >= static_cast<int>(NewWaves.size())) return;
   TNewPlotWave& holder = *NewWaves[static_cast<std::size_t>(row)];
-  bool newAxis = holder.NewAxis;
+  // Going in, the flag would withhold the new-axis choice; the wave goes into a plot, so the
+  // choice is offered again and its answer replaces the one made when the wave was added.
+  bool newAxis = false;
   TPlottedWave* wave = holder.Wave.get();
   if (!DataWindow->EditExpressionWave(newAxis, wave)) return;
   holder.NewAxis = newAxis;

@@ -13,6 +13,7 @@
 #include "viewer/FormatWave.h"
 #include "viewer/PlotSettings.h"
 #include "viewer/PlotWizard.h"
+#include "viewer/WaveMath.h"
 
 using korvel::TFormatWaveDialog;
 using korvel::TNewPlotWave;
@@ -100,6 +101,35 @@ TEST_F(PlotWizard, FinishAddsThePlotWithItsSettingsAndCollectedWaves) {
   EXPECT_EQ(plot->Axes[1]->Waves[0]->Name, "I2");
   EXPECT_NE(plot->Axes[0]->Waves[0]->Color, -1);
   EXPECT_TRUE(window->Modified);
+}
+
+TEST_F(PlotWizard, EditingACollectedWaveOffersTheNewAxisChoiceAgain) {
+  TWaveChart* chart = Chart();
+  bool boxShown = false;
+  responder->queue(Fill<TPlotWizardDialog>(
+      [&](TPlotWizardDialog& d) {
+        d.NextButton->click();
+        d.NextButton->click();
+        Collect(d, *chart, "I1", true);
+        d.WaveformsLB->setCurrentRow(0);
+        d.EditButton->setEnabled(true);
+        d.EditButton->click();
+        EXPECT_EQ(d.WaveformsLB->item(0)->text(), "Renamed");
+        EXPECT_TRUE(d.NewWaves[0]->NewAxis);
+        EXPECT_EQ(d.Step, 2);
+      },
+      "CancelButton"));
+  responder->queue(Fill<korvel::TNewWaveDLG>(
+      [&](korvel::TNewWaveDLG& d) {
+        EXPECT_EQ(d.windowTitle(), "Edit Waveform");
+        boxShown = !d.NewAxisCheck->isHidden() && d.NewAxisCheck->isEnabled();
+        d.NewAxisCheck->setChecked(true);
+        d.NameTE->setText("Renamed");
+      },
+      "CreateButton"));
+  window->AddPlot("");
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(chart->Cells.size(), 1u);
 }
 
 TEST_F(PlotWizard, FinishingWithoutWavesMakesAnEmptyPlot) {
