@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include "Host.h"
@@ -44,6 +46,15 @@ MainMenus::MainMenus(Host& host, ScriptRunner& documents)
   if (auto* tabs = qobject_cast<QTabWidget*>(host_.mainWindow()->centralWidget()))
     connect(tabs, &QTabWidget::currentChanged, this, [this] { updateStates(); });
   updateStates();
+  // No menu opens for the tool bar: while the user works (a selection changes the states) its
+  // buttons follow on a timer, outside the plug-ins' processes as idle time is.
+  if (!host_.headless()) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+      if (!host_.inProcess()) updateStates();
+    });
+    timer->start(500);
+  }
 }
 
 // ---- Building ---------------------------------------------------------------------------------
@@ -166,8 +177,15 @@ QAction* MainMenus::entry(const char* path) const {
 }
 
 void MainMenus::buildToolBar() {
+  const std::pair<const char*, QStyle::StandardPixmap> icons[] = {{"File/Open", QStyle::SP_DialogOpenButton},
+                                                                   {"File/Save", QStyle::SP_DialogSaveButton},
+                                                                   {"Simulate/Run Simulation", QStyle::SP_MediaPlay},
+                                                                   {"Simulate/Stop", QStyle::SP_MediaStop}};
+  for (const auto& [path, icon] : icons)
+    if (QAction* action = entry(path)) action->setIcon(QApplication::style()->standardIcon(icon));
   QToolBar* bar = host_.mainWindow()->addToolBar("Main");
   bar->setObjectName("Main");
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   for (const char* path : {"File/Open", "File/Save", "", "Simulate/Run Simulation", "Simulate/Stop", "",
                            "Viewer/View/Zoom In", "Viewer/View/Zoom Out", "Viewer/View/Fit", "", "Viewer/Wave/Cursor A",
                            "Viewer/Wave/Cursor B"}) {
