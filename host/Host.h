@@ -58,6 +58,8 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   // Headless runs answer every modal interaction by script; none when interactive.
   platform::ScriptedResponder* responder() const { return responder_.get(); }
 
+  // True while one of the plug-ins' processes runs (a long one pumps messages meanwhile).
+  bool inProcess() const { return processDepth_ > 0; }
   // Runs "Server:Process|params" on the current view; false when nothing ran it.
   bool runProcessLine(const std::string& line);
   HostDocument* currentDocument();

@@ -1,7 +1,10 @@
 #include "Script.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,12 +126,32 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     if (!host_.responder()) return fail(line, "fill works only with --headless");
     return fill(argument) || fail(line, "fill needs a field name");
   }
+  if (command == "menu" || command == "menu-state") return runMenuLine(command, argument) || fail(line, "no menu entry " + argument);
   if (command == "at-pump") return schedule(argument) || fail(line, "at-pump needs a pump count from 1 and a line");
   if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
   // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).
   if (line.find(':') != std::string::npos)
     return host_.runProcessLine(line) || fail(line, "the process failed or no server runs it");
   return fail(line, "unknown script line");
+}
+
+bool ScriptRunner::runMenuLine(const std::string& command, const std::string& path) {
+  auto* entry = host_.mainWindow()->findChild<QAction*>(QString::fromStdString(path));
+  if (!entry || path.empty()) return false;
+  // As when the user opens the menu: its entries ask for their states first.
+  for (QObject* holder : entry->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) emit menu->aboutToShow();
+  if (command == "menu-state") {
+    std::cout << "menu-state " << path << ": " << (entry->isEnabled() ? "enabled" : "disabled")
+              << (entry->isChecked() ? " checked" : "") << (entry->isVisible() ? "" : " hidden") << std::endl;
+    return true;
+  }
+  if (!entry->isEnabled()) {
+    std::cerr << "halvane: the menu entry " << path << " is disabled\n";
+    return true;
+  }
+  entry->trigger();
+  return true;
 }
 
 bool ScriptRunner::open(const std::string& file, const std::string& kind) {

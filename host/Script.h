@@ -11,6 +11,10 @@
 //                                   text field FIELD (its object name) as a person types it
 //   answer-file FILE                the next dialog, an open or save dialog, chooses FILE
 //                                   and is confirmed
+//   menu PATH                       runs the main window's menu entry PATH, its captions
+//                                   joined by "/" ("Viewer/Edit/Paste"), when it is enabled
+//   menu-state PATH                 prints the entry's state ("enabled", "checked") on
+//                                   standard output
 //   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
 //                                   plug-in pumping messages during a long run)
 
@@ -34,9 +38,13 @@ class ScriptRunner {
 
   static std::vector<std::string> readScript(const std::string& fileName, bool& ok);
 
- private:
+  // Opens and shows a document, of the kind its extension says when `kind` is empty.
   bool open(const std::string& file, const std::string& kind);
+  // Saves the current document, under `file` when not empty.
   bool save(const std::string& file);
+
+ private:
+  bool runMenuLine(const std::string& command, const std::string& path);
   bool schedule(const std::string& argument);
   bool fill(const std::string& argument);
   platform::ModalAnswer answerWithFills(const std::string& button);

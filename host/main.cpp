@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "MainMenus.h"
 #include "Script.h"
 #include "platform/Modules.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
       if (!host.loadPlugin(p)) status = 1;
 
     halvane::host::ScriptRunner runner(host);
+    halvane::host::MainMenus menus(host, runner);
     std::vector<std::string> lines;
     for (const auto& s : options.scripts) {
       bool read = false;

@@ -258,6 +258,18 @@ TEST_F(Simulation, TheCurrentNetlistDocumentSavesItselfAndRuns) {
   EXPECT_THAT(r.out, HasSubstr("from the document"));
 }
 
+TEST_F(Simulation, TheSimulateMenuRunsTheCurrentNetlistAndIsOffForOtherDocuments) {
+  const std::string net = netlist("menu.nsx", {"listing from the menu", "result 15"});
+  const HostRun r = run({"menu-state Simulate/Run Simulation", "open " + std::string(EXAMPLES_DIR) + "/rc_filter.sch",
+                         "menu-state Simulate/Run Simulation", "open " + net, "menu-state Simulate/Run Simulation",
+                         "menu Simulate/Run Simulation", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("menu-state Simulate/Run Simulation: disabled\n"
+                               "menu-state Simulate/Run Simulation: disabled\n"
+                               "menu-state Simulate/Run Simulation: enabled\n"));
+  EXPECT_THAT(r.out, HasSubstr("from the menu"));
+}
+
 TEST_F(Simulation, OnlyNetlistDocumentsOfTheNetlistEditorRun) {
   const std::string schematic = std::string(EXAMPLES_DIR) + "/rc_filter.sch";
   const HostRun wrongEditor = run({"open " + schematic, "Sim:RunSimulator"});
