@@ -170,6 +170,14 @@ void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& ite
   ForgetMouseReferences(chart, items);
 }
 
+void TSimDataWindow::ChartFreeing(TWaveChart& chart) {
+  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
+    TFreedItems everything;
+    everything.Kind = kind;
+    ChartItemsFreeing(chart, everything);
+  }
+}
+
 // ---- Charts and tabs -------------------------------------------------------------------------
 
 TWaveChart* TSimDataWindow::AppendChart(std::string_view name) {
@@ -232,7 +240,7 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
   }
-  if (HintWave && HintWave->Collection == removed.get()) HintWave = nullptr;
+  ChartFreeing(*removed);
   return result;
 }
 
@@ -271,7 +279,7 @@ void TSimDataWindow::DropEmptyCharts() {
 
 void TSimDataWindow::FreeCharts() {
   ActiveChart = nullptr;
-  HintWave = nullptr;
+  for (const auto& chart : Charts) ChartFreeing(*chart);
   Charts.clear();
 }
 

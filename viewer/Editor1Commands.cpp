@@ -254,11 +254,7 @@ void TSimDataWindow::DeleteChart(const char*) {
   ActiveChart = nullptr;
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(it);
-  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
-    TFreedItems everything;
-    everything.Kind = kind;
-    ChartItemsFreeing(*removed, everything);
-  }
+  ChartFreeing(*removed);
   for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
     if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
       TabSet1->Tabs().Delete(i);

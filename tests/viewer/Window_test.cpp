@@ -10,6 +10,8 @@
 #include "WindowFixture.h"
 #include "framework/controls/XPTabs2.h"
 #include "viewer/Commands.h"
+#include "viewer/Editor1Streaming.h"
+#include "viewer/Panel1.h"
 
 using korvel::TSimDataWindow;
 using korvel::TWaveChart;
@@ -230,4 +232,48 @@ TEST_F(SpoolFile, WithoutASpoolTheFirstUpdateReadsTheDocumentsOwnFile) {
   EXPECT_TRUE(chart->SetupsRestored);
   EXPECT_EQ(chart->Cells.size(), 1u);
   EXPECT_FALSE(window->SpoolWritten);
+}
+
+// A re-run streams into the chart the user has a cursor on and a wave selected in: the
+// window's own references into the old chart go with it, and the new chart gets the cursor
+// and the selection back at its first update while points keep arriving.
+TEST_F(SpoolFile, ARerunKeepsTheCursorAndSelectionAndForgetsTheOldChartsWaves) {
+  korvel::TSimDataPanel panel(nullptr);
+  window = std::make_unique<TSimDataWindow>(nullptr, &panel);
+  window->DocumentFileName = PathOf("rerun.sdf");
+  TWaveChart* chart = StackedChart("Tran");
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  korvel::TPlottedWave* shown = chart->WaveById(0);
+  window->SelectWave(shown, false);
+  window->PlaceCursor(0, shown);
+  ASSERT_EQ(chart->CursorA.Wave, shown);
+  window->DragWave = window->PopupWave = shown;
+  window->DragCell = window->DragSourceCell = window->PopupCell = chart->Cells.front().get();
+
+  window->FlushWindow(true);
+  EXPECT_EQ(window->DragWave, nullptr);
+  EXPECT_EQ(window->PopupWave, nullptr);
+  EXPECT_EQ(window->DragCell, nullptr);
+  EXPECT_EQ(window->DragSourceCell, nullptr);
+  EXPECT_EQ(window->PopupCell, nullptr);
+
+  TWaveChart* again = korvel::CreateStreamedChart(*window, "Tran", false, 0, true);
+  ASSERT_EQ(korvel::AddStreamedWave(*window, *again, "V(a)", "", false, false, false, "V"), 0);
+  window->AddStreamedPoint(*again, *again->Waves[0], 0, 0, 0, 0);
+  window->UpdateChart(*again);
+  EXPECT_EQ(again->CursorA.Wave, again->WaveById(0));
+  EXPECT_EQ(again->ActiveWave, again->WaveById(0));
+  window->DragWave = again->WaveById(0);
+  for (int x = 1; x < 6; ++x) window->AddStreamedPoint(*again, *again->Waves[0], x, 0, x % 2, 0);
+  window->FullRedraw();
+
+  // The same run's chart created again replaces this one: its plotted waves are freed too.
+  TWaveChart* third = korvel::CreateStreamedChart(*window, "Tran", false, 0, false);
+  EXPECT_EQ(window->DragWave, nullptr);
+  korvel::AddStreamedWave(*window, *third, "V(a)", "", false, false, false, "V");
+  window->AddStreamedPoint(*third, *third->Waves[0], 0, 0, 1, 0);
+  korvel::CompleteStreamedData(*window);
+  EXPECT_EQ(window->ActiveChart, third);
+  window.reset();
 }
