@@ -277,3 +277,30 @@ TEST_F(SpoolFile, ARerunKeepsTheCursorAndSelectionAndForgetsTheOldChartsWaves) {
   EXPECT_EQ(window->ActiveChart, third);
   window.reset();
 }
+
+// The simulator's FFT chart joins the window without taking the user's place: the source
+// chart stays shown, its tab stays selected, its cursor and selected wave stay where they were.
+TEST_F(DataWindow, AStreamedFFTChartLeavesTheSourceChartShownWithItsTabCursorAndSelection) {
+  korvel::TSimDataPanel panel(nullptr);
+  window = std::make_unique<TSimDataWindow>(nullptr, &panel);
+  StackedChart("Other");
+  TWaveChart* source = StackedChart("Tran");
+  for (int i = 3; i < 40; ++i) source->Waves[0]->AddPoint(i, 0, i % 3, 0);
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  korvel::TPlottedWave* shown = source->WaveById(0);
+  window->SelectWave(shown, false);
+  window->PlaceCursor(0, shown);
+
+  korvel::CreateStreamedFFTChart(*window, *source);
+  ASSERT_EQ(window->Charts.size(), 3u);
+  EXPECT_EQ(window->Charts[2]->ChartName, "Tran_FFT");
+  EXPECT_EQ(window->ActiveChart, source);
+  EXPECT_EQ(window->TabSet1->TabIndex(), 1);
+  EXPECT_EQ(source->CursorA.Wave, shown);
+  EXPECT_EQ(source->ActiveWave, shown);
+
+  // The FFT chart's tab now switches to it.
+  window->TabSet1->SetTabIndex(2);
+  EXPECT_EQ(window->ActiveChart, window->Charts[2].get());
+}
