@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <bit>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "framework/DecimalSeparator.h"
 #include "framework/controls/XPTabs2.h"
 #include "viewer/FileIO.h"
+#include "viewer/Panel1.h"
 
 using korvel::TWaveChart;
 
@@ -360,4 +363,19 @@ TEST_F(DocumentFile, CursorsSelectionsEveryWaveKindAndTableRowsSurviveSaveAndLoa
   ASSERT_EQ(rows.TableWaves.size(), 2u);
   EXPECT_EQ(rows.TableWaves[0]->Name, "R1");
   EXPECT_EQ(rows.TableWaves[1]->Name, "R2");
+}
+
+// A file read again starts the panel's cursor readouts afresh, even when it is no document.
+TEST_F(DocumentFile, LoadingAnExistingFileResetsThePanelsCursorReadouts) {
+  korvel::TSimDataPanel panel(nullptr);
+  korvel::TSimDataWindow loaded(nullptr, &panel);
+  const std::string path = PathOf("not-a-document.sdf");
+  WriteBytes(path, "XYZ\nTotalPoints: 1\n");
+  for (QLabel* label : {panel.CursorAYLabel, panel.CursorBYLabel, panel.XDeltaLabel, panel.YDeltaLabel})
+    label->setText("1.5V");
+  panel.DeltaComboBox->setCurrentIndex(1);
+  EXPECT_FALSE(loaded.LoadDocument(path));
+  for (QLabel* label : {panel.CursorAYLabel, panel.CursorBYLabel, panel.XDeltaLabel, panel.YDeltaLabel})
+    EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+  EXPECT_EQ(panel.DeltaComboBox->currentIndex(), 0);
 }
