@@ -304,3 +304,47 @@ TEST_F(DataWindow, AStreamedFFTChartLeavesTheSourceChartShownWithItsTabCursorAnd
   window->TabSet1->SetTabIndex(2);
   EXPECT_EQ(window->ActiveChart, window->Charts[2].get());
 }
+
+// The facts the command states are decided on, as the user's own steps leave them.
+TEST_F(DataWindow, CommandStateFactsFollowWhatTheUserDid) {
+  struct Facts {
+    bool chart, table, fourier, paged, plot, wave, cursorA, cursorB, cut, any;
+  };
+  const auto facts = [this] {
+    const korvel::TCommandStateFacts f = window->CommandStateFacts();
+    return Facts{f.HasChart, f.IsTable,       f.IsFourier,     f.PagedView,       f.HasPlot,
+                 f.HasWave,  f.CursorAOnWave, f.CursorBOnWave, f.CutBufferFilled, f.AnyChart};
+  };
+  const auto expect = [&](const char* step, Facts want) {
+    const Facts got = facts();
+    EXPECT_EQ(std::tie(got.chart, got.table, got.fourier, got.paged, got.plot, got.wave, got.cursorA, got.cursorB,
+                       got.cut, got.any),
+              std::tie(want.chart, want.table, want.fourier, want.paged, want.plot, want.wave, want.cursorA,
+                       want.cursorB, want.cut, want.any))
+        << step;
+  };
+  korvel::CutContainer.reset();
+  expect("empty window", {});
+  TWaveChart* chart = StackedChart("Tran");
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  expect("a chart", {true, false, false, false, false, false, false, false, false, true});
+  korvel::TPlottedWave* wave = chart->WaveById(0);
+  window->SelectWave(wave, false);
+  expect("a wave selected", {true, false, false, false, false, true, false, false, false, true});
+  window->PlaceCursor(1, wave);
+  expect("cursor B on it", {true, false, false, false, false, true, false, true, false, true});
+  window->Copy("");
+  expect("copied", {true, false, false, false, false, true, false, true, true, true});
+  window->SelectPlot(chart->Cells.front().get(), false);
+  EXPECT_TRUE(facts().plot);
+  window->CreateFFTChart(*chart);
+  window->ActivateChart("Tran_FFT", false);
+  expect("the FFT chart, stacked as its source", {true, false, true, false, false, false, false, false, true, true});
+  window->FlushWindow(false);
+  expect("flushed", {false, false, false, false, false, false, false, false, false, false});
+  window->CreateChart("Rows", "", "", "", false, 0, true, false, true);
+  // The buffer holds copies of its own: a flush leaves it filled.
+  expect("a table", {true, true, false, false, false, false, false, false, true, true});
+  korvel::CutContainer.reset();
+}
