@@ -222,7 +222,6 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(std::next(it).base());
   const bool wasActive = removed.get() == ActiveChart;
-  if (wasActive) ActiveChart = nullptr;
   if (removeTab) {
     for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
       if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
@@ -234,6 +233,8 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   } else {
     result = false;
   }
+  // Even when tab 0 has just been activated: a run's completion then shows its last chart.
+  if (wasActive) ActiveChart = nullptr;
   for (auto w = removed->Waves.size(); w-- > 0;) {
     if (removed->Waves[w]->WaveType == 0) continue;
     removed->RemoveWavesUsing(removed->Waves[w].get());

@@ -348,3 +348,17 @@ TEST_F(DataWindow, CommandStateFactsFollowWhatTheUserDid) {
   expect("a table", {true, true, false, false, false, false, false, false, true, true});
   korvel::CutContainer.reset();
 }
+
+// The run's last chart was shown but got no waves: it goes, and the run's last remaining
+// chart is shown in its place, with its tab.
+TEST_F(DataWindow, ARunWhoseShownChartStaysEmptyEndsShowingItsLastRemainingChart) {
+  for (const char* name : {"Op", "Tran", "AC"}) {
+    TWaveChart* chart = korvel::CreateStreamedChart(*window, name, false, 0, false);
+    if (std::string(name) != "AC") korvel::AddStreamedWave(*window, *chart, "V(a)", "", false, false, false, "V");
+  }
+  ASSERT_EQ(window->ActiveChart, window->Charts[2].get());
+  korvel::CompleteStreamedData(*window);
+  ASSERT_EQ(window->Charts.size(), 2u);
+  EXPECT_EQ(window->ActiveChart, window->Charts[1].get());
+  EXPECT_EQ(window->TabSet1->TabIndex(), 1);
+}
