@@ -362,3 +362,15 @@ TEST_F(DataWindow, ARunWhoseShownChartStaysEmptyEndsShowingItsLastRemainingChart
   EXPECT_EQ(window->ActiveChart, window->Charts[1].get());
   EXPECT_EQ(window->TabSet1->TabIndex(), 1);
 }
+
+// A chart whose cut name already ends as its FFT chart's would is not replaced by its own FFT
+// chart.
+TEST_F(DataWindow, TheFFTChartOfANameItWouldCutToItselfLeavesItsSourceInPlace) {
+  const std::string name = std::string(251, 'c') + "_FFT";
+  TWaveChart* source = StackedChart(name);
+  korvel::CreateStreamedFFTChart(*window, *source);
+  ASSERT_EQ(window->Charts.size(), 2u);
+  EXPECT_EQ(window->Charts[0].get(), source);
+  EXPECT_EQ(source->ChartName, name);
+  EXPECT_EQ(window->Charts[1]->ChartName, std::string(250, 'c') + "_FFT");
+}
