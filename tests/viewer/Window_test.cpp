@@ -374,3 +374,17 @@ TEST_F(DataWindow, TheFFTChartOfANameItWouldCutToItselfLeavesItsSourceInPlace) {
   EXPECT_EQ(source->ChartName, name);
   EXPECT_EQ(window->Charts[1]->ChartName, std::string(250, 'c') + "_FFT");
 }
+
+// A table chart's rows come back after a re-run in the order the user left them.
+TEST_F(SpoolFile, ARerunGetsATableChartsRowsBack) {
+  TWaveChart* table = korvel::CreateStreamedChart(*window, "Op", true, 0, false);
+  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *table, name, "", false, false, false, "V");
+  std::swap(table->TableWaves[0], table->TableWaves[1]);
+  window->FlushWindow(true);
+  TWaveChart* again = korvel::CreateStreamedChart(*window, "Op", true, 0, true);
+  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *again, name, "", false, false, false, "V");
+  window->UpdateChart(*again);
+  ASSERT_EQ(again->TableWaves.size(), 2u);
+  EXPECT_EQ(again->TableWaves[0]->Name, "V(b)");
+  EXPECT_EQ(again->TableWaves[1]->Name, "V(a)");
+}
