@@ -203,7 +203,7 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, cons
 RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::ChartHandle source) {
   Guarded([&] {
     TWindowCall call(window);
-    if (TWaveChart* c = call.Chart(source)) call.Window()->CreateFFTChart(*c);
+    if (TWaveChart* c = call.Chart(source)) CreateStreamedFFTChart(*call.Window(), *c);
   });
 }
 

@@ -170,6 +170,14 @@ void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& ite
   ForgetMouseReferences(chart, items);
 }
 
+void TSimDataWindow::ChartFreeing(TWaveChart& chart) {
+  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
+    TFreedItems everything;
+    everything.Kind = kind;
+    ChartItemsFreeing(chart, everything);
+  }
+}
+
 // ---- Charts and tabs -------------------------------------------------------------------------
 
 TWaveChart* TSimDataWindow::AppendChart(std::string_view name) {
@@ -214,7 +222,6 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(std::next(it).base());
   const bool wasActive = removed.get() == ActiveChart;
-  if (wasActive) ActiveChart = nullptr;
   if (removeTab) {
     for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
       if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
@@ -226,13 +233,15 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   } else {
     result = false;
   }
+  // Even when tab 0 has just been activated: a run's completion then shows its last chart.
+  if (wasActive) ActiveChart = nullptr;
   for (auto w = removed->Waves.size(); w-- > 0;) {
     if (removed->Waves[w]->WaveType == 0) continue;
     removed->RemoveWavesUsing(removed->Waves[w].get());
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
   }
-  if (HintWave && HintWave->Collection == removed.get()) HintWave = nullptr;
+  ChartFreeing(*removed);
   return result;
 }
 
@@ -271,7 +280,7 @@ void TSimDataWindow::DropEmptyCharts() {
 
 void TSimDataWindow::FreeCharts() {
   ActiveChart = nullptr;
-  HintWave = nullptr;
+  for (const auto& chart : Charts) ChartFreeing(*chart);
   Charts.clear();
 }
 

@@ -115,6 +115,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   std::int32_t DrawHeightMils() const { return PixelsToMilsY(DrawHeightPixels()); }
   std::int32_t PlotAreaWidth() override;
   void ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) override;
+  // Told before a whole chart is freed: its plots and table rows go with it.
+  void ChartFreeing(TWaveChart& chart);
 
   // ---- Charts and tabs
   TWaveChart* CreateChart(std::string_view name, std::string_view title, std::string_view xUnits,

@@ -37,9 +37,14 @@ std::string UpperParameter(const char* parameters, std::string_view name) {
 }
 
 // The FFT chart's name. The source part is cut so that the suffix always fits: a chart named
-// like its source would replace the source itself.
+// like its source would replace the source itself. A full-length source name that already
+// ends in the suffix is cut by one more character for the same reason.
 std::string FFTChartName(const TWaveChart& source) {
-  return halvane::text::cutUtf8(source.ChartName, 255 - 4) + "_FFT";
+  constexpr std::string_view kSuffix = "_FFT";
+  std::string name = halvane::text::cutUtf8(source.ChartName, 255 - kSuffix.size()) + std::string(kSuffix);
+  if (name == source.ChartName)
+    name = halvane::text::cutUtf8(source.ChartName, 255 - kSuffix.size() - 1) + std::string(kSuffix);
+  return name;
 }
 
 // A source wave with its data and its generator settings, for the cut/copy buffer.
@@ -254,11 +259,7 @@ void TSimDataWindow::DeleteChart(const char*) {
   ActiveChart = nullptr;
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(it);
-  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
-    TFreedItems everything;
-    everything.Kind = kind;
-    ChartItemsFreeing(*removed, everything);
-  }
+  ChartFreeing(*removed);
   for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
     if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
       TabSet1->Tabs().Delete(i);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "Editor1.h"
 #include "FileIO.h"
+#include "Panel1.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/RT_API.h"
 #include "framework/VFSAPI.h"
@@ -51,6 +54,10 @@ void TSimDataWindow::ResetState() {
   ActiveChart = nullptr;
   DragState = HoverZone = 11;
   DragCursorIndex = 0;
+  if (!Panel) return;
+  for (QLabel* label : {Panel->CursorAYLabel, Panel->CursorBYLabel, Panel->XDeltaLabel, Panel->YDeltaLabel})
+    label->clear();
+  Panel->DeltaComboBox->setCurrentIndex(0);
 }
 
 bool TSimDataWindow::LoadDocument(const std::string& path) {

@@ -189,6 +189,15 @@ std::int32_t AddStreamedWave(TSimDataWindow& window, TWaveChart& chart, std::str
   return index;
 }
 
+void CreateStreamedFFTChart(TSimDataWindow& window, TWaveChart& source) {
+  window.CreateFFTChart(source);
+  // Making the chart selected its new tab; left so, that tab would name a chart not shown
+  // and a click on it would not switch to it.
+  window.TabChangeRedraws = false;
+  window.TabSet1->SetTabIndex(TabIndexOfChart(window, source));
+  window.TabChangeRedraws = true;
+}
+
 void CompleteStreamedData(TSimDataWindow& window) {
   window.DropEmptyCharts();
   if (window.Charts.empty()) {

@@ -26,6 +26,9 @@ std::int32_t AddStreamedWave(TSimDataWindow& window, TWaveChart& chart, std::str
 // not held now, or held but not yet given their setups, are carried over so that a re-run
 // still finds them.
 void RewriteSetupSpool(TSimDataWindow& window);
+// The FFT chart of a chart of the run, made beside it: the source chart stays shown and its
+// tab selected.
+void CreateStreamedFFTChart(TSimDataWindow& window, TWaveChart& source);
 // The run is over: empty charts go, the rest are recalculated, scaled and shown.
 void CompleteStreamedData(TSimDataWindow& window);
 // Activates the chart of that name and selects its tab.

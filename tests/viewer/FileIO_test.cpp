@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <bit>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "framework/DecimalSeparator.h"
 #include "framework/controls/XPTabs2.h"
 #include "viewer/FileIO.h"
+#include "viewer/Panel1.h"
 
 using korvel::TWaveChart;
 
@@ -299,4 +302,80 @@ TEST_F(DocumentFile, DamagedFilesKeepWhatCouldBeRead) {
     EXPECT_EQ(BoxesShown() > before, c.damaged) << c.name;
     EXPECT_EQ(loaded.ActiveChart != nullptr, c.charts > 0) << c.name;
   }
+}
+
+// What the user built on the charts comes back with the document: cursors on their waves, the
+// selected wave, expression waves, source waves of every kind and the rows of a table chart.
+TEST_F(DocumentFile, CursorsSelectionsEveryWaveKindAndTableRowsSurviveSaveAndLoad) {
+  TWaveChart* tran = window->CreateChart("Tran", "", "s", "", false, 0, false, false, true);
+  const struct {
+    const char* name;
+    std::uint8_t type;
+  } kinds[] = {{"V(a)", 0}, {"S1", 1}, {"U1", 2}, {"I1", 3}};
+  for (const auto& kind : kinds) {
+    korvel::TSourceWave* wave = AddWave(*tran, kind.name, {{0, 1, 0}, {1, 3, 0}, {2, 2, 0}});
+    wave->WaveType = kind.type;
+    tran->AddWave(wave->CreatePlottedWave(), kind.type == 0 || kind.type == 2, false, false);
+  }
+  tran->Waves[1]->GenParams = {0.5, 2, 1e3, 0, 0, 90, 0, 0};
+  tran->Waves[1]->Cycles = 3;
+  tran->Waves[1]->Samples = 20;
+  tran->AddWave(std::make_unique<korvel::TPlottedWave>(tran, "V(a)+1", "V(a)+1", -1, false, false, nullptr), false,
+                false, false);
+  tran->RecalculateExpressionWaves();
+  tran->CursorA.Wave = tran->WaveById(0);
+  tran->CursorA.XVal = 1;
+  tran->CursorB.Wave = tran->WaveById(2);
+  tran->CursorB.XVal = 2;
+  tran->ActiveWave = tran->WaveById(4);
+
+  TWaveChart* table = window->CreateChart("Table", "", "", "", false, 0, true, false, true);
+  for (const char* name : {"R1", "R2"}) table->AddTableWave(AddWave(*table, name, {{0, 5, 0}})->CreatePlottedWave());
+  window->ActivateChart("Tran", false);
+
+  const std::string path = PathOf("kept.sdf");
+  ASSERT_TRUE(window->SaveDocument(path));
+  korvel::TSimDataWindow loaded(nullptr, nullptr);
+  ASSERT_TRUE(loaded.LoadDocument(path));
+  ASSERT_EQ(loaded.Charts.size(), 2u);
+  const TWaveChart& t = *loaded.Charts[0];
+  EXPECT_EQ(loaded.ActiveChart, &t);
+  ASSERT_EQ(t.Waves.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(t.Waves[i]->WaveType, kinds[i].type) << kinds[i].name;
+  EXPECT_EQ(t.Waves[1]->GenParams, tran->Waves[1]->GenParams);
+  EXPECT_EQ(t.Waves[1]->Cycles, 3);
+  EXPECT_EQ(t.Waves[1]->Samples, 20);
+  ASSERT_EQ(t.Cells.size(), tran->Cells.size());
+  ASSERT_EQ(t.PlottedWaveCount(), 5);
+  for (std::int32_t id = 0; id < 5; ++id) EXPECT_EQ(t.WaveById(id)->Name, tran->WaveById(id)->Name) << id;
+  const korvel::TPlottedWave* expression = t.WaveById(4);
+  EXPECT_EQ(expression->Expression, "V(a)+1");
+  ASSERT_GT(expression->Points.Count(), 0);
+  EXPECT_EQ(expression->GetY(expression->Points[0]), 2.0f);
+  EXPECT_EQ(t.CursorA.Wave, t.WaveById(0));
+  EXPECT_EQ(t.CursorA.XVal, 1);
+  EXPECT_EQ(t.CursorB.Wave, t.WaveById(2));
+  EXPECT_EQ(t.CursorB.XVal, 2);
+  EXPECT_EQ(t.ActiveWave, expression);
+
+  const TWaveChart& rows = *loaded.Charts[1];
+  EXPECT_TRUE(rows.IsTable);
+  ASSERT_EQ(rows.TableWaves.size(), 2u);
+  EXPECT_EQ(rows.TableWaves[0]->Name, "R1");
+  EXPECT_EQ(rows.TableWaves[1]->Name, "R2");
+}
+
+// A file read again starts the panel's cursor readouts afresh, even when it is no document.
+TEST_F(DocumentFile, LoadingAnExistingFileResetsThePanelsCursorReadouts) {
+  korvel::TSimDataPanel panel(nullptr);
+  korvel::TSimDataWindow loaded(nullptr, &panel);
+  const std::string path = PathOf("not-a-document.sdf");
+  WriteBytes(path, "XYZ\nTotalPoints: 1\n");
+  for (QLabel* label : {panel.CursorAYLabel, panel.CursorBYLabel, panel.XDeltaLabel, panel.YDeltaLabel})
+    label->setText("1.5V");
+  panel.DeltaComboBox->setCurrentIndex(1);
+  EXPECT_FALSE(loaded.LoadDocument(path));
+  for (QLabel* label : {panel.CursorAYLabel, panel.CursorBYLabel, panel.XDeltaLabel, panel.YDeltaLabel})
+    EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+  EXPECT_EQ(panel.DeltaComboBox->currentIndex(), 0);
 }

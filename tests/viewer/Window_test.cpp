@@ -10,6 +10,8 @@
 #include "WindowFixture.h"
 #include "framework/controls/XPTabs2.h"
 #include "viewer/Commands.h"
+#include "viewer/Editor1Streaming.h"
+#include "viewer/Panel1.h"
 
 using korvel::TSimDataWindow;
 using korvel::TWaveChart;
@@ -230,4 +232,159 @@ TEST_F(SpoolFile, WithoutASpoolTheFirstUpdateReadsTheDocumentsOwnFile) {
   EXPECT_TRUE(chart->SetupsRestored);
   EXPECT_EQ(chart->Cells.size(), 1u);
   EXPECT_FALSE(window->SpoolWritten);
+}
+
+// A re-run streams into the chart the user has a cursor on and a wave selected in: the
+// window's own references into the old chart go with it, and the new chart gets the cursor
+// and the selection back at its first update while points keep arriving.
+TEST_F(SpoolFile, ARerunKeepsTheCursorAndSelectionAndForgetsTheOldChartsWaves) {
+  korvel::TSimDataPanel panel(nullptr);
+  window = std::make_unique<TSimDataWindow>(nullptr, &panel);
+  window->DocumentFileName = PathOf("rerun.sdf");
+  TWaveChart* chart = StackedChart("Tran");
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  korvel::TPlottedWave* shown = chart->WaveById(0);
+  window->SelectWave(shown, false);
+  window->PlaceCursor(0, shown);
+  ASSERT_EQ(chart->CursorA.Wave, shown);
+  window->DragWave = window->PopupWave = shown;
+  window->DragCell = window->DragSourceCell = window->PopupCell = chart->Cells.front().get();
+
+  window->FlushWindow(true);
+  EXPECT_EQ(window->DragWave, nullptr);
+  EXPECT_EQ(window->PopupWave, nullptr);
+  EXPECT_EQ(window->DragCell, nullptr);
+  EXPECT_EQ(window->DragSourceCell, nullptr);
+  EXPECT_EQ(window->PopupCell, nullptr);
+
+  TWaveChart* again = korvel::CreateStreamedChart(*window, "Tran", false, 0, true);
+  ASSERT_EQ(korvel::AddStreamedWave(*window, *again, "V(a)", "", false, false, false, "V"), 0);
+  window->AddStreamedPoint(*again, *again->Waves[0], 0, 0, 0, 0);
+  window->UpdateChart(*again);
+  EXPECT_EQ(again->CursorA.Wave, again->WaveById(0));
+  EXPECT_EQ(again->ActiveWave, again->WaveById(0));
+  window->DragWave = again->WaveById(0);
+  for (int x = 1; x < 6; ++x) window->AddStreamedPoint(*again, *again->Waves[0], x, 0, x % 2, 0);
+  window->FullRedraw();
+
+  // The same run's chart created again replaces this one: its plotted waves are freed too.
+  TWaveChart* third = korvel::CreateStreamedChart(*window, "Tran", false, 0, false);
+  EXPECT_EQ(window->DragWave, nullptr);
+  korvel::AddStreamedWave(*window, *third, "V(a)", "", false, false, false, "V");
+  window->AddStreamedPoint(*third, *third->Waves[0], 0, 0, 1, 0);
+  korvel::CompleteStreamedData(*window);
+  EXPECT_EQ(window->ActiveChart, third);
+  window.reset();
+}
+
+// The simulator's FFT chart joins the window without taking the user's place: the source
+// chart stays shown, its tab stays selected, its cursor and selected wave stay where they were.
+TEST_F(DataWindow, AStreamedFFTChartLeavesTheSourceChartShownWithItsTabCursorAndSelection) {
+  korvel::TSimDataPanel panel(nullptr);
+  window = std::make_unique<TSimDataWindow>(nullptr, &panel);
+  StackedChart("Other");
+  TWaveChart* source = StackedChart("Tran");
+  for (int i = 3; i < 40; ++i) source->Waves[0]->AddPoint(i, 0, i % 3, 0);
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  korvel::TPlottedWave* shown = source->WaveById(0);
+  window->SelectWave(shown, false);
+  window->PlaceCursor(0, shown);
+
+  korvel::CreateStreamedFFTChart(*window, *source);
+  ASSERT_EQ(window->Charts.size(), 3u);
+  EXPECT_EQ(window->Charts[2]->ChartName, "Tran_FFT");
+  EXPECT_EQ(window->ActiveChart, source);
+  EXPECT_EQ(window->TabSet1->TabIndex(), 1);
+  EXPECT_EQ(source->CursorA.Wave, shown);
+  EXPECT_EQ(source->ActiveWave, shown);
+
+  // The FFT chart's tab now switches to it.
+  window->TabSet1->SetTabIndex(2);
+  EXPECT_EQ(window->ActiveChart, window->Charts[2].get());
+}
+
+// The facts the command states are decided on, as the user's own steps leave them.
+TEST_F(DataWindow, CommandStateFactsFollowWhatTheUserDid) {
+  struct Facts {
+    bool chart, table, fourier, paged, plot, wave, cursorA, cursorB, cut, any;
+  };
+  const auto facts = [this] {
+    const korvel::TCommandStateFacts f = window->CommandStateFacts();
+    return Facts{f.HasChart, f.IsTable,       f.IsFourier,     f.PagedView,       f.HasPlot,
+                 f.HasWave,  f.CursorAOnWave, f.CursorBOnWave, f.CutBufferFilled, f.AnyChart};
+  };
+  const auto expect = [&](const char* step, Facts want) {
+    const Facts got = facts();
+    EXPECT_EQ(std::tie(got.chart, got.table, got.fourier, got.paged, got.plot, got.wave, got.cursorA, got.cursorB,
+                       got.cut, got.any),
+              std::tie(want.chart, want.table, want.fourier, want.paged, want.plot, want.wave, want.cursorA,
+                       want.cursorB, want.cut, want.any))
+        << step;
+  };
+  korvel::CutContainer.reset();
+  expect("empty window", {});
+  TWaveChart* chart = StackedChart("Tran");
+  window->ActivateChart("Tran", false);
+  window->FullRedraw();
+  expect("a chart", {true, false, false, false, false, false, false, false, false, true});
+  korvel::TPlottedWave* wave = chart->WaveById(0);
+  window->SelectWave(wave, false);
+  expect("a wave selected", {true, false, false, false, false, true, false, false, false, true});
+  window->PlaceCursor(1, wave);
+  expect("cursor B on it", {true, false, false, false, false, true, false, true, false, true});
+  window->Copy("");
+  expect("copied", {true, false, false, false, false, true, false, true, true, true});
+  window->SelectPlot(chart->Cells.front().get(), false);
+  EXPECT_TRUE(facts().plot);
+  window->CreateFFTChart(*chart);
+  window->ActivateChart("Tran_FFT", false);
+  expect("the FFT chart, stacked as its source", {true, false, true, false, false, false, false, false, true, true});
+  window->FlushWindow(false);
+  expect("flushed", {false, false, false, false, false, false, false, false, false, false});
+  window->CreateChart("Rows", "", "", "", false, 0, true, false, true);
+  // The buffer holds copies of its own: a flush leaves it filled.
+  expect("a table", {true, true, false, false, false, false, false, false, true, true});
+  korvel::CutContainer.reset();
+}
+
+// The run's last chart was shown but got no waves: it goes, and the run's last remaining
+// chart is shown in its place, with its tab.
+TEST_F(DataWindow, ARunWhoseShownChartStaysEmptyEndsShowingItsLastRemainingChart) {
+  for (const char* name : {"Op", "Tran", "AC"}) {
+    TWaveChart* chart = korvel::CreateStreamedChart(*window, name, false, 0, false);
+    if (std::string(name) != "AC") korvel::AddStreamedWave(*window, *chart, "V(a)", "", false, false, false, "V");
+  }
+  ASSERT_EQ(window->ActiveChart, window->Charts[2].get());
+  korvel::CompleteStreamedData(*window);
+  ASSERT_EQ(window->Charts.size(), 2u);
+  EXPECT_EQ(window->ActiveChart, window->Charts[1].get());
+  EXPECT_EQ(window->TabSet1->TabIndex(), 1);
+}
+
+// A chart whose cut name already ends as its FFT chart's would is not replaced by its own FFT
+// chart.
+TEST_F(DataWindow, TheFFTChartOfANameItWouldCutToItselfLeavesItsSourceInPlace) {
+  const std::string name = std::string(251, 'c') + "_FFT";
+  TWaveChart* source = StackedChart(name);
+  korvel::CreateStreamedFFTChart(*window, *source);
+  ASSERT_EQ(window->Charts.size(), 2u);
+  EXPECT_EQ(window->Charts[0].get(), source);
+  EXPECT_EQ(source->ChartName, name);
+  EXPECT_EQ(window->Charts[1]->ChartName, std::string(250, 'c') + "_FFT");
+}
+
+// A table chart's rows come back after a re-run in the order the user left them.
+TEST_F(SpoolFile, ARerunGetsATableChartsRowsBack) {
+  TWaveChart* table = korvel::CreateStreamedChart(*window, "Op", true, 0, false);
+  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *table, name, "", false, false, false, "V");
+  std::swap(table->TableWaves[0], table->TableWaves[1]);
+  window->FlushWindow(true);
+  TWaveChart* again = korvel::CreateStreamedChart(*window, "Op", true, 0, true);
+  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *again, name, "", false, false, false, "V");
+  window->UpdateChart(*again);
+  ASSERT_EQ(again->TableWaves.size(), 2u);
+  EXPECT_EQ(again->TableWaves[0]->Name, "V(b)");
+  EXPECT_EQ(again->TableWaves[1]->Name, "V(a)");
 }
