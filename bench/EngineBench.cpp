@@ -63,7 +63,7 @@ double engineRun(const std::string& netlist) {
 
 void BM_MillionStepTransientEngineVersusLibrary(benchmark::State& state) {
   const std::string netlist = writeNetlist("million.nsx", kMillionStepTransient);
-  double library = 0, libraryBackground = 0, engine = 0;
+  AgainstLibrary totals;
   for (auto _ : state) {
     const double alone = inChild([] { return libraryRun(kMillionStepTransient, false); });
     const double aloneBackground = inChild([] { return libraryRun(kMillionStepTransient, true); });
@@ -72,17 +72,12 @@ void BM_MillionStepTransientEngineVersusLibrary(benchmark::State& state) {
       state.SkipWithError("a run failed");
       return;
     }
-    library += alone;
-    libraryBackground += aloneBackground;
-    engine += through;
+    totals.library += alone;
+    totals.libraryBackground += aloneBackground;
+    totals.measured += through;
     state.SetIterationTime(through);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["library_s"] = library / runs;
-  state.counters["library_bg_s"] = libraryBackground / runs;
-  state.counters["engine_s"] = engine / runs;
-  state.counters["ratio"] = engine / library;
-  state.counters["ratio_to_bg"] = engine / libraryBackground;
+  totals.report(state, "engine_s");
 }
 BENCHMARK(BM_MillionStepTransientEngineVersusLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
@@ -104,19 +99,17 @@ double stopToReturn(const std::string& netlist) {
 
 void BM_StopToReturn(benchmark::State& state) {
   const std::string netlist = writeNetlist("stopped.nsx", kMillionStepTransient);
-  double worst = 0, total = 0;
+  StopTimes times;
   for (auto _ : state) {
     const double elapsed = inChild([&] { return stopToReturn(netlist); });
     if (elapsed < 0) {
       state.SkipWithError("the run did not stop");
       return;
     }
-    worst = std::max(worst, elapsed);
-    total += elapsed;
+    times.add(elapsed);
     state.SetIterationTime(elapsed);
   }
-  state.counters["worst_ms"] = worst * 1e3;
-  state.counters["mean_ms"] = total * 1e3 / static_cast<double>(state.iterations());
+  times.report(state);
 }
 BENCHMARK(BM_StopToReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

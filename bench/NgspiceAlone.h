@@ -1,12 +1,16 @@
 #pragma once
 // The baseline of the engine benchmarks: a netlist run by the ngspice library alone with empty
-// callbacks, synchronously or on ngspice's background thread as the engine runs it; and the
-// child-process measurement that keeps ngspice's process-wide state out of the next figure.
+// callbacks, synchronously or on ngspice's background thread as the engine runs it; the
+// child-process measurement that keeps ngspice's process-wide state out of the next figure;
+// and the counters both engine benchmarks report.
 
 #include <ngspice/sharedspice.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -81,6 +85,35 @@ inline double libraryRun(const char* netlist, bool background) {
   ngSpice_Command(const_cast<char*>("destroy all"));
   return seconds(Clock::now() - start);
 }
+
+// Totals of the measured runs against the library alone, reported as counters: mean seconds
+// of each and the two ratios.
+struct AgainstLibrary {
+  double measured = 0, library = 0, libraryBackground = 0;
+
+  void report(benchmark::State& state, const char* measuredName) const {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["library_s"] = library / runs;
+    state.counters["library_bg_s"] = libraryBackground / runs;
+    state.counters[measuredName] = measured / runs;
+    state.counters["ratio"] = measured / library;
+    state.counters["ratio_to_bg"] = measured / libraryBackground;
+  }
+};
+
+// Stop-to-return times: the worst and the mean, reported in milliseconds.
+struct StopTimes {
+  double worst = 0, total = 0;
+
+  void add(double seconds) {
+    worst = std::max(worst, seconds);
+    total += seconds;
+  }
+  void report(benchmark::State& state) const {
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["mean_ms"] = total * 1e3 / static_cast<double>(state.iterations());
+  }
+};
 
 // About a million time steps with four vectors (time, in, mid, out).
 inline constexpr const char* kMillionStepTransient =

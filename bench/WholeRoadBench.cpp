@@ -83,7 +83,7 @@ const char* const kTiny = "Tiny\nV1 a 0 DC 1\nR1 a 0 1k\n.tran 1m 2m\n.end\n";
 void BM_WholeRoadVersusLibrary(benchmark::State& state) {
   const std::string million = writeNetlist("million.nsx", kMillionStepTransient);
   const std::string tiny = writeNetlist("tiny.nsx", kTiny);
-  double library = 0, libraryBackground = 0, road = 0;
+  AgainstLibrary totals;
   for (auto _ : state) {
     const double alone = inChild([] { return libraryRun(kMillionStepTransient, false); });
     const double aloneBackground = inChild([] { return libraryRun(kMillionStepTransient, true); });
@@ -94,24 +94,19 @@ void BM_WholeRoadVersusLibrary(benchmark::State& state) {
       return;
     }
     const double run = whole.seconds - base.seconds;
-    library += alone;
-    libraryBackground += aloneBackground;
-    road += run;
+    totals.library += alone;
+    totals.libraryBackground += aloneBackground;
+    totals.measured += run;
     state.SetIterationTime(run);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["library_s"] = library / runs;
-  state.counters["library_bg_s"] = libraryBackground / runs;
-  state.counters["whole_road_s"] = road / runs;
-  state.counters["ratio"] = road / library;
-  state.counters["ratio_to_bg"] = road / libraryBackground;
+  totals.report(state, "whole_road_s");
 }
 BENCHMARK(BM_WholeRoadVersusLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
 // "StopSimulator" arrives in the fifth message pump of the run, as a user's click would.
 void BM_WholeRoadStopToReturn(benchmark::State& state) {
   const std::string million = writeNetlist("stopped.nsx", kMillionStepTransient);
-  double worst = 0, total = 0;
+  StopTimes times;
   for (auto _ : state) {
     const HostOutput output =
         runHost({"at-pump 5 Stopwatch:Stop", "Sim:RunSimulator|File1=" + million, "Stopwatch:Lap"});
@@ -121,12 +116,10 @@ void BM_WholeRoadStopToReturn(benchmark::State& state) {
       return;
     }
     const double elapsed = static_cast<double>(lap->second - stop->second) * 1e-9;
-    worst = std::max(worst, elapsed);
-    total += elapsed;
+    times.add(elapsed);
     state.SetIterationTime(elapsed);
   }
-  state.counters["worst_ms"] = worst * 1e3;
-  state.counters["mean_ms"] = total * 1e3 / static_cast<double>(state.iterations());
+  times.report(state);
 }
 BENCHMARK(BM_WholeRoadStopToReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -12,6 +12,7 @@
 
 #include "HostRun.h"
 #include "SavedDocument.h"
+#include "tests/support/ReadFile.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -119,9 +120,7 @@ TEST_F(WholeRoad, ANetlistErrorAsksToShowTheErrorFile) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_THAT(r.err,
               HasSubstr("Confirm: Errors occured during simulation. Do you want to view the errors now?"));
-  std::ifstream errors(folder_ + "/bad.err");
-  const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
-  EXPECT_THAT(text, HasSubstr("unknown subckt"));
+  EXPECT_THAT(readWholeFile(folder_ + "/bad.err"), HasSubstr("unknown subckt"));
 }
 
 // "StopSimulator" arriving while a long transient streams ends the run early; the document
@@ -137,9 +136,7 @@ TEST_F(WholeRoad, AStopInTheMiddleOfALongTransientLeavesAValidDocument) {
   const SavedWave& out = doc.chart("Transient Analysis").wave("V(out)");
   ASSERT_GT(out.Points.size(), 10u);
   EXPECT_LT(out.Points.back()[0], 50.0f);
-  std::ifstream listing(folder_ + "/long.sim");
-  const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
-  EXPECT_THAT(text, HasSubstr("stop requested"));
+  EXPECT_THAT(readWholeFile(folder_ + "/long.sim"), HasSubstr("stop requested"));
   const HostRun reopened = runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);
   EXPECT_EQ(reopened.exitCode, 0) << reopened.err;
 }
