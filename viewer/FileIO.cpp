@@ -251,7 +251,10 @@ TPlottedWave* PlaceSetupWave(TWaveChart& chart, std::unique_ptr<TPlottedWave> wa
 
 void ReadSetupWaveLine(std::string_view line, TWaveChart& chart, TPlottedWave*& currentWave, TWaveCell* currentPlot) {
   if (Starts(line, "WaveName:")) {
-    auto wave = std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.IsComplex, nullptr);
+    // Complex Y whenever the chart holds complex data, whether it was created complex or its
+    // waves arrived so: a real row would drop the imaginary part of every evaluated point.
+    auto wave =
+        std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.HasComplexData(), nullptr);
     currentWave = PlaceSetupWave(chart, std::move(wave), currentPlot);
     return;
   }
