@@ -15,14 +15,6 @@
 #include "NgspiceSession.h"
 #include "WorkerLink.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// A crash must end the worker with its signal, which is how the engine tells a crash from an
-// ordinary end; the sanitizer would otherwise catch the signal and exit with a status.
-extern "C" const char* __asan_default_options() {
-  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
-}
-#endif
-
 namespace {
 
 // The socket moves off standard input; standard input reads nothing and standard output goes
