@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 Host* theHost = nullptr;
 
+// The progress gauge's least width, and the room its text leaves to the bar's ends.
+constexpr int kGaugeWidth = 160;
+constexpr int kGaugeTextMargin = 24;
+
 // Parameter buffers the host hands to processes it runs for a script line.
 constexpr std::size_t kProcessBufferSize = 64000;
 
@@ -513,6 +517,9 @@ void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
     gaugeSteps_ = 0;
     gaugeCaption_ = value;
     gauge_->setFormat(QString::fromStdString(value) + " %p%");
+    // The bar is as wide as its whole text at 100 percent, so that no caption is cut.
+    const QString widest = QString::fromStdString(value) + " 100%";
+    gauge_->setMinimumWidth(std::max(kGaugeWidth, gauge_->fontMetrics().horizontalAdvance(widest) + kGaugeTextMargin));
     gauge_->setValue(0);
     gauge_->show();
   } else if (index == rt::kStatusGaugeStep) {
