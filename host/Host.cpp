@@ -477,7 +477,7 @@ bool Host::renderMainWindow(const std::string& fileName) {
 GuiManager::GuiManager(QMainWindow* window) {
   for (int i = 0; i < kPanels; ++i) {
     auto* label = new QLabel(window);
-    window->statusBar()->addWidget(label, i == 2 ? 1 : 0);
+    window->statusBar()->addWidget(label, i == kMessagePanel ? 1 : 0);
     labels_.push_back(label);
   }
   gauge_ = new QProgressBar(window);
@@ -500,6 +500,9 @@ void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
   const std::string value = text ? text : "";
   auto show = [this] {
     for (int i = 0; i < kPanels; ++i) labels_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(panels_[static_cast<std::size_t>(i)]));
+    // The running gauge carries the message panel's text as its caption: shown once, the
+    // whole text and the gauge find room; another message shows beside the gauge.
+    labels_[kMessagePanel]->setVisible(!gaugeRunning_ || panels_[kMessagePanel] != gaugeCaption_);
   };
   if (index >= 0) {
     if (index < kPanels) panels_[static_cast<std::size_t>(index)] = value;

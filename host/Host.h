@@ -143,6 +143,7 @@ class GuiManager final : public InterfacedObject, public rt::IGUIManager {
 
  private:
   static constexpr int kPanels = 4;
+  static constexpr std::size_t kMessagePanel = 2;  // the panel that takes the room left
   std::vector<std::string> panels_ = std::vector<std::string>(kPanels);
   std::vector<std::vector<std::string>> saved_;
   std::vector<QLabel*> labels_;

@@ -58,10 +58,21 @@ int clampedStart(int start, int length, int areaStart, int areaLength) {
   return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
+// The window a dialog belongs to: its parent's, else the active window, else the
+// application's shown main window (a dialog of the platform has no parent of its own).
+const QWidget* dialogOwner(const QDialog& dialog) {
+  if (dialog.parentWidget()) return dialog.parentWidget()->window();
+  if (const QWidget* active = QApplication::activeWindow(); active && active != &dialog) return active;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowType() == Qt::Window && !qobject_cast<const QDialog*>(window))
+      return window;
+  return nullptr;
+}
+
 }  // namespace
 
 void placeDialog(QDialog& dialog) {
-  const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+  const QWidget* owner = dialogOwner(dialog);
   if (owner && !owner->isVisible()) owner = nullptr;
   const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
