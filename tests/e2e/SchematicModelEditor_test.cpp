@@ -80,6 +80,24 @@ TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSch
   }
 }
 
+TEST_F(SchematicModelEditor, AFileOfSourceValuesWithoutAModelNameComesBackFromTheSavedSchematic) {
+  const std::string stored = folder_ + "/pwl.sch";
+  std::ofstream(stored) << "SCH 1.0\ncomponent V1\n  param Time-Value Pairs=0 0 1m 5\n  pin 1 + 0 0 10 1 0 IN\n"
+                           "  pin 2 - 0 20 10 3 0 0\n  implementation\n    portmap (1:1),(2:2)\n"
+                           "    datafile MDL \"\" /data/old.pwl\n    param Kind=Voltage Source\n"
+                           "    param SubKind=Piecewise Linear\n    param DC Magnitude=\n    param AC Magnitude=\n"
+                           "    param AC Phase=\n  end\nend\n";
+  const HostRun edit = runHost({"-e", "open " + stored, "-e", "fill Edit_FullPath /data/w.pwl", "-e", "answer OK", "-e",
+                                "Client:EditSimulationModel|Component=V1", "-e", "save " + edited()},
+                               drevan_);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err;
+  EXPECT_THAT(readWholeFile(edited()), HasSubstr("    datafile MDL \"\" /data/w.pwl\n"));
+  // Read again, the link still names the file and no model.
+  const HostRun reopen = runHost({"-e", "open " + edited(), "-e", "save " + plain()});
+  ASSERT_EQ(reopen.exitCode, 0) << reopen.err;
+  EXPECT_EQ(readWholeFile(plain()), readWholeFile(edited()));
+}
+
 // The designators of the components of a schematic file, in file order.
 std::vector<std::string> componentsOf(const std::string& path) {
   std::vector<std::string> designators;
