@@ -110,7 +110,7 @@ bool ReplacingFile::write(const void* data, std::size_t size) {
 
 bool ReplacingFile::commit() {
   if (fd_ < 0) return fail(EBADF);
-  if (!error_ && flush() && ::fsync(fd_) != 0) fail(errno);
+  if (!error_ && flush() && kind_ == Kind::User && ::fsync(fd_) != 0) fail(errno);
   if (::close(std::exchange(fd_, -1)) != 0) fail(errno);
   if (!error_ && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
   if (error_) {
@@ -118,7 +118,7 @@ bool ReplacingFile::commit() {
     return false;
   }
   temporary_.clear();
-  syncFolder(target_);
+  if (kind_ == Kind::User) syncFolder(target_);
   return true;
 }
 

@@ -13,11 +13,13 @@ namespace halvane::platform {
 class HALVANE_PLATFORM_API ReplacingFile {
  public:
   enum class Kind {
-    // A file the user chose: a symbolic link is written through to the file it points to,
-    // and a new file gets the usual permissions.
+    // A file the user chose: a symbolic link is written through to the file it points to, a
+    // new file gets the usual permissions, and the content is on the disk before it replaces
+    // the old one.
     User,
-    // A file of the system's own in a shared folder: a symbolic link in its place is refused,
-    // and a new file is readable by its owner only.
+    // A scratch file of the system's own in a shared folder: a symbolic link in its place is
+    // refused and a new file is readable by its owner only. It is not synced to the disk
+    // (a crash loses what it serves anyway), which keeps frequent rewrites cheap.
     Private,
   };
 
