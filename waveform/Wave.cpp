@@ -176,11 +176,14 @@ double TWave::ValueAt(double x) const {
   const std::int32_t count = Points.Count();
   if (count < 2) return 0;
   const bool logX = Collection->XScaleMode == 1;
+  // The points hold single-precision X: an X that rounds to a point's X is at that point, so
+  // that the end of a range computed in double (a cursor at the right end) still meets the data.
+  const float xSingle = static_cast<float>(x);
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     if (logX && GetX(Points[i]) == 0) continue;
     const double x0 = DisplayX(Points[i]);
     const double x1 = DisplayX(Points[i + 1]);
-    if (!InRange(x, x0, x1)) continue;
+    if (!InRange(xSingle, x0, x1)) continue;
     const double y0 = DisplayY(i);
     if (x0 == x1) return y0;
     return y0 + (x - x0) / (x1 - x0) * (DisplayY(i + 1) - y0);

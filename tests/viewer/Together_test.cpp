@@ -295,6 +295,28 @@ TEST_F(Together, CursorCommandsPlaceMoveAndRemoveCursorsWithTheirCheckMarks) {
   EXPECT_EQ(shown(), withoutCursors);
 }
 
+// A transient as the engine streams it: time steps that are not exact in single precision,
+// the last at 10 ms, where the fitted range also ends.
+TEST_F(Together, ACursorAtTheEndOfTheRangeReadsTheLastPointOfItsWave) {
+  TWaveChart* tran = window->CreateChart("Transient Analysis", "", "s", "Time", false, 0, false, false, true);
+  tran->Streaming = false;
+  window->ActivateChart("Transient Analysis", true);
+  korvel::TSourceWave* out = tran->AddSourceWave("V(out)", false, false, "V");
+  for (int i = 0; i <= 10; ++i) out->AddPoint(i * 1e-3, 0, 1 - std::exp(-i), 0);
+  auto plotted = out->CreatePlottedWave();
+  plotted->Recalculate();
+  tran->AddWave(std::move(plotted), true, false, false);
+  tran->ActiveWave = tran->Cells.back()->FirstWave();
+  window->FitWaveforms("");
+  window->CursorA("");
+  window->CursorB("");
+  ASSERT_DOUBLE_EQ(tran->CursorB.XVal, 10e-3) << "B moved off A to the right end";
+  const double last = static_cast<float>(1 - std::exp(-10));
+  EXPECT_NEAR(tran->CursorB.YVal, last, 1e-7);
+  EXPECT_EQ(panel->CursorBYLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, tran->CursorB.YVal));
+  EXPECT_EQ(panel->YDeltaLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, tran->CursorB.YVal));
+}
+
 TEST_F(Together, ZoomAtTheCentreNarrowsOrWidensTheVisibleRangeAroundIt) {
   const struct {
     const char* parameters;
