@@ -210,9 +210,10 @@ TEST_F(WholeRoad, TheAcExampleShowsMagnitudesLiveAfterReRunsAndWhenReopened) {
   const HostRun firstRun = host(first);
   ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
 
-  std::vector<std::string> rerun = {"open " + rlc};
+  std::vector<std::string> rerun;
   for (const char* name : {"rerun-document", "rerun-spool"}) {
-    rerun.push_back("Sim:RunSimulator");
+    // A run starts from the netlist: it is made current again after the result was shown.
+    rerun.insert(rerun.end(), {"open " + rlc, "Sim:RunSimulator"});
     std::ranges::copy(shown(name), std::back_inserter(rerun));
   }
   const HostRun rerunRun = host(rerun);
