@@ -191,19 +191,23 @@ double TWave::ValueAt(double x) const {
   return 0;
 }
 
+// A cursor's X is in the axis' units (the exponent on a logarithmic axis), so the points are
+// compared by their displayed X, which is their real X on a linear axis.
 void TWave::StepToPoint(double& x, std::int32_t direction) const {
   const std::int32_t count = Points.Count();
+  const bool logX = Collection->XScaleMode == 1;
+  const auto steppable = [&](std::int32_t i) { return !(logX && GetX(Points[i]) == 0); };
   if (direction > 0) {
     for (std::int32_t i = 0; i < count; ++i)
-      if (GetX(Points[i]) > x) {
-        x = GetX(Points[i]);
+      if (steppable(i) && DisplayX(Points[i]) > x) {
+        x = DisplayX(Points[i]);
         return;
       }
     return;
   }
   for (std::int32_t i = count - 1; i >= 0; --i)
-    if (GetX(Points[i]) < x) {
-      x = GetX(Points[i]);
+    if (steppable(i) && DisplayX(Points[i]) < x) {
+      x = DisplayX(Points[i]);
       return;
     }
 }
