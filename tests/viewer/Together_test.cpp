@@ -414,7 +414,8 @@ TEST_F(Together, ASelectedCursorStepsFromPointToPointOnALogarithmicAxis) {
     window->Scroll((std::string("Direction=HORIZONTAL|StepType=") + s.stepType).c_str());
     EXPECT_NEAR(ac->CursorA.XVal, s.exponent, 1e-6);
     EXPECT_NEAR(ac->CursorA.YVal, s.exponent, 1e-6) << "the wave's value at the point";
-    EXPECT_EQ(panel->CursorAXLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, std::pow(10, ac->CursorA.XVal)));
+    EXPECT_EQ(panel->CursorAXLabel->text().toStdString(),
+              korvel::FormatEngineeringDigits(4, std::pow(10, ac->CursorA.XVal)));
   }
 }
 
