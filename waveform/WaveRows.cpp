@@ -1,0 +1,203 @@
+#include "WaveRows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace korvel {
+namespace {
+
+// Whether NarrowToSingle gives back the same bits: not -0, not the smallest subnormal, not
+// beyond the largest single it saturates to, and no signalling NaN (converting quiets it).
+bool NarrowsToItself(float v) {
+  static const std::uint32_t kHugeBits = [] {
+    constexpr double kHuge = 3.4e38;
+    float f = static_cast<float>(kHuge);
+    if (static_cast<double>(f) > kHuge) f = std::nextafter(f, 0.0f);
+    return std::bit_cast<std::uint32_t>(f);
+  }();
+  constexpr std::uint32_t kInfinityBits = 0x7f800000u, kQuietBit = 0x00400000u;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const std::uint32_t magnitude = bits & 0x7fffffffu;
+  if (magnitude > kInfinityBits) return (magnitude & kQuietBit) != 0;
+  if (magnitude == 0) return bits == 0;
+  return magnitude != 1 && magnitude <= kHugeBits;
+}
+
+}  // namespace
+
+// ---- TRowSummary ---------------------------------------------------------------------------
+
+void TRowSummary::Extend(const TPointRows& rows, std::int32_t xCol, std::int32_t yCol) {
+  if (xCol != xCol_ || yCol != yCol_) {
+    levels_.clear();
+    firstUnsortedEntry_ = firstInexactEntry_ = kNone;
+    xCol_ = xCol;
+    yCol_ = yCol;
+  }
+  if (levels_.empty()) levels_.emplace_back();
+  const std::int32_t columns = rows.Columns();
+  for (std::int32_t first = Summarised(); first + kRowsPerEntry <= rows.Count(); first += kRowsPerEntry) {
+    // A level-0 block lies inside one block of the store, so its rows follow each other.
+    const float* row = rows[first];
+    TEntry entry;
+    bool sorted = first == 0 || !(row[xCol] < rows[first - 1][xCol]);
+    bool exact = true;
+    float previous = row[xCol];
+    for (std::int32_t k = 0; k < kRowsPerEntry; ++k, row += columns) {
+      const float x = row[xCol], y = row[yCol];
+      entry.X.Add(x);
+      entry.Y.Add(y);
+      sorted &= !(x < previous) && x == x;
+      exact &= NarrowsToItself(x) & NarrowsToItself(y) & (x == x);
+      previous = x;
+    }
+    const auto index = static_cast<std::int32_t>(levels_[0].size());
+    if (!sorted) firstUnsortedEntry_ = std::min(firstUnsortedEntry_, index);
+    if (!exact) firstInexactEntry_ = std::min(firstInexactEntry_, index);
+    levels_[0].push_back(entry);
+    // A completed group of entries completes one entry of the level above.
+    for (std::size_t level = 0; levels_[level].size() % kFanOut == 0; ++level) {
+      if (level + 1 == levels_.size()) levels_.emplace_back();
+      TEntry above;
+      for (auto e = levels_[level].end() - kFanOut; e != levels_[level].end(); ++e) {
+        above.X.Add(e->X);
+        above.Y.Add(e->Y);
+      }
+      levels_[level + 1].push_back(above);
+    }
+  }
+}
+
+void TRowSummary::Truncate(std::int32_t row) {
+  if (levels_.empty()) return;
+  const std::int32_t kept = row / kRowsPerEntry;
+  if (kept >= static_cast<std::int32_t>(levels_[0].size())) return;
+  for (std::size_t level = 0; level < levels_.size(); ++level)
+    levels_[level].resize(
+        std::min<std::size_t>(levels_[level].size(), static_cast<std::size_t>(kept / (Span(level) / kRowsPerEntry))));
+  if (firstUnsortedEntry_ >= kept) firstUnsortedEntry_ = kNone;
+  if (firstInexactEntry_ >= kept) firstInexactEntry_ = kNone;
+}
+
+// Calls fold(row) for each row of [first, end) outside the summarised blocks and
+// fold(entry) for the largest summarised blocks covering the rest, in order.
+template <class Fold>
+void TRowSummary::Walk(const TPointRows& rows, std::int32_t first, std::int32_t end, const Fold& fold) const {
+  const std::int32_t summarised = std::min(Summarised(), end);
+  std::int32_t i = first;
+  while (i < end) {
+    if (i % kRowsPerEntry != 0 || i + kRowsPerEntry > summarised) {
+      if (!fold(rows[i], i, 1)) return;
+      ++i;
+      continue;
+    }
+    std::size_t level = 0;
+    while (level + 1 < levels_.size() && i % Span(level + 1) == 0 && i + Span(level + 1) <= summarised &&
+           static_cast<std::size_t>(i / Span(level + 1)) < levels_[level + 1].size())
+      ++level;
+    const auto span = static_cast<std::int32_t>(Span(level));
+    if (!fold(&levels_[level][static_cast<std::size_t>(i / span)], i, span)) return;
+    i += span;
+  }
+}
+
+TValueRange TRowSummary::RangeOf(const TPointRows& rows, std::int32_t first, std::int32_t end, bool ofY) const {
+  TValueRange range;
+  const std::int32_t col = ofY ? yCol_ : xCol_;
+  Walk(rows, first, end, [&](const auto* item, std::int32_t, std::int32_t) {
+    if constexpr (std::is_same_v<decltype(item), const float*>)
+      range.Add(item[col]);
+    else
+      range.Add(ofY ? item->Y : item->X);
+    return true;
+  });
+  return range;
+}
+
+std::int32_t TRowSummary::FirstYEqual(const TPointRows& rows, std::int32_t first, std::int32_t end, float value,
+                                      bool maximum) const {
+  const std::int32_t yCol = yCol_;
+  std::int32_t found = end;
+  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    if constexpr (std::is_same_v<decltype(item), const float*>) {
+      if (item[yCol] != value) return true;
+      found = at;
+      return false;
+    } else {
+      if ((maximum ? item->Y.Max : item->Y.Min) != value) return true;
+      // The first entry holding the value: the first of its children holding it, down to rows.
+      std::int32_t start = at;
+      for (std::int64_t childSpan = span / kFanOut; childSpan >= kRowsPerEntry; childSpan /= kFanOut) {
+        const std::size_t level =
+            static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(childSpan)) / kShift) - 1;
+        for (std::int32_t c = 0; c < kFanOut; ++c) {
+          const TEntry& child = levels_[level][static_cast<std::size_t>((start + c * childSpan) / childSpan)];
+          if ((maximum ? child.Y.Max : child.Y.Min) == value) {
+            start += static_cast<std::int32_t>(c * childSpan);
+            break;
+          }
+        }
+      }
+      for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
+        if (rows[r][yCol] == value) {
+          found = r;
+          return false;
+        }
+      return false;  // not reached: the block's extreme is one of its rows
+    }
+  });
+  return found;
+}
+
+bool TRowSummary::XSorted(const TPointRows& rows) const {
+  if (firstUnsortedEntry_ != kNone) return false;
+  const std::int32_t count = rows.Count();
+  for (std::int32_t i = std::max(Summarised(), 1); i < count; ++i) {
+    const float x = rows[i][xCol_];
+    if (x < rows[i - 1][xCol_] || x != x) return false;
+  }
+  return count == 0 || rows[0][xCol_] == rows[0][xCol_];
+}
+
+bool TRowSummary::CopiesExactly(const TPointRows& rows) const {
+  if (firstInexactEntry_ != kNone) return false;
+  for (std::int32_t i = Summarised(); i < rows.Count(); ++i)
+    if (const float x = rows[i][xCol_]; !NarrowsToItself(x) || !NarrowsToItself(rows[i][yCol_]) || x != x) return false;
+  return true;
+}
+
+// ---- TPointRows ----------------------------------------------------------------------------
+
+TPointRows::TPointRows() : store_(std::make_shared<TStore>()) {}
+
+void TPointRows::Clear(std::int32_t columns) {
+  if (store_.use_count() > 1) {
+    store_ = std::make_shared<TStore>();
+  } else {
+    store_->Blocks.clear();
+    store_->Blocks.shrink_to_fit();
+    store_->Count = 0;
+    store_->Summary = TRowSummary();
+  }
+  store_->Columns = columns;
+}
+
+void TPointRows::Unshare() {
+  if (store_.use_count() <= 1) return;
+  auto own = std::make_shared<TStore>();
+  const TStore& shared = *store_;
+  own->Columns = shared.Columns;
+  own->Count = shared.Count;
+  own->Summary = shared.Summary;
+  own->Blocks.reserve(shared.Blocks.size());
+  const std::size_t floats = static_cast<std::size_t>(TStore::kRowsPerBlock) * shared.Columns;
+  for (const auto& block : shared.Blocks) {
+    own->Blocks.push_back(std::make_unique_for_overwrite<float[]>(floats));
+    std::memcpy(own->Blocks.back().get(), block.get(), floats * sizeof(float));
+  }
+  store_ = std::move(own);
+}
+
+}  // namespace korvel
