@@ -131,19 +131,6 @@ struct TColumnWindow {
   std::int64_t First = 0, Last = 0;
 };
 
-// The first row of [first, end) whose column passes `column` (its X sorted).
-template <class ColumnOf>
-std::int32_t FirstRowBeyond(std::int32_t first, std::int32_t end, std::int64_t column, const ColumnOf& columnOf) {
-  while (first < end) {
-    const std::int32_t middle = first + (end - first) / 2;
-    if (columnOf(middle) <= column)
-      first = middle + 1;
-    else
-      end = middle;
-  }
-  return first;
-}
-
 // The reduction of a plain wave whose X never decreases: each device column's points lie
 // together, so its end is found by a galloping search on the column and its extremes by a
 // plain scan of the stored Y, with no conversion of the points in between. With the wave's
@@ -153,11 +140,13 @@ std::int32_t FirstRowBeyond(std::int32_t first, std::int32_t end, std::int64_t c
 template <class ToY, class MilsOf>
 void CollectSortedColumns(const TPlottedWave& wave, std::int32_t first, double scale, const MilsOf& milsOf,
                           const ToY& toY, const TRowSummary* summary, TColumnWindow window, TRuns& runs) {
-  const std::int32_t count = wave.Points.Count();
+  const TPointRows& rows = wave.Points;
+  const std::int32_t count = rows.Count();
   const std::int32_t yCol = wave.YCol;
-  const auto columnOf = [&](std::int32_t i) { return DeviceColumn(scale, milsOf(wave.GetX(wave.Points[i]))); };
+  const auto columnOfX = [&](float x) { return DeviceColumn(scale, milsOf(x)); };
+  const auto columnOf = [&](std::int32_t i) { return columnOfX(wave.GetX(rows[i])); };
   const auto kept = [&](std::int32_t i) {
-    const float* row = wave.Points[i];
+    const float* row = rows[i];
     return TKept{milsOf(wave.GetX(row)), NarrowToSingle(row[yCol]), i};
   };
   const auto keep = [&](std::int32_t i) {
@@ -166,8 +155,9 @@ void CollectSortedColumns(const TPlottedWave& wave, std::int32_t first, double s
   };
   std::int32_t end = count;
   if (summary) {
-    const std::int32_t entry = FirstRowBeyond(first, count, window.First - 1, columnOf);
-    end = FirstRowBeyond(entry, count, window.Last, columnOf);
+    const std::int32_t entry =
+        summary->FirstRowWhereX(rows, first, count, [&](float x) { return columnOfX(x) >= window.First; });
+    end = summary->FirstRowWhereX(rows, entry, count, [&](float x) { return columnOfX(x) > window.Last; });
     if (entry > first) {
       keep(first);
       keep(entry - 1);
@@ -176,30 +166,29 @@ void CollectSortedColumns(const TPlottedWave& wave, std::int32_t first, double s
   }
   for (std::int32_t i = first; i < end;) {
     const std::int64_t column = columnOf(i);
-    std::int32_t inside = i, step = 1;
-    std::int32_t beyond = i + 1;
-    while (beyond < end && columnOf(beyond) == column) {
-      inside = beyond;
-      step *= 2;
-      beyond = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{i} + step, end));
-    }
-    while (beyond - inside > 1) {
-      const std::int32_t middle = inside + (beyond - inside) / 2;
-      (columnOf(middle) == column ? inside : beyond) = middle;
-    }
     // NarrowToSingle never falls as its argument rises: the extremes of the stored floats are
     // those of the displayed values. The first of equal extremes is kept, and a column whose
     // first Y is no number keeps that one.
-    std::int32_t lowAt = i, highAt = i;
-    const float head = wave.Points[i][yCol];
-    if (summary && head == head) {
-      const TValueRange range = summary->YRange(wave.Points, i, beyond);
-      lowAt = summary->FirstYEqual(wave.Points, i, beyond, range.Min, false);
-      highAt = summary->FirstYEqual(wave.Points, i, beyond, range.Max, true);
-    } else if (!summary) {
-      float lowest = head, highest = head;
+    std::int32_t beyond = i + 1, lowAt = i, highAt = i;
+    if (summary) {
+      beyond = summary->FirstRowWhereX(rows, i + 1, end, [&](float x) { return columnOfX(x) > column; });
+      const TRowSummary::TExtremeRows extremes = summary->FirstExtremes(rows, i, beyond);
+      lowAt = extremes.Low;
+      highAt = extremes.High;
+    } else {
+      std::int32_t inside = i, step = 1;
+      while (beyond < end && columnOf(beyond) == column) {
+        inside = beyond;
+        step *= 2;
+        beyond = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{i} + step, end));
+      }
+      while (beyond - inside > 1) {
+        const std::int32_t middle = inside + (beyond - inside) / 2;
+        (columnOf(middle) == column ? inside : beyond) = middle;
+      }
+      float lowest = rows[i][yCol], highest = lowest;
       for (std::int32_t k = i + 1; k < beyond; ++k) {
-        const float y = wave.Points[k][yCol];
+        const float y = rows[k][yCol];
         lowAt = y < lowest ? k : lowAt;
         lowest = y < lowest ? y : lowest;
         highAt = y > highest ? k : highAt;
@@ -235,7 +224,7 @@ TRuns CollectPositions(const TWaveChart& chart, const TPlottedWave& wave, std::i
   };
   if (reduce && plain && !sweep) {
     const TRowSummary& summary = wave.Points.Summary(wave.XCol, wave.YCol);
-    const bool sorted = summary.XSorted(wave.Points);
+    const bool sorted = !chart.ReadEveryPointOfColumns && summary.XSorted(wave.Points);
     if (sorted || XNeverDecreases(wave, first)) {
       const TColumnWindow window{DeviceColumn(scale, frame.Left) - TColumnWindow::kMargin,
                                  DeviceColumn(scale, frame.Right) + TColumnWindow::kMargin};

@@ -116,39 +116,47 @@ TValueRange TRowSummary::RangeOf(const TPointRows& rows, std::int32_t first, std
   return range;
 }
 
-std::int32_t TRowSummary::FirstYEqual(const TPointRows& rows, std::int32_t first, std::int32_t end, float value,
-                                      bool maximum) const {
+TRowSummary::TExtremeRows TRowSummary::FirstExtremes(const TPointRows& rows, std::int32_t first,
+                                                     std::int32_t end) const {
+  // Where each extreme was first met: a row, or a block whose first such row is found after.
+  struct TMet {
+    float Value;
+    std::int32_t Start;
+    std::int64_t Span = 1;
+  };
   const std::int32_t yCol = yCol_;
-  std::int32_t found = end;
-  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
-    if constexpr (std::is_same_v<decltype(item), const float*>) {
-      if (item[yCol] != value) return true;
-      found = at;
-      return false;
-    } else {
-      if ((maximum ? item->Y.Max : item->Y.Min) != value) return true;
-      // The first entry holding the value: the first of its children holding it, down to rows.
-      std::int32_t start = at;
-      for (std::int64_t childSpan = span / kFanOut; childSpan >= kRowsPerEntry; childSpan /= kFanOut) {
-        const std::size_t level =
-            static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(childSpan)) / kShift) - 1;
-        for (std::int32_t c = 0; c < kFanOut; ++c) {
-          const TEntry& child = levels_[level][static_cast<std::size_t>((start + c * childSpan) / childSpan)];
-          if ((maximum ? child.Y.Max : child.Y.Min) == value) {
-            start += static_cast<std::int32_t>(c * childSpan);
-            break;
-          }
-        }
-      }
-      for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
-        if (rows[r][yCol] == value) {
-          found = r;
-          return false;
-        }
-      return false;  // not reached: the block's extreme is one of its rows
-    }
+  TMet low{rows[first][yCol], first}, high = low;
+  Walk(rows, first + 1, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    float least, greatest;
+    if constexpr (std::is_same_v<decltype(item), const float*>)
+      least = greatest = item[yCol];
+    else
+      least = item->Y.Min, greatest = item->Y.Max;
+    if (least < low.Value) low = {least, at, span};
+    if (greatest > high.Value) high = {greatest, at, span};
+    return true;
   });
-  return found;
+  return {FirstRowEqual(rows, low.Start, low.Span, low.Value, false),
+          FirstRowEqual(rows, high.Start, high.Span, high.Value, true)};
+}
+
+std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
+                                        bool maximum) const {
+  if (span == 1) return start;
+  // The first child holding the value, down to the rows.
+  for (std::int64_t childSpan = span / kFanOut; childSpan >= kRowsPerEntry; childSpan /= kFanOut) {
+    const auto level = static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(childSpan)) / kShift - 1);
+    for (std::int32_t c = 0; c < kFanOut; ++c) {
+      const TEntry& child = levels_[level][static_cast<std::size_t>((start + c * childSpan) / childSpan)];
+      if ((maximum ? child.Y.Max : child.Y.Min) == value) {
+        start += static_cast<std::int32_t>(c * childSpan);
+        break;
+      }
+    }
+  }
+  for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
+    if (rows[r][yCol_] == value) return r;
+  return start;  // not reached: the block's extreme is one of its rows
 }
 
 bool TRowSummary::XSorted(const TPointRows& rows) const {

@@ -51,10 +51,16 @@ class TRowSummary {
   TValueRange XRange(const TPointRows& rows, std::int32_t first, std::int32_t end) const {
     return RangeOf(rows, first, end, false);
   }
-  // The first row of [first, end) whose Y equals the range's minimum (or maximum); `end` when
-  // none does.
-  std::int32_t FirstYEqual(const TPointRows& rows, std::int32_t first, std::int32_t end, float value,
-                           bool maximum) const;
+  // The first rows of [first, end) holding its least and its greatest Y, compared as a scan
+  // from the first row would: when that row's Y is no number it stands for both.
+  struct TExtremeRows {
+    std::int32_t Low = 0, High = 0;
+  };
+  TExtremeRows FirstExtremes(const TPointRows& rows, std::int32_t first, std::int32_t end) const;
+  // The first row of [first, end) whose X passes `passes`, a test that stays passed as X
+  // grows; `end` when none does. X must be sorted.
+  template <class Passes>
+  std::int32_t FirstRowWhereX(const TPointRows& rows, std::int32_t first, std::int32_t end, const Passes& passes) const;
   // Whether every X is a number and none is below the one before it.
   bool XSorted(const TPointRows& rows) const;
   // Whether every X is a number and every X and Y comes through NarrowToSingle bit for bit:
@@ -71,6 +77,9 @@ class TRowSummary {
     return levels_.empty() ? 0 : static_cast<std::int32_t>(levels_[0].size()) * kRowsPerEntry;
   }
   TValueRange RangeOf(const TPointRows& rows, std::int32_t first, std::int32_t end, bool ofY) const;
+  // The first row of the `span` rows from `start` whose Y equals `value`, an extreme of theirs.
+  std::int32_t FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
+                             bool maximum) const;
   template <class Fold>
   void Walk(const TPointRows& rows, std::int32_t first, std::int32_t end, const Fold& fold) const;
 
@@ -159,5 +168,34 @@ class TPointRows {
 
   std::shared_ptr<TStore> store_;
 };
+
+template <class Passes>
+std::int32_t TRowSummary::FirstRowWhereX(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                                         const Passes& passes) const {
+  // Rows up to a block's start, then a galloping search over the blocks' greatest X (the
+  // blocks' entries lie together, unlike the rows they stand for), then the rows of the block
+  // found.
+  const std::int32_t blocks = std::min(Summarised(), end) / kRowsPerEntry;
+  std::int32_t i = first;
+  for (; i < end && (i % kRowsPerEntry != 0 || i / kRowsPerEntry >= blocks); ++i)
+    if (passes(rows[i][xCol_])) return i;
+  if (i >= end) return end;
+  const std::vector<TEntry>& entries = levels_[0];
+  std::int32_t failed = i / kRowsPerEntry - 1, passed = blocks;
+  for (std::int32_t step = 1, probe = failed + 1; probe < blocks; step *= 2, probe = failed + step) {
+    if (passes(entries[static_cast<std::size_t>(probe)].X.Max)) {
+      passed = probe;
+      break;
+    }
+    failed = probe;
+  }
+  while (passed - failed > 1) {
+    const std::int32_t middle = failed + (passed - failed) / 2;
+    (passes(entries[static_cast<std::size_t>(middle)].X.Max) ? passed : failed) = middle;
+  }
+  for (i = passed * kRowsPerEntry; i < end; ++i)
+    if (passes(rows[i][xCol_])) return i;
+  return end;
+}
 
 }  // namespace korvel

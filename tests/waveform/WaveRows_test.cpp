@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -25,10 +26,16 @@ TValueRange Scanned(const TWave& wave, std::int32_t first, std::int32_t end, std
   return range;
 }
 
-std::int32_t FirstEqual(const TWave& wave, std::int32_t first, std::int32_t end, float value) {
-  for (std::int32_t i = first; i < end; ++i)
-    if (wave.GetY(std::as_const(wave.Points)[i]) == value) return i;
-  return end;
+// The first least and greatest Y of the rows, as a scan from the first one finds them.
+TRowSummary::TExtremeRows ScannedExtremes(const TWave& wave, std::int32_t first, std::int32_t end) {
+  TRowSummary::TExtremeRows at{first, first};
+  float low = wave.GetY(std::as_const(wave.Points)[first]), high = low;
+  for (std::int32_t i = first + 1; i < end; ++i) {
+    const float y = wave.GetY(std::as_const(wave.Points)[i]);
+    if (y < low) low = y, at.Low = i;
+    if (y > high) high = y, at.High = i;
+  }
+  return at;
 }
 
 void ExpectSummaryMatchesRows(const TWave& wave, std::mt19937& random) {
@@ -41,17 +48,23 @@ void ExpectSummaryMatchesRows(const TWave& wave, std::mt19937& random) {
     const TValueRange y = summary.YRange(wave.Points, first, end), x = summary.XRange(wave.Points, first, end);
     const TValueRange yScan = Scanned(wave, first, end, wave.YCol), xScan = Scanned(wave, first, end, wave.XCol);
     ASSERT_EQ(y.Empty(), yScan.Empty()) << first << ".." << end;
-    if (y.Empty()) continue;
+    if (first == end) continue;
     EXPECT_EQ(y.Min, yScan.Min);
     EXPECT_EQ(y.Max, yScan.Max);
     EXPECT_EQ(x.Min, xScan.Min);
     EXPECT_EQ(x.Max, xScan.Max);
-    EXPECT_EQ(summary.FirstYEqual(wave.Points, first, end, y.Min, false), FirstEqual(wave, first, end, y.Min));
-    EXPECT_EQ(summary.FirstYEqual(wave.Points, first, end, y.Max, true), FirstEqual(wave, first, end, y.Max));
+    const TRowSummary::TExtremeRows extremes = summary.FirstExtremes(wave.Points, first, end);
+    const TRowSummary::TExtremeRows scanned = ScannedExtremes(wave, first, end);
+    EXPECT_EQ(extremes.Low, scanned.Low) << first << ".." << end;
+    EXPECT_EQ(extremes.High, scanned.High) << first << ".." << end;
+    // X grows by one a row.
+    const float limit = static_cast<float>(at(random));
+    EXPECT_EQ(summary.FirstRowWhereX(wave.Points, first, end, [&](float x) { return x > limit; }),
+              std::clamp(static_cast<std::int32_t>(limit), first, end));
   }
 }
 
-TEST(RowSummary, RangesAndFirstExtremesMatchEveryRowAsRowsGrowAndChange) {
+TEST(RowSummary, RangesExtremesAndXSearchesMatchEveryRowAsRowsGrowAndChange) {
   TTestChart chart;
   TSourceWave wave(&chart, "V", false, false);
   std::mt19937 random(7);
