@@ -148,6 +148,9 @@ class TWave {
  private:
   double RealX(std::int32_t index) const;
   bool Inside(std::int32_t index, const TCorner& a, const TCorner& b) const;
+  // The least (or greatest) point inside the box from the summaries; false when the rows are
+  // not read as they are stored, and the caller scans them.
+  bool SummarisedExtreme(const TCorner& a, const TCorner& b, bool maximum, TCorner& point, bool& found) const;
   double CrossingX(std::int32_t index, double level) const;
   bool FindEdge(bool rising, TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax,
                 double bx) const;

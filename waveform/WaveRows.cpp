@@ -145,7 +145,7 @@ std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t sta
   if (span == 1) return start;
   // The first child holding the value, down to the rows.
   for (std::int64_t childSpan = span / kFanOut; childSpan >= kRowsPerEntry; childSpan /= kFanOut) {
-    const auto level = static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(childSpan)) / kShift - 1);
+    const auto level = LevelOf(childSpan);
     for (std::int32_t c = 0; c < kFanOut; ++c) {
       const TEntry& child = levels_[level][static_cast<std::size_t>((start + c * childSpan) / childSpan)];
       if ((maximum ? child.Y.Max : child.Y.Min) == value) {
@@ -157,6 +157,65 @@ std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t sta
   for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
     if (rows[r][yCol_] == value) return r;
   return start;  // not reached: the block's extreme is one of its rows
+}
+
+TValueRange TRowSummary::YRangeWithin(const TPointRows& rows, std::int32_t first, std::int32_t end, float low,
+                                      float high) const {
+  TValueRange range;
+  const std::int32_t yCol = yCol_;
+  // A block wholly inside counts whole, one wholly outside not at all, any other by its parts.
+  const auto add = [&](const auto& self, std::size_t level, std::size_t index) -> void {
+    const TValueRange& y = levels_[level][index].Y;
+    if (y.Empty() || y.Max < low || y.Min > high) return;
+    if (low <= y.Min && y.Max <= high) return range.Add(y);
+    if (level == 0) {
+      for (std::int32_t r = static_cast<std::int32_t>(index) * kRowsPerEntry, k = 0; k < kRowsPerEntry; ++k)
+        if (const float v = rows[r + k][yCol]; low <= v && v <= high) range.Add(v);
+      return;
+    }
+    for (std::size_t c = 0; c < kFanOut; ++c) self(self, level - 1, index * kFanOut + c);
+  };
+  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    if constexpr (std::is_same_v<decltype(item), const float*>) {
+      if (low <= item[yCol] && item[yCol] <= high) range.Add(item[yCol]);
+    } else {
+      const auto level = LevelOf(span);
+      add(add, level, static_cast<std::size_t>(at / span));
+    }
+    return true;
+  });
+  return range;
+}
+
+std::int32_t TRowSummary::FirstRowWithY(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                                        float value) const {
+  const std::int32_t yCol = yCol_;
+  // The first row of a block that may hold the value, or -1.
+  const auto find = [&](const auto& self, std::size_t level, std::size_t index) -> std::int32_t {
+    const TValueRange& y = levels_[level][index].Y;
+    if (!(y.Min <= value && value <= y.Max)) return -1;
+    if (level == 0) {
+      for (std::int32_t r = static_cast<std::int32_t>(index) * kRowsPerEntry, k = 0; k < kRowsPerEntry; ++k)
+        if (rows[r + k][yCol] == value) return r + k;
+      return -1;
+    }
+    for (std::size_t c = 0; c < kFanOut; ++c)
+      if (const std::int32_t r = self(self, level - 1, index * kFanOut + c); r >= 0) return r;
+    return -1;
+  };
+  std::int32_t found = end;
+  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    std::int32_t r = -1;
+    if constexpr (std::is_same_v<decltype(item), const float*>) {
+      r = item[yCol] == value ? at : -1;
+    } else {
+      const auto level = LevelOf(span);
+      r = find(find, level, static_cast<std::size_t>(at / span));
+    }
+    if (r >= 0) found = r;
+    return r < 0;
+  });
+  return found;
 }
 
 bool TRowSummary::XSorted(const TPointRows& rows) const {

@@ -3,6 +3,7 @@
 // changes them, with min/max summaries of their X and Y that make a redraw or an extent cost
 // in proportion to the pixels rather than the points.
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -57,6 +58,10 @@ class TRowSummary {
     std::int32_t Low = 0, High = 0;
   };
   TExtremeRows FirstExtremes(const TPointRows& rows, std::int32_t first, std::int32_t end) const;
+  // The least and greatest Y of [first, end) among those in [low, high], and the first row
+  // of [first, end) whose Y equals `value` (`end` when none does).
+  TValueRange YRangeWithin(const TPointRows& rows, std::int32_t first, std::int32_t end, float low, float high) const;
+  std::int32_t FirstRowWithY(const TPointRows& rows, std::int32_t first, std::int32_t end, float value) const;
   // The first row of [first, end) whose X passes `passes`, a test that stays passed as X
   // grows; `end` when none does. X must be sorted.
   template <class Passes>
@@ -72,6 +77,10 @@ class TRowSummary {
     TValueRange X, Y;
   };
   static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  // The level whose entries cover `span` rows.
+  static std::size_t LevelOf(std::int64_t span) {
+    return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(span)) / kShift - 1);
+  }
   static constexpr std::int64_t Span(std::size_t level) { return std::int64_t{kRowsPerEntry} << (kShift * level); }
   std::int32_t Summarised() const {
     return levels_.empty() ? 0 : static_cast<std::int32_t>(levels_[0].size()) * kRowsPerEntry;

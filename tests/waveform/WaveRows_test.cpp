@@ -117,6 +117,40 @@ TEST(RowSummary, SortedXAndExactCopiesAreKnownWithoutAScanOfTheCaller) {
     }
 }
 
+// The extremes inside a box as the measurements have always found them: the first point of
+// the least (greatest) displayed Y among those inside, bounds included.
+bool ScannedExtreme(const TWave& wave, const TCorner& a, const TCorner& b, bool maximum, TCorner& point) {
+  bool found = false;
+  for (std::int32_t i = 0; i < wave.Points.Count(); ++i) {
+    const double x = wave.GetX(std::as_const(wave.Points)[i]), y = wave.DisplayY(i);
+    const bool inside =
+        x >= std::min(a.X, b.X) && x <= std::max(a.X, b.X) && y >= std::min(a.Y, b.Y) && y <= std::max(a.Y, b.Y);
+    if (inside && (!found || (maximum ? y > point.Y : y < point.Y))) point = {x, y}, found = true;
+  }
+  return found;
+}
+
+TEST(RowSummary, MeasurementsInsideABoxFindWhatAScanFinds) {
+  TTestChart chart;
+  TSourceWave wave(&chart, "V", false, false);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> level(-20, 20);
+  for (int i = 0; i < 200'000; ++i) wave.AddPoint(i * 0.5, 0, level(random) * 0.25, 0);
+  std::uniform_int_distribution<int> xAt(-10, 200'010), yAt(-24, 24);
+  for (int k = 0; k < 150; ++k) {
+    // Bounds on the points' own X and Y values, and between them.
+    const TCorner a{xAt(random) * 0.5, yAt(random) * 0.25}, b{xAt(random) * 0.5 + (k % 3) * 0.1, yAt(random) * 0.25};
+    for (const bool maximum : {false, true}) {
+      TCorner expected, found;
+      const bool inside = ScannedExtreme(wave, a, b, maximum, expected);
+      ASSERT_EQ(maximum ? wave.FindMaximum(a, b, found) : wave.FindMinimum(a, b, found), inside) << k;
+      if (!inside) continue;
+      EXPECT_EQ(found.X, expected.X) << k;
+      EXPECT_EQ(found.Y, expected.Y) << k;
+    }
+  }
+}
+
 // ---- Plotted waves holding their source's rows -------------------------------------------------
 
 std::vector<std::pair<float, float>> RowsOf(const TWave& wave) {
