@@ -8,26 +8,44 @@
 namespace korvel {
 namespace {
 
+// The largest single NarrowToSingle keeps: the one nearest its limit, or the one below that.
+constexpr double kHuge = 3.4e38;
+constexpr std::uint32_t kHugeBits =
+    std::bit_cast<std::uint32_t>(static_cast<float>(kHuge)) - (static_cast<double>(static_cast<float>(kHuge)) > kHuge);
+
 // Whether NarrowToSingle gives back the same bits: not -0, not the smallest subnormal, not
 // beyond the largest single it saturates to, and no signalling NaN (converting quiets it).
-bool NarrowsToItself(float v) {
-  static const std::uint32_t kHugeBits = [] {
-    constexpr double kHuge = 3.4e38;
-    float f = static_cast<float>(kHuge);
-    if (static_cast<double>(f) > kHuge) f = std::nextafter(f, 0.0f);
-    return std::bit_cast<std::uint32_t>(f);
-  }();
+// Written without branches, so that a block's rows are checked in vector steps.
+inline bool NarrowsToItself(float v) {
   constexpr std::uint32_t kInfinityBits = 0x7f800000u, kQuietBit = 0x00400000u;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
   const std::uint32_t magnitude = bits & 0x7fffffffu;
-  if (magnitude > kInfinityBits) return (magnitude & kQuietBit) != 0;
-  if (magnitude == 0) return bits == 0;
-  return magnitude != 1 && magnitude <= kHugeBits;
+  return (bits == 0) | ((magnitude >= 2) & (magnitude <= kHugeBits)) |
+         ((magnitude > kInfinityBits) & ((magnitude & kQuietBit) != 0));
 }
 
 }  // namespace
 
 // ---- TRowSummary ---------------------------------------------------------------------------
+
+template <std::int32_t kStride>
+TRowSummary::TBlockFacts TRowSummary::SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol,
+                                                     std::int32_t yCol, std::int32_t count) {
+  const std::int32_t step = kStride > 0 ? kStride : stride;
+  TBlockFacts facts;
+  bool disordered = false, inexact = false, unnumbered = false;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const float x = rows[k * step + xCol], y = rows[k * step + yCol];
+    facts.X.Add(x);
+    facts.Y.Add(y);
+    unnumbered |= x != x;
+    inexact |= !NarrowsToItself(x) | !NarrowsToItself(y);
+  }
+  for (std::int32_t k = 1; k < count; ++k) disordered |= rows[k * step + xCol] < rows[(k - 1) * step + xCol];
+  facts.Ordered = !disordered && !unnumbered;
+  facts.Exact = !inexact && !unnumbered;
+  return facts;
+}
 
 void TRowSummary::Extend(const TPointRows& rows, std::int32_t xCol, std::int32_t yCol) {
   if (xCol != xCol_ || yCol != yCol_) {
@@ -41,21 +59,13 @@ void TRowSummary::Extend(const TPointRows& rows, std::int32_t xCol, std::int32_t
   for (std::int32_t first = Summarised(); first + kRowsPerEntry <= rows.Count(); first += kRowsPerEntry) {
     // A level-0 block lies inside one block of the store, so its rows follow each other.
     const float* row = rows[first];
-    TEntry entry;
-    bool sorted = first == 0 || !(row[xCol] < rows[first - 1][xCol]);
-    bool exact = true;
-    float previous = row[xCol];
-    for (std::int32_t k = 0; k < kRowsPerEntry; ++k, row += columns) {
-      const float x = row[xCol], y = row[yCol];
-      entry.X.Add(x);
-      entry.Y.Add(y);
-      sorted &= !(x < previous) && x == x;
-      exact &= NarrowsToItself(x) & NarrowsToItself(y) & (x == x);
-      previous = x;
-    }
+    const TBlockFacts facts = columns == 2 ? SummariseBlock<2>(row, columns, xCol, yCol, kRowsPerEntry)
+                                           : SummariseBlock<0>(row, columns, xCol, yCol, kRowsPerEntry);
+    const TEntry entry{facts.X, facts.Y};
+    const bool sorted = facts.Ordered && (first == 0 || !(row[xCol] < rows[first - 1][xCol]));
     const auto index = static_cast<std::int32_t>(levels_[0].size());
     if (!sorted) firstUnsortedEntry_ = std::min(firstUnsortedEntry_, index);
-    if (!exact) firstInexactEntry_ = std::min(firstInexactEntry_, index);
+    if (!facts.Exact) firstInexactEntry_ = std::min(firstInexactEntry_, index);
     levels_[0].push_back(entry);
     // A completed group of entries completes one entry of the level above.
     for (std::size_t level = 0; levels_[level].size() % kFanOut == 0; ++level) {
@@ -218,21 +228,21 @@ std::int32_t TRowSummary::FirstRowWithY(const TPointRows& rows, std::int32_t fir
   return found;
 }
 
+// The rows after the summarised blocks lie inside one block of the store.
+TRowSummary::TBlockFacts TRowSummary::TailFacts(const TPointRows& rows) const {
+  const std::int32_t first = Summarised(), count = rows.Count() - first;
+  if (count == 0) return {};
+  return SummariseBlock<0>(rows[first], rows.Columns(), xCol_, yCol_, count);
+}
+
 bool TRowSummary::XSorted(const TPointRows& rows) const {
-  if (firstUnsortedEntry_ != kNone) return false;
-  const std::int32_t count = rows.Count();
-  for (std::int32_t i = std::max(Summarised(), 1); i < count; ++i) {
-    const float x = rows[i][xCol_];
-    if (x < rows[i - 1][xCol_] || x != x) return false;
-  }
-  return count == 0 || rows[0][xCol_] == rows[0][xCol_];
+  const std::int32_t first = Summarised();
+  const bool joined = first == 0 || first == rows.Count() || !(rows[first][xCol_] < rows[first - 1][xCol_]);
+  return firstUnsortedEntry_ == kNone && joined && TailFacts(rows).Ordered;
 }
 
 bool TRowSummary::CopiesExactly(const TPointRows& rows) const {
-  if (firstInexactEntry_ != kNone) return false;
-  for (std::int32_t i = Summarised(); i < rows.Count(); ++i)
-    if (const float x = rows[i][xCol_]; !NarrowsToItself(x) || !NarrowsToItself(rows[i][yCol_]) || x != x) return false;
-  return true;
+  return firstInexactEntry_ == kNone && TailFacts(rows).Exact;
 }
 
 // ---- TPointRows ----------------------------------------------------------------------------

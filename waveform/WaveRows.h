@@ -86,6 +86,16 @@ class TRowSummary {
     return levels_.empty() ? 0 : static_cast<std::int32_t>(levels_[0].size()) * kRowsPerEntry;
   }
   TValueRange RangeOf(const TPointRows& rows, std::int32_t first, std::int32_t end, bool ofY) const;
+  // What some rows lying one after another `stride` floats apart contribute.
+  struct TBlockFacts {
+    TValueRange X, Y;
+    bool Ordered = true;  // every X a number, none below the one before
+    bool Exact = true;    // every value comes through NarrowToSingle unchanged
+  };
+  template <std::int32_t kStride>
+  static TBlockFacts SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol, std::int32_t yCol,
+                                    std::int32_t count);
+  TBlockFacts TailFacts(const TPointRows& rows) const;
   // The first row of the `span` rows from `start` whose Y equals `value`, an extreme of theirs.
   std::int32_t FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
                              bool maximum) const;
