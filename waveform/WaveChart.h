@@ -257,6 +257,10 @@ class TWaveChart : public TWaveCollection {
   std::int32_t XAxisLabelHeight() const;
 
   void DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow, TWaveCell& plot);
+  // The wave with the symbols of its row, its legend entry only when asked: a streamed piece of a
+  // stacked plot draws the symbols a full redraw draws, without the legend.
+  void DrawWaveOfRow(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow, bool withLegend,
+                     TWaveCell& plot);
   void DrawDataPoint(TMilPoint position);
   void DrawCursor(std::int32_t cursor);
   void DrawCursors();
