@@ -170,9 +170,10 @@ void FormatStreamedXAxis(TWaveChart& chart, std::string_view xLabel, std::string
 
 std::int32_t AddStreamedWave(TSimDataWindow& window, TWaveChart& chart, std::string_view name, std::string_view group,
                              bool hidden, bool xComplex, bool yComplex, std::string_view yUnits) {
-  const bool firstWave = chart.Waves.empty();
+  // Set before the wave is made, which takes the chart's type: the first complex wave shows
+  // its magnitude like every later one.
+  if (chart.Waves.empty() && yComplex) chart.SetPrimaryYDataType(cfMagnitude);
   TSourceWave* wave = chart.AddSourceWave(name, xComplex, yComplex, yUnits);
-  if (firstWave && yComplex) chart.SetPrimaryYDataType(2);
   const auto index = static_cast<std::int32_t>(chart.Waves.size() - 1);
   if (hidden) return index;  // data for expressions only
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "Editor1.h"
@@ -18,6 +19,7 @@
 #include "framework/VFSAPI.h"
 #include "platform/Text.h"
 #include "waveform/WaveChart.h"
+#include "waveform/WaveMath.h"
 
 namespace korvel {
 
@@ -192,7 +194,10 @@ std::string TReadDamage::Text(const std::string& path) const {
   std::string text = "The file " + path + " is damaged; what could be read is shown.";
   for (std::size_t i = 0; i < Problems.size() && i < kProblemsShown; ++i) text += "\n" + Problems[i];
   if (Problems.size() > kProblemsShown) text += "\n...";
-  return text;
+  if (LostWaves.empty()) return text;
+  text += "\nThese waves lost their data and are not shown: ";
+  for (std::size_t i = 0; i < LostWaves.size(); ++i) text += (i > 0 ? ", " : "") + LostWaves[i];
+  return text + ".";
 }
 
 // ---- The chart-setup block -----------------------------------------------------------------
@@ -255,7 +260,10 @@ TPlottedWave* PlaceSetupWave(TWaveChart& chart, std::unique_ptr<TPlottedWave> wa
 
 void ReadSetupWaveLine(std::string_view line, TWaveChart& chart, TPlottedWave*& currentWave, TWaveCell* currentPlot) {
   if (Starts(line, "WaveName:")) {
-    auto wave = std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.IsComplex, nullptr);
+    // Complex Y whenever the chart holds complex data, whether it was created complex or its
+    // waves arrived so: a real row would drop the imaginary part of every evaluated point.
+    auto wave =
+        std::make_unique<TPlottedWave>(&chart, ReadKeyString(line), "", -1, false, chart.HasComplexData(), nullptr);
     currentWave = PlaceSetupWave(chart, std::move(wave), currentPlot);
     return;
   }
@@ -555,6 +563,32 @@ class TDocumentReader {
 
 }  // namespace
 
+namespace {
+
+// In a damaged document the setups may name waves whose data was cut off: their expressions
+// cannot compile. Marked failed, they leave during the recalculation without an error box
+// each; the damage message names them instead.
+void SetAsideWavesOfLostData(TSimDataWindow& window, TReadDamage& damage) {
+  for (const auto& chart : window.Charts) {
+    std::vector<std::string> names;
+    for (const auto& source : chart->Waves) names.push_back(source->Name);
+    SortLongestFirst(names);
+    std::vector<TPlottedWave*> waves;
+    for (const auto& plot : chart->Cells) std::ranges::copy(plot->GetWaves(), std::back_inserter(waves));
+    for (const auto& row : chart->TableWaves) waves.push_back(row.get());
+    for (TPlottedWave* wave : waves) {
+      if (wave->Source) continue;
+      wave->DeriveEvalExpression();
+      std::vector<TSourceWave*> used;
+      if (ParseAndCompile(*chart, wave->EvalExpression, names, used, false)) continue;
+      wave->Failed = true;
+      damage.LostWaves.push_back(wave->Name);
+    }
+  }
+}
+
+}  // namespace
+
 bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
                       TReadDamage& damage) {
   TOpenFile file(true);
@@ -572,6 +606,7 @@ bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int3
   while (file.ReadKeyLine(line)) reader.Line(halvane::text::trim(line));
   file.Close();
   ApplyChartSetups(path, window, activeChartIndex, true, nullptr);
+  if (damage.Any()) SetAsideWavesOfLostData(window, damage);
   window.RecalculateAllExpressions();
   ProgressEnd();
   return true;

@@ -20,9 +20,11 @@ class TWave;
 // What a reader found wrong in a file it still read as far as it could.
 struct TReadDamage {
   std::vector<std::string> Problems;
-  bool Any() const { return !Problems.empty(); }
+  // Plotted waves the file's setups name whose data did not survive the damage.
+  std::vector<std::string> LostWaves;
+  bool Any() const { return !Problems.empty() || !LostWaves.empty(); }
   void Add(std::string problem);
-  // One message for the user, naming at most a few problems.
+  // One message for the user, naming at most a few problems and every lost wave.
   std::string Text(const std::string& path) const;
 };
 

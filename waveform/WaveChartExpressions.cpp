@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "WaveChart.h"
@@ -13,21 +14,22 @@ namespace {
 
 constexpr double kAtEnd = 1e20;
 
-// The Y (real part) of a wave at an X of the grid, walking the wave with `position`. Between
-// points the value is interpolated; past the last point the last segment goes on, a one-point
-// wave holds its value and an empty one gives 0.
-double ValueOnGrid(const TWave& wave, std::int32_t& position, double x) {
+// The Y (real and imaginary part) of a wave at an X of the grid, walking the wave with
+// `position`. Between points the value is interpolated; past the last point the last segment
+// goes on, a one-point wave holds its value and an empty one gives 0.
+std::complex<double> ValueOnGrid(const TWave& wave, std::int32_t& position, double x) {
+  const auto y = [&](const float* row) { return std::complex<double>(wave.GetY(row), wave.GetYIm(row)); };
   const std::int32_t count = wave.Points.Count();
   if (count == 0) return 0;
-  if (position < count && wave.GetX(wave.Points[position]) == x) return wave.GetY(wave.Points[position++]);
-  if (count == 1) return wave.GetY(wave.Points[0]);
+  if (position < count && wave.GetX(wave.Points[position]) == x) return y(wave.Points[position++]);
+  if (count == 1) return y(wave.Points[0]);
   const std::int32_t b = std::clamp(position, 1, count - 1);
   const float* first = wave.Points[b - 1];
   const float* second = wave.Points[b];
   const double xa = wave.GetX(first), xb = wave.GetX(second);
-  const double ya = wave.GetY(first), yb = wave.GetY(second);
+  const std::complex<double> ya = y(first), yb = y(second);
   if (xa == xb) return ya;
-  return ya + (yb - ya) * (x - xa) / (xb - xa);
+  return ya + (yb - ya) * ((x - xa) / (xb - xa));
 }
 
 }  // namespace
@@ -69,8 +71,13 @@ std::vector<std::unique_ptr<TSourceWave>> ResampleWaves(TWaveCollection& collect
   resampled.reserve(waves.size());
   for (const TWave* wave : waves) {
     auto copy = std::make_unique<TSourceWave>(&collection, wave->Name, wave->IsXComplex(), wave->IsYComplex());
+    // A copy shows what its wave shows (the export writes its displayed values).
+    copy->ComplexFunction = wave->ComplexFunction;
     std::int32_t position = 0;
-    for (const double x : grid) copy->AddPoint(x, 0, ValueOnGrid(*wave, position, x), 0);
+    for (const double x : grid) {
+      const std::complex<double> value = ValueOnGrid(*wave, position, x);
+      copy->AddPoint(x, 0, value.real(), value.imag());
+    }
     resampled.push_back(std::move(copy));
   }
   return resampled;

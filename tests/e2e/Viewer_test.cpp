@@ -4,6 +4,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "HostRun.h"
 #include "SampleDocument.h"
@@ -198,4 +199,65 @@ TEST_F(ViewerCommands, ExportChartWritesTheFileTheScriptChoosesAndACancelWritesN
   ASSERT_GT(lines.size(), 200u);
   EXPECT_THAT(lines[0], HasSubstr("V(in)"));
   EXPECT_THAT(lines[0], HasSubstr("V(out)"));
+}
+
+// ---- Damaged documents --------------------------------------------------------------------------
+
+namespace {
+
+// A chart of two waves, V(a) and V(b) (ten points each), shown in two plots through the
+// expressions "V(a)" and "V(b)".
+std::string twoWaveDocument() {
+  std::string text =
+      "SDF: 1.0\nTotalPoints: 20\n#ChartSetupsBegin\nChart: Tran\nChartUseXDefaults: TRUE\n"
+      "Cell: 0\nWaveName: V(a)\nWaveEq: V(a)\nCell: 1\nWaveName: V(b)\nWaveEq: V(b)\n"
+      "ActiveChartName: Tran\n#ChartSetupsEnd\nChart: Tran\n";
+  for (const char* name : {"V(a)", "V(b)"}) {
+    text += std::string("Wave: ") + name + "\nWaveYUnitStr: V\nWavePoints: 10\nWaveDataStart\n";
+    for (int i = 0; i < 10; ++i) {
+      e2e::appendFloat(text, static_cast<float>(i));
+      e2e::appendFloat(text, static_cast<float>(i * i));
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// A document cut off in its data shows one box: the damage, naming the plotted waves whose
+// source data was lost, instead of an expression error for each of them first. An intact
+// document whose setups name a wave it does not hold still reports that expression.
+TEST(Viewer, ADamagedDocumentNamesTheWavesItLostInItsDamageMessageAlone) {
+  const std::string folder = freshFolder("viewer-damaged");
+  const std::string intact = twoWaveDocument();
+  const std::size_t cut = intact.find("Wave: V(a)") + 120;  // inside V(a)'s points
+  std::string missingWave = intact;
+  missingWave.replace(missingWave.find("WaveEq: V(b)"), 12, "WaveEq: V(c)");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"cut",
+       intact.substr(0, cut),
+       {"Halvane Error: The file " + folder +
+        "/cut.sdf is damaged; what could be read is shown.\\n"
+        "The point data of wave V(a) ends early.\\nThese waves lost their data and are not shown: V(b)."}},
+      {"missing",
+       missingWave,
+       {"Halvane Error: c : unknown function or waveform.\\nV : unknown function or waveform.\\n"}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = folder + "/" + c.name + ".sdf";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const HostRun run = runViewer(std::string("viewer-damaged-") + c.name,
+                                  {"-e", "open " + file, "-e", "png " + folder + "/" + c.name + ".png"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> boxes;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("Error: ") != std::string::npos) boxes.push_back(line);
+    EXPECT_EQ(boxes, c.boxes) << c.name;
+  }
 }

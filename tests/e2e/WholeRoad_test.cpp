@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <tuple>
 
 #include "HostRun.h"
 #include "SavedDocument.h"
@@ -30,6 +34,85 @@ double firstCrossing(const SavedWave& wave, double level) {
     if (y0 < level && y1 >= level) return x0 + (level - y0) / (y1 - y0) * (x1 - x0);
   }
   return std::nan("");
+}
+
+// The RLC example's series circuit: L1 = 10 mH, C1 = 1 uF, R1 = 10 Ohm, 1 V at the input.
+constexpr double kL = 10e-3, kC = 1e-6, kR = 10;
+const double kResonance = 1 / (2 * M_PI * std::sqrt(kL * kC));
+
+// The magnitudes of the current and of V(n1) (the voltage across C1 and R1) at `frequency`.
+double currentMagnitude(double frequency) {
+  const double w = 2 * M_PI * frequency;
+  return 1 / std::abs(std::complex<double>(kR, w * kL - 1 / (w * kC)));
+}
+double n1Magnitude(double frequency) {
+  const double w = 2 * M_PI * frequency;
+  return std::abs(std::complex<double>(kR, -1 / (w * kC))) * currentMagnitude(frequency);
+}
+
+// An exported CSV file: its header's names and its rows of numbers.
+struct ExportedTable {
+  std::vector<std::string> Names;
+  std::vector<std::vector<double>> Rows;
+
+  std::size_t column(const std::string& name) const {
+    const auto found = std::find(Names.begin(), Names.end(), name);
+    if (found == Names.end()) throw std::runtime_error("no column " + name);
+    return static_cast<std::size_t>(found - Names.begin());
+  }
+};
+
+ExportedTable readExport(const std::string& file) {
+  ExportedTable table;
+  std::istringstream lines(readWholeFile(file));
+  std::string line;
+  for (bool header = true; std::getline(lines, line); header = false) {
+    std::istringstream cells(line);
+    std::vector<double> row;
+    for (std::string cell; std::getline(cells, cell, ',');)
+      header ? table.Names.push_back(cell) : row.push_back(std::stod(cell));
+    if (!header) table.Rows.push_back(row);
+  }
+  return table;
+}
+
+// Where the purple V(n1) curve of a rendered RLC chart is highest, as a frequency: the curve
+// spans 100 Hz to 100 kHz on a logarithmic axis from its leftmost to its rightmost pixel.
+double drawnPeakFrequency(const QImage& image) {
+  const QRgb purple = qRgb(0x77, 0, 0x77);
+  // The wave's label shares its colour: the curve lies right of the plots' left frame.
+  int frame = 0, frameLength = 0;
+  for (int x = 0; x < image.width() / 2; ++x) {
+    int length = 0;
+    for (int y = 0; y < image.height(); ++y) length += image.pixel(x, y) == qRgb(0, 0, 0);
+    if (length > frameLength) std::tie(frame, frameLength) = std::pair(x, length);
+  }
+  int left = image.width(), right = -1, peakX = -1, peakY = image.height();
+  for (int x = frame; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) == purple) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        if (y < peakY) std::tie(peakX, peakY) = std::pair(x, y);
+        break;
+      }
+  if (right <= left) return std::nan("");
+  return 100 * std::pow(1000.0, double(peakX - left) / (right - left));
+}
+
+// The exported chart shows every complex wave's magnitude: the current and V(n1) follow the
+// circuit's formula over the whole sweep, and V(n1) peaks at the resonance at its height.
+void expectMagnitudesExported(const std::string& file) {
+  const ExportedTable table = readExport(file);
+  ASSERT_GT(table.Rows.size(), 100u) << file;
+  const std::size_t current = table.column("I(V1)"), n1 = table.column("V(n1)");
+  const auto offFormula = std::ranges::find_if(table.Rows, [&](const auto& row) {
+    return std::fabs(row[current] - currentMagnitude(row[0])) > 0.02 * currentMagnitude(row[0]);
+  });
+  EXPECT_TRUE(offFormula == table.Rows.end()) << file << ": the current differs at " << (*offFormula)[0] << " Hz";
+  const auto peak = std::ranges::max_element(table.Rows, {}, [&](const auto& row) { return row[n1]; });
+  EXPECT_NEAR((*peak)[0], kResonance, 0.02 * kResonance) << file;
+  EXPECT_NEAR((*peak)[n1], n1Magnitude(kResonance), 0.02 * n1Magnitude(kResonance)) << file;
 }
 
 class WholeRoad : public testing::Test {
@@ -107,9 +190,44 @@ TEST_F(WholeRoad, TheAcExamplePeaksAtItsResonanceFrequency) {
       peak = magnitude;
       peakFrequency = point[0];
     }
-  const double resonance = 1 / (2 * M_PI * std::sqrt(10e-3 * 1e-6));
-  EXPECT_NEAR(peakFrequency, resonance, 0.02 * resonance);
+  EXPECT_NEAR(peakFrequency, kResonance, 0.02 * kResonance);
   EXPECT_NEAR(peak, 1.0, 0.01);  // at resonance only R1 is left
+}
+
+// A complex wave without a wrapper shows its magnitude: in the shown window of the run, in
+// the window of a re-run over the saved document (setups restored from the document, then
+// from the spool of the run before), in the reopened document, and in each one's export.
+TEST_F(WholeRoad, TheAcExampleShowsMagnitudesLiveAfterReRunsAndWhenReopened) {
+  const std::string rlc = example("rlc_resonance");
+  const auto shown = [&](const std::string& name) {
+    return std::vector<std::string>{"png " + folder_ + "/" + name + ".png",
+                                    "answer-file " + folder_ + "/" + name + ".csv", "Korvel:ExportChart"};
+  };
+  std::vector<std::string> first = {"Sim:RunSimulator|File1=" + rlc};
+  std::ranges::copy(shown("live"), std::back_inserter(first));
+  first.push_back("save");
+  const HostRun firstRun = host(first);
+  ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+
+  std::vector<std::string> rerun = {"open " + rlc};
+  for (const char* name : {"rerun-document", "rerun-spool"}) {
+    rerun.push_back("Sim:RunSimulator");
+    std::ranges::copy(shown(name), std::back_inserter(rerun));
+  }
+  const HostRun rerunRun = host(rerun);
+  ASSERT_EQ(rerunRun.exitCode, 0) << rerunRun.err;
+
+  std::vector<std::string> reopen = {"open " + folder_ + "/rlc_resonance.sdf"};
+  std::ranges::copy(shown("reopened"), std::back_inserter(reopen));
+  const HostRun reopenRun = host(reopen);
+  ASSERT_EQ(reopenRun.exitCode, 0) << reopenRun.err;
+
+  for (const char* name : {"live", "rerun-document", "rerun-spool", "reopened"}) {
+    const QImage image(QString::fromStdString(folder_ + "/" + name + ".png"));
+    ASSERT_FALSE(image.isNull()) << name;
+    EXPECT_NEAR(drawnPeakFrequency(image), kResonance, 0.02 * kResonance) << name;
+    expectMagnitudesExported(folder_ + "/" + name + ".csv");
+  }
 }
 
 // A netlist error is only text in ngspice's output; the run still ends with the question
