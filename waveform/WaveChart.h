@@ -159,7 +159,11 @@ class TWaveChart : public TWaveCollection {
   TWaveCell* VisibleCell(std::int32_t position) const;
   std::int32_t VisiblePosition(std::int32_t index) const;
   void GetScrollRange(std::int32_t& minimum, std::int32_t& maximum, std::int32_t& position) const;
+  // Makes the plot at a page position the active one and redraws the plot buttons; false for
+  // the active position and for a position off the page.
   bool SelectPagePosition(std::int32_t position);
+  // The paged view on the screen shows a button per plot when it shows more than one.
+  bool ShowsCellButtons() const;
   bool MovePagedCell(std::int32_t y);
   bool ActiveCellHasMostAxes(bool strict) const;
   // Tops in mils of the first plot slot of the paged view and of the first table row.
