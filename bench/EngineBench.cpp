@@ -1,7 +1,8 @@
 // The default engine against the ngspice library alone: a transient of about a million steps
 // with four vectors through Quarn_Start (fake viewer and plug-in with empty callbacks) and
-// the same netlist run by libngspice with empty callbacks; the time from Quarn_Stop to the
-// return of Quarn_Start; and the memory of ten runs in a row.
+// the same netlist run by libngspice with empty callbacks; the RC example the same way, where
+// the start of the engine's worker weighs most; the time from Quarn_Stop to the return of
+// Quarn_Start; and the memory of ten runs in a row.
 //
 // ngspice keeps its callbacks process-wide, so every measurement runs in a child process of
 // its own and hands its figure back through a pipe.
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,19 @@ std::string writeNetlist(const std::string& name, const char* text) {
   return path;
 }
 
+std::string readExample(const char* name) {
+  std::ifstream in(std::string(EXAMPLES_DIR) + "/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 struct Engine {
   quarn::QuarnStartFn start;
   quarn::QuarnStopFn stop;
 };
 
 // In a child: the fakes loaded under the names the engine looks for, then the engine, warmed
-// up so that ngspice's one-time start is not measured.
+// up so that the first loading of the programs and libraries from disk is not measured. Every
+// run starts a worker of its own, which is measured.
 Engine loadEngine(bool recording) {
   platform::loadModule(FAKE_KORVEL);
   platform::loadModule(FAKE_DREVAN);
@@ -61,25 +69,35 @@ double engineRun(const std::string& netlist) {
   return code == 0 && fakehost::log().pointCount > 0 ? elapsed : -1;
 }
 
-void BM_MillionStepTransientEngineVersusLibrary(benchmark::State& state) {
-  const std::string netlist = writeNetlist("million.nsx", kMillionStepTransient);
+void engineVersusLibrary(benchmark::State& state, const char* name, const char* text) {
+  const std::string netlist = writeNetlist(name, text);
   AgainstLibrary totals;
   for (auto _ : state) {
-    const double alone = inChild([] { return libraryRun(kMillionStepTransient, false); });
-    const double aloneBackground = inChild([] { return libraryRun(kMillionStepTransient, true); });
+    const double alone = inChild([&] { return libraryRun(text); });
     const double through = inChild([&] { return engineRun(netlist); });
-    if (alone <= 0 || aloneBackground <= 0 || through <= 0) {
+    if (alone <= 0 || through <= 0) {
       state.SkipWithError("a run failed");
       return;
     }
     totals.library += alone;
-    totals.libraryBackground += aloneBackground;
     totals.measured += through;
     state.SetIterationTime(through);
   }
   totals.report(state, "engine_s");
 }
+
+void BM_MillionStepTransientEngineVersusLibrary(benchmark::State& state) {
+  engineVersusLibrary(state, "million.nsx", kMillionStepTransient);
+}
 BENCHMARK(BM_MillionStepTransientEngineVersusLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// The RC example against the library that has long been initialised, as it was inside a
+// host that had run before: extra_s is what a run costs more, the worker's start included.
+void BM_RcExampleEngineVersusLibrary(benchmark::State& state) {
+  const std::string text = readExample("rc_lowpass.nsx");
+  engineVersusLibrary(state, "rc_lowpass.nsx", text.c_str());
+}
+BENCHMARK(BM_RcExampleEngineVersusLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Quarn_Stop is called from the first progress callback (which lets the host process
 // messages, as a "StopSimulator" command would arrive).

@@ -1,6 +1,6 @@
 #pragma once
 // The baseline of the engine benchmarks: a netlist run by the ngspice library alone with empty
-// callbacks, synchronously or on ngspice's background thread as the engine runs it; the
+// callbacks, synchronously in a process of its own as the engine's worker runs it; the
 // child-process measurement that keeps ngspice's process-wide state out of the next figure;
 // and the counters both engine benchmarks report.
 
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -60,18 +59,14 @@ inline int ignoreText(char*, int, void*) { return 0; }
 inline int ignoreExit(int, NG_BOOL, NG_BOOL, int, void*) { return 0; }
 inline int ignoreData(pvecvaluesall, int, int, void*) { return 0; }
 inline int ignoreInitData(pvecinfoall, int, void*) { return 0; }
-inline std::atomic<bool> backgroundEnded{false};
-inline int noteThreadEnd(NG_BOOL ended, int, void*) {
-  if (ended) backgroundEnded = true;
-  return 0;
-}
+inline int ignoreThread(NG_BOOL, int, void*) { return 0; }
 }  // namespace detail
 
-// The library alone: the circuit loaded, run and removed again; seconds taken. Call it in a
-// child process (ngspice initialises once per process).
-inline double libraryRun(const char* netlist, bool background) {
+// The library alone, already initialised: the circuit loaded, run and removed again; seconds
+// taken. Call it in a child process (ngspice initialises once per process).
+inline double libraryRun(const char* netlist) {
   using namespace detail;
-  ngSpice_Init(ignoreText, ignoreText, ignoreExit, ignoreData, ignoreInitData, noteThreadEnd, nullptr);
+  ngSpice_Init(ignoreText, ignoreText, ignoreExit, ignoreData, ignoreInitData, ignoreThread, nullptr);
   ngSpice_Command(const_cast<char*>("set noaskquit"));
   std::vector<std::string> circuit = lines(netlist);
   std::vector<char*> pointers;
@@ -79,25 +74,23 @@ inline double libraryRun(const char* netlist, bool background) {
   pointers.push_back(nullptr);
   const auto start = Clock::now();
   ngSpice_Circ(pointers.data());
-  ngSpice_Command(const_cast<char*>(background ? "bg_run" : "run"));
-  while (background && !backgroundEnded) usleep(20000);
+  ngSpice_Command(const_cast<char*>("run"));
   ngSpice_Command(const_cast<char*>("remcirc"));
   ngSpice_Command(const_cast<char*>("destroy all"));
   return seconds(Clock::now() - start);
 }
 
 // Totals of the measured runs against the library alone, reported as counters: mean seconds
-// of each and the two ratios.
+// of each, their ratio and the mean time the measured run takes more.
 struct AgainstLibrary {
-  double measured = 0, library = 0, libraryBackground = 0;
+  double measured = 0, library = 0;
 
   void report(benchmark::State& state, const char* measuredName) const {
     const double runs = static_cast<double>(state.iterations());
     state.counters["library_s"] = library / runs;
-    state.counters["library_bg_s"] = libraryBackground / runs;
     state.counters[measuredName] = measured / runs;
     state.counters["ratio"] = measured / library;
-    state.counters["ratio_to_bg"] = measured / libraryBackground;
+    state.counters["extra_s"] = (measured - library) / runs;
   }
 };
 

@@ -4,7 +4,7 @@
 // run by libngspice with empty callbacks. Also the time from "StopSimulator" to the return of
 // the run, and the resident memory of ten runs in a row in one host.
 //
-// The host's own start and end (Qt, loading the plug-ins, ngspice's first start) are measured
+// The host's own start and end (Qt, loading the plug-ins, a worker's start) are measured
 // by a host run of a tiny netlist and taken off, so the figure is that of the run itself.
 
 #include <benchmark/benchmark.h>
@@ -85,17 +85,15 @@ void BM_WholeRoadVersusLibrary(benchmark::State& state) {
   const std::string tiny = writeNetlist("tiny.nsx", kTiny);
   AgainstLibrary totals;
   for (auto _ : state) {
-    const double alone = inChild([] { return libraryRun(kMillionStepTransient, false); });
-    const double aloneBackground = inChild([] { return libraryRun(kMillionStepTransient, true); });
+    const double alone = inChild([] { return libraryRun(kMillionStepTransient); });
     const HostOutput base = runHost({"Sim:RunSimulator|File1=" + tiny});
     const HostOutput whole = runHost({"Sim:RunSimulator|File1=" + million});
-    if (alone <= 0 || aloneBackground <= 0 || !base.ok || !whole.ok) {
+    if (alone <= 0 || !base.ok || !whole.ok) {
       state.SkipWithError("a run failed");
       return;
     }
     const double run = whole.seconds - base.seconds;
     totals.library += alone;
-    totals.libraryBackground += aloneBackground;
     totals.measured += run;
     state.SetIterationTime(run);
   }

@@ -37,6 +37,8 @@ namespace text = halvane::text;
 namespace {
 
 constexpr const char* kNotConnected = "Not Connected";
+// Where a pin grid row keeps the model pin choice it was filled with.
+constexpr int kFilledChoiceRole = Qt::UserRole + 1;
 constexpr const char* kTemplateLineBreak = "\\n";
 constexpr int kChooserBufferSize = 65535;
 constexpr int kMaxKindDropDownCount = 20;
@@ -612,7 +614,9 @@ void TImplementationEditorDialog::FillPinGrid() {
     row->setText(PinDesignatorColumn, qs(pin->PinDesignator));
     row->setText(SchematicPinColumn, qs(caption));
     const int port = CurrentFrame_->PortMap().GetPortNumber(pin->PinDesignator);
-    row->setText(ModelPinColumn, port >= 0 && port < ModelPinChoices.size() ? ModelPinChoices[port] : kNotConnected);
+    const QString shown = port >= 0 && port < ModelPinChoices.size() ? ModelPinChoices[port] : kNotConnected;
+    row->setText(ModelPinColumn, shown);
+    row->setData(ModelPinColumn, kFilledChoiceRole, shown);
   }
 }
 
@@ -620,6 +624,9 @@ void TImplementationEditorDialog::StorePinGrid() {
   if (!CurrentFrame_) return;
   for (int i = 0; i < TreeList_PinMapping->topLevelItemCount(); ++i) {
     const QTreeWidgetItem& row = *TreeList_PinMapping->topLevelItem(i);
+    // A choice the user left as it was filled keeps the stored port, also one the model's
+    // pins do not offer (a model that cannot be read offers none).
+    if (row.text(ModelPinColumn) == row.data(ModelPinColumn, kFilledChoiceRole).toString()) continue;
     CurrentFrame_->PortMap().SetPort(ss(row.text(PinDesignatorColumn)),
                                      PortOfModelPinCell(ss(row.text(ModelPinColumn))));
   }

@@ -172,7 +172,11 @@ bool TGeneralImplEditorFrame::ValidateControls() {
   TSortedStringList<bool> names;
   for (int i = 0; i < ParametersTreeList->topLevelItemCount(); ++i) {
     const std::string name = cellText(*ParametersTreeList->topLevelItem(i), NameColumn);
-    if (name.empty()) continue;
+    // A parameter without a name could not be told from another, nor shown again.
+    if (text::trim(name).empty()) {
+      rt::ShowError("The parameter in row " + std::to_string(i + 1) + " has no name. Name it or delete its row.");
+      return false;
+    }
     if (names.IndexOf(name) >= 0) {
       rt::ShowError("Parameter name \"" + name + "\" has been defined more than once.");
       return false;

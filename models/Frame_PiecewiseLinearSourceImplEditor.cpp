@@ -122,7 +122,15 @@ bool TPiecewiseLinearSourceImplEditorFrame::ValidateControls() {
   // Compared as texts: "1m" and "0.001" are different start times here.
   std::set<QString> times;
   for (int i = 0; i < TreeList_TimeValuePairs->topLevelItemCount(); ++i) {
-    const QString time = TreeList_TimeValuePairs->topLevelItem(i)->text(kTimeColumn);
+    const QTreeWidgetItem& row = *TreeList_TimeValuePairs->topLevelItem(i);
+    // The pairs are stored as one list of words: a missing word would pair every later time
+    // with the wrong value.
+    if (row.text(kTimeColumn).trimmed().isEmpty() || row.text(kValueColumn).trimmed().isEmpty()) {
+      rt::ShowError("Every row of time-value pairs must hold both a time and a value. Row " + std::to_string(i + 1) +
+                    " is incomplete.");
+      return false;
+    }
+    const QString time = row.text(kTimeColumn);
     if (times.insert(time).second) continue;
     rt::ShowError("The list of start times must contain distinct values. You have repeated the value \"" +
                   time.toStdString() + "\".");

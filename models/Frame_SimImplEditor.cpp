@@ -202,7 +202,24 @@ void TSimImplEditor::LoadComboBox(const std::string& name, QComboBox* comboBox, 
   bool isComponentParameter = false;
   const std::string value = LoadParameter(name, isComponentParameter);
   if (checkBox) checkBox->setChecked(isComponentParameter);
-  comboBox->setCurrentIndex(comboBox->findText(qt(value), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+  int found = -1;
+  for (int i = 0; i < comboBox->count() && found < 0; ++i)
+    if (text::equalsNoCase(comboBox->itemText(i).toStdString(), value)) found = i;
+  comboBox->setCurrentIndex(found);
+}
+
+void TSimImplEditor::StoreComboBox(const std::string& name, QComboBox* comboBox, QCheckBox* checkBox) {
+  const TParameterData* stored = FParameters.Find(name);
+  if (!stored) return;
+  // A combo box that shows no item (the stored value is not listed) or the stored value in
+  // other letter case leaves the value as it was typed into the schematic.
+  const std::string shown = comboBox->currentText().toStdString();
+  const bool keepsStored = comboBox->currentIndex() < 0 || text::equalsNoCase(shown, stored->Value);
+  const std::string value = keepsStored ? stored->Value : shown;
+  if (checkBox)
+    StoreParameter(name, value, checkBox->isChecked());
+  else
+    SetParameterText(name, value);
 }
 
 bool TSimImplEditor::CheckNumericEdit(QLineEdit* edit) {
@@ -341,6 +358,10 @@ void TStandardParameterRows::StoreControls() {
   for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
     const TRowControls& controls = controls_[i];
     if (!ValueControl(controls)) continue;
+    if (controls.ComboBox) {
+      frame_.StoreComboBox(form_.Rows[i].Name, controls.ComboBox, controls.CheckBox);
+      continue;
+    }
     const std::string value = TextOf(controls);
     // Without a check box the parameter's place (component or model) is not the user's to change here.
     if (controls.CheckBox)

@@ -107,10 +107,13 @@ class TSimImplEditor : public QFrame {
   void StoreParameter(const std::string& name, const std::string& value, bool isComponentParameter);
   // The value, and its component-parameter flag (false for an absent name).
   std::string LoadParameter(const std::string& name, bool& isComponentParameter) const;
-  // The value into the edit (or the combo item of that text, none when no item matches) and
-  // the flag into the check box, which may be absent.
+  // The value into the edit and the flag into the check box, which may be absent.
   void LoadEdit(const std::string& name, QLineEdit* edit, QCheckBox* checkBox) const;
+  // The combo item whose text equals the value ignoring case; none when no item matches.
   void LoadComboBox(const std::string& name, QComboBox* comboBox, QCheckBox* checkBox) const;
+  // The chosen item's text, unless the box shows the stored value or no item at all; the
+  // check box, when there is one, gives the component flag.
+  void StoreComboBox(const std::string& name, QComboBox* comboBox, QCheckBox* checkBox);
   // The SPICE number check of an edit's text; a refused text is shown in an error box and
   // raises OnError.
   bool CheckNumericText(std::string_view text);

@@ -40,8 +40,10 @@ void TParameterisedSubcircuitImplEditorFrame::LayoutControls() {
 }
 
 void TParameterisedSubcircuitImplEditorFrame::EnsureParameters() {
+  // Only a definition that was read says which parameters the subcircuit has: a name that is
+  // not found (one typed half-way, a file that cannot be read) keeps the stored values.
   const TModelFile* file = ModelFile();
-  if (!file) return;
+  if (!file || !file->HasDefinition()) return;
   std::string names;
   for (int i = 0; i < file->ParamCount(); ++i) names += file->GetParamName(i) + "\r";
   PruneParameters(names);

@@ -1,5 +1,6 @@
 #include "ImplementationData.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "New_SchProcs.h"
@@ -181,7 +182,8 @@ void SetModelFileFinder(TModelFileFinder* finder) { installedFinder = finder; }
 
 TModelFile::TModelFile(const std::string& fileName, const std::string& modelName, const std::string& modelType,
                        bool useLibraryModel, const std::string& libraryReference, const std::string& sourceLibraryName,
-                       const std::string& kind) {
+                       const std::string& kind)
+    : Kind(kind) {
   TModelFileFinder& finder = ModelFileFinder();
   const auto found = useLibraryModel
                          ? finder.FindModelForComponent(modelName, modelType, libraryReference, sourceLibraryName)
@@ -212,9 +214,11 @@ void TModelFile::ReadDefinition(int line) {
   }
   if (const auto params = text::asciiUpper(joined).find(kParamsKeyword); params != std::string::npos)
     ParamEntries = splitAtBlanks(std::string_view(joined).substr(params + kParamsKeyword.size()));
+  // The ports run on over continuation lines, up to "PARAMS:", which may have a parameter
+  // written straight after it.
   std::vector<std::string> ports;
-  const std::vector<std::string> words = splitAtBlanks(definition);
-  for (std::size_t i = 2; i < words.size() && !text::equalsNoCase(words[i], kParamsKeyword); ++i)
+  const std::vector<std::string> words = splitAtBlanks(joined);
+  for (std::size_t i = 2; i < words.size() && !text::startsWithNoCase(words[i], kParamsKeyword); ++i)
     ports.push_back(words[i]);
   PortNames = std::move(ports);
 }
@@ -265,7 +269,7 @@ TSchParameter* TSchParameterList::Items(int index) const {
 
 TSchParameter* TSchParameterList::FindByName(const std::string& name) const {
   for (const auto& p : parameters_)
-    if (p->ParamName == name) return p.get();
+    if (text::equalsNoCase(p->ParamName, name)) return p.get();
   return nullptr;
 }
 
@@ -302,6 +306,7 @@ void TImplementationData::Load() {
   ModelName = implementation.ModelName;
   const TModelDatafileLink* link = implementation.GetDatafileLink(0);
   ModelLocation = link ? link->Location : std::string();
+  StoredLinkKind = link ? std::optional(link->Kind) : std::nullopt;
   PortMap = implementation.PortMap;
   UseLibraryModel = implementation.UseLibraryModel != 0;
   LibraryModelAvailable = implementation.LibraryModelAvailable != 0;
@@ -345,9 +350,10 @@ void TImplementationData::Save() {
   implementation.ModelName = ModelName;
   implementation.PortMap = PortMap;
   implementation.ClearDatafileLinks();
-  if (ModelFile)
-    implementation.AddDatafileLink(ModelName, ModelLocation,
-                                   ModelFile->IsSubcircuit ? kModelKindSubcircuit : kModelKindModel);
+  // A location stands without a model name (a source's file of values), and a stored link
+  // stays when no model file was looked for.
+  if (ModelFile || !ModelLocation.empty() || StoredLinkKind)
+    implementation.AddDatafileLink(ModelName, ModelLocation, LinkKind());
   implementation.UseLibraryModel = UseLibraryModel ? 1 : 0;
 
   WriteParameters(component, implementation);
@@ -356,31 +362,52 @@ void TImplementationData::Save() {
   implementation.Exchange(kSchWrite);
 }
 
+std::string TImplementationData::LinkKind() const {
+  if (ModelFile && ModelFile->HasDefinition()) return ModelFile->IsSubcircuit ? kModelKindSubcircuit : kModelKindModel;
+  if (StoredLinkKind) return *StoredLinkKind;
+  return ModelFile ? ModelFile->Kind : kModelKindModel;
+}
+
 void TImplementationData::WriteParameters(TSchComponent& component, const TComponentImplementation& implementation) {
   const TParameterDataList* w = ParametersToWrite.get();
   const TSchHandle own = component.ChildContainer;
   const TSchHandle linked = implementation.ParameterContainer;
 
+  // The load took the first parameter of each name (the component's before the model's, names
+  // ignoring case); any later one of a name was never shown, and goes, so that one remains.
+  std::vector<std::string> taken;
+  auto isTaken = [&](const std::string& name) {
+    for (const std::string& t : taken)
+      if (text::equalsNoCase(t, name)) return true;
+    return false;
+  };
+  std::vector<TSchHandle> movedToLinked;
   if (w) {
     for (const auto& p : ComponentParameters(component)) {
       const TParameterData* wanted = w->Find(p->ParamName);
-      if (!wanted) {
+      if (!wanted || isTaken(p->ParamName)) {
         RemoveParameter(*p, own);
-      } else if (!wanted->IsComponentParameter) {
+        continue;
+      }
+      taken.push_back(p->ParamName);
+      if (!wanted->IsComponentParameter) {
         MoveParameter(*p, own, linked);
         AssignAndWrite(*p, p->ParamName, wanted->Value, wanted->ParamType, wanted->ReadOnlyState);
+        movedToLinked.push_back(p->Handle);
       }
     }
   }
 
   TSchParameterList retained;
   for (auto& parameter : ParametersOf(linked)) {
-    if (w && !isSpecialParameter(parameter->ParamName)) {
+    const bool moved = std::find(movedToLinked.begin(), movedToLinked.end(), parameter->Handle) != movedToLinked.end();
+    if (w && !moved && !isSpecialParameter(parameter->ParamName)) {
       const TParameterData* wanted = w->Find(parameter->ParamName);
-      if (!wanted) {
+      if (!wanted || isTaken(parameter->ParamName)) {
         RemoveParameter(*parameter, linked);
         continue;
       }
+      taken.push_back(parameter->ParamName);
       if (wanted->IsComponentParameter) {
         MoveParameter(*parameter, linked, own);
         AssignAndWrite(*parameter, parameter->ParamName, wanted->Value, wanted->ParamType, wanted->ReadOnlyState);

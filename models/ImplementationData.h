@@ -58,6 +58,8 @@ class TModelFile {
   bool HasParam(const std::string& name) const;
   int PortCount() const { return PortNames ? static_cast<int>(PortNames->size()) : 0; }
   std::string GetPortName(int index) const;
+  // A definition line of the model was found in the model file and read.
+  bool HasDefinition() const { return PortNames.has_value(); }
 
   // The words after "PARAMS:" of a subcircuit definition, normally name=value.
   std::optional<std::vector<std::string>> ParamEntries;
@@ -68,6 +70,8 @@ class TModelFile {
   std::string ModelName;
   bool IsSubcircuit = false;
   std::optional<std::vector<std::string>> Lines;
+  // The kind asked for: "CKT" or "MDL".
+  std::string Kind;
 
  private:
   void ReadDefinition(int line);
@@ -102,7 +106,7 @@ class TSchParameterList {
   void Add(std::unique_ptr<TSchParameter> parameter) { parameters_.push_back(std::move(parameter)); }
   TSchParameter* Items(int index) const;
   int Count() const { return static_cast<int>(parameters_.size()); }
-  // The first parameter of exactly that name, case included; null when none.
+  // The first parameter of that name, ignoring case; null when none.
   TSchParameter* FindByName(const std::string& name) const;
 
  private:
@@ -160,8 +164,14 @@ class TImplementationData {
   bool LibraryModelAvailable = false;
 
  private:
+  // The kind of the model link written: the definition's when one was read, else the kind
+  // stored, else the kind asked for.
+  std::string LinkKind() const;
   void LoadParameters(TSchComponent& component, const TComponentImplementation& implementation);
   void WriteParameters(TSchComponent& component, const TComponentImplementation& implementation);
+
+  // The kind of the first datafile link as loaded; none without links.
+  std::optional<std::string> StoredLinkKind;
 };
 
 }  // namespace drevan

@@ -91,6 +91,27 @@ AnalysisCards readAnalysisCards(const std::vector<std::string>& lines) {
   return cards;
 }
 
+std::vector<ControlBlock> removeControlBlocks(std::vector<std::string>& lines) {
+  std::vector<ControlBlock> blocks;
+  std::vector<std::string> kept;
+  bool inBlock = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto t = tokens(lines[i]);
+    const bool keyword = i > 0 && !t.empty();
+    if (!inBlock && keyword && text::equalsNoCase(t[0], ".control")) {
+      inBlock = true;
+      blocks.push_back({i + 1, lines.size()});
+    } else if (inBlock && keyword && text::equalsNoCase(t[0], ".endc")) {
+      inBlock = false;
+      blocks.back().last = i + 1;
+    } else if (!inBlock) {
+      kept.push_back(std::move(lines[i]));
+    }
+  }
+  lines = std::move(kept);
+  return blocks;
+}
+
 std::vector<std::string> circuitLines(const std::vector<std::string>& lines, const std::string& netlistFolder) {
   std::vector<std::string> result;
   bool hasEnd = false;

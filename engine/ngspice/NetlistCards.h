@@ -27,6 +27,17 @@ struct AnalysisCards {
 
 AnalysisCards readAnalysisCards(const std::vector<std::string>& lines);
 
+// A ".control" ... ".endc" block, by its lines' numbers counted from 1.
+struct ControlBlock {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+// Takes the control blocks out of the lines and answers where they were. Their commands would
+// run while the circuit loads, beside the analyses the engine runs itself; a block without
+// its ".endc" reaches to the end.
+std::vector<ControlBlock> removeControlBlocks(std::vector<std::string>& lines);
+
 // The netlist's lines for ngspice: relative include and library paths made relative to the
 // netlist's folder (ngspice would take them from the process's working folder), and an
 // ".end" line added when the netlist has none.

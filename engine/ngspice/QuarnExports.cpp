@@ -1,10 +1,8 @@
-// The default engine's entry points: a run of the netlist on ngspice.
+// The default engine's entry points: a run of the netlist on ngspice, in a worker process.
 
 #include <atomic>
 #include <new>
 
-#include "NgspiceSession.h"
-#include "NumericLocaleGuard.h"
 #include "SimulationRun.h"
 #include "shared/BoundaryApi.h"
 #include "shared/ResultCodes.h"
@@ -14,15 +12,13 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 // The plug-ins' callbacks let the host run commands while a run goes on; a second start
-// arriving that way must not reach ngspice, which runs one circuit at a time.
+// arriving that way is refused, one run at a time.
 bool running = false;
 
 int start(const char* commandLine) {
   quarn::RunSetup setup;
   if (const int code = quarn::prepareRun(commandLine, setup)) return code;
-  // From ngspice's start to its last output: also its background thread runs under it.
-  const quarn::NumericLocaleGuard cLocale;
-  quarn::SimulationRun run(setup, quarn::NgspiceSession::instance(), stopRequested);
+  quarn::SimulationRun run(setup, stopRequested);
   return run.execute();
 }
 

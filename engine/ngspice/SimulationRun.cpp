@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "VectorNames.h"
@@ -19,6 +20,15 @@ constexpr int kGaugeTotal = 1000;
 // Without anything else to report, the host still gets to process its messages this often.
 constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 constexpr int kQueueWaitMs = 20;
+// How long a worker asked to halt gets to do so before it is ended.
+constexpr auto kHaltGrace = std::chrono::milliseconds(50);
+// How long loading may go on without a word from the worker: ngspice parses even large
+// netlists well within it.
+constexpr auto kLoadSilence = std::chrono::seconds(60);
+// How long a worker that has finished gets to exit.
+constexpr auto kExitWait = std::chrono::seconds(2);
+// How many of a failed run's last error lines its error file repeats.
+constexpr std::size_t kLastErrorLines = 10;
 
 std::string formatNumber(double value) {
   char buffer[32];
@@ -28,11 +38,32 @@ std::string formatNumber(double value) {
 
 bool startsWithError(std::string_view line) { return text::startsWithNoCase(text::trim(line), "error"); }
 
+bool sendFrame(WorkerProcess& worker, wire::Frame kind) {
+  wire::FrameEncoder frame;
+  frame.bare(kind);
+  return worker.send(frame);
+}
+
+// The first line of the error file of a run whose worker died.
+std::string failureOf(const WorkerExit& exit, bool corrupt) {
+  if (corrupt) return "Error: the simulator sent messages that could not be read, and was ended.";
+  switch (exit.how) {
+    case WorkerExit::Signalled:
+      return "Error: the simulator stopped unexpectedly with signal " + std::to_string(exit.value) + " (" +
+             strsignal(exit.value) + ").";
+    case WorkerExit::Exited:
+      if (exit.value == wire::kWorkerLibraryUnusable) return "Error: the simulation library could not be started.";
+      return "Error: the simulator stopped unexpectedly with exit status " + std::to_string(exit.value) + ".";
+    case WorkerExit::Unknown:
+      break;
+  }
+  return "Error: the simulator stopped unexpectedly.";
+}
+
 }  // namespace
 
-SimulationRun::SimulationRun(RunSetup& setup, NgspiceSession& session, const std::atomic<bool>& stopRequested)
+SimulationRun::SimulationRun(RunSetup& setup, const std::atomic<bool>& stopRequested)
     : setup_(setup),
-      session_(session),
       stopRequested_(stopRequested),
       viewer_(setup.bindings.viewer),
       progress_(setup.bindings.drevan),
@@ -40,73 +71,121 @@ SimulationRun::SimulationRun(RunSetup& setup, NgspiceSession& session, const std
       documentName_(fileNamePart(setup.commandLine.netlist)) {}
 
 int SimulationRun::execute() {
-  if (!session_.usable()) {
-    errors_ = true;
-    errorText_.emplace_back("Error: the simulation library could not be started.");
+  if (!startWorker()) {
     if (const int code = writeErrorFile(setup_.errorPath, errorText_)) return code;
     return kEngineFailed;
   }
   progress_.pushStatus();
   progress_.setState("Loading " + documentName_);
-  lastPump_ = std::chrono::steady_clock::now();
-  session_.beginRun();
   if (loadCircuit() && stopRequested_) {
     halted_ = true;
-  } else if (!errors_) {
+  } else if (!errors_ && !workerFailed_) {
     openResultWindow();
     progress_.setState("Simulating " + documentName_);
-    if (session_.startBackgroundRun()) {
-      streamBackgroundRun();
-    } else {
-      errors_ = true;
-      errorText_.emplace_back("Error: the simulation could not be started.");
-    }
+    // The host processes its messages at a steady pace from the start of the run.
+    lastPump_ = std::chrono::steady_clock::now();
+    if (sendFrame(worker_, wire::Frame::Run))
+      streamRun();
+    else
+      workerFailed_ = true;
     finishChart();
     completeResults();
   }
-  session_.endRun();
-  session_.clearCircuit();
+  endWorker();
   finishGauge();
   progress_.popStatus();
   if (halted_) setup_.listing.line("stop requested after " + std::to_string(steps_) + " steps");
   setup_.listing.close();
-  if (errors_)
+  if (errors_ || workerFailed_)
     if (const int code = writeErrorFile(setup_.errorPath, errorText_)) return code;
   return resultCode();
 }
 
-bool SimulationRun::loadCircuit() {
-  const std::string folder = std::filesystem::path(setup_.commandLine.netlist).parent_path().string();
-  session_.loadCircuit(circuitLines(setup_.netlistLines, folder));
-  // ngspice parses on this thread: its complaints are queued by now.
-  EventBatch batch;
-  session_.takeEvents(batch, 0);
-  for (const SessionEvent& event : batch.events) handle(batch, event);
-  return !errors_;
+bool SimulationRun::startWorker() {
+  std::string reason;
+  if (worker_.start(workerBesideEngine(), reason)) return true;
+  errors_ = true;
+  errorText_.emplace_back("Error: the simulation library could not be started.");
+  errorText_.push_back("Error: " + reason);
+  return false;
 }
 
-void SimulationRun::streamBackgroundRun() {
+bool SimulationRun::loadCircuit() {
+  const std::string folder = std::filesystem::path(setup_.commandLine.netlist).parent_path().string();
+  std::vector<std::string> lines = setup_.netlistLines;
+  for (const ControlBlock& block : removeControlBlocks(lines))
+    setup_.listing.line("Note: the .control block of lines " + std::to_string(block.first) + " to " +
+                        std::to_string(block.last) + " was left out; the engine runs the netlist's analyses itself.");
+  wire::FrameEncoder circuit;
+  circuit.circuit(circuitLines(lines, folder));
+  if (!worker_.send(circuit)) {
+    workerFailed_ = true;
+    return false;
+  }
+  // ngspice's complaints about the netlist arrive before the word that it is loaded.
+  EventBatch batch;
+  auto lastWord = std::chrono::steady_clock::now();
+  bool loaded = false;
+  while (!loaded && !worker_.closed()) {
+    worker_.receive(batch, kQueueWaitMs);
+    const auto now = std::chrono::steady_clock::now();
+    if (!batch.empty()) lastWord = now;
+    for (const SessionEvent& event : batch.events) {
+      if (event.kind == SessionEvent::Loaded)
+        loaded = true;
+      else
+        handle(batch, event);
+    }
+    if (!loaded && now - lastWord > kLoadSilence) {
+      failure_ = "Error: the simulator did not answer while loading the circuit, and was ended.";
+      worker_.kill();
+      break;
+    }
+  }
+  if (!loaded) workerFailed_ = true;
+  return loaded && !errors_;
+}
+
+void SimulationRun::streamRun() {
   EventBatch batch;
   while (!ended_) {
-    session_.takeEvents(batch, kQueueWaitMs);
+    worker_.receive(batch, kQueueWaitMs);
     for (std::size_t i = 0; i < batch.events.size() && !ended_; ++i) {
-      if (stopRequested_ && !halted_) {
-        // Halting waits for ngspice's thread; what it queued meanwhile is drained below.
-        session_.halt();
-        halted_ = true;
-      }
+      if (stopRequested_ && !halted_) requestHalt();
       handle(batch, batch.events[i]);
       if ((i & 255) == 255) pumpWhenQuiet();
     }
-    if (stopRequested_ && !halted_) {
-      session_.halt();
-      halted_ = true;
-      continue;
+    if (stopRequested_ && !halted_) requestHalt();
+    if (!ended_ && worker_.closed()) {
+      // After a halt any end of the worker is the end asked for.
+      ended_ = true;
+      workerFailed_ = !halted_;
     }
-    // After a halt the thread has ended, so one more look at the queue sees all it left.
-    if (halted_ && batch.empty()) ended_ = true;
+    if (!ended_ && halted_ && std::chrono::steady_clock::now() - haltSent_ >= kHaltGrace) {
+      worker_.kill();
+      ended_ = true;
+    }
     pumpWhenQuiet();
   }
+}
+
+// What arrived before the halt stands; the steps still in flight are dropped.
+void SimulationRun::requestHalt() {
+  halted_ = true;
+  haltSent_ = std::chrono::steady_clock::now();
+  if (!sendFrame(worker_, wire::Frame::Halt)) worker_.kill();
+}
+
+void SimulationRun::endWorker() {
+  if (!worker_.closed()) sendFrame(worker_, wire::Frame::Quit);
+  const WorkerExit exit = worker_.reap(halted_ ? std::chrono::milliseconds(0) : kExitWait);
+  if (!workerFailed_ || halted_) return;
+  const std::string failure = !failure_.empty() ? failure_ : failureOf(exit, worker_.corrupt());
+  setup_.listing.line(failure);
+  std::vector<std::string> text{failure};
+  const std::size_t first = errorText_.size() > kLastErrorLines ? errorText_.size() - kLastErrorLines : 0;
+  text.insert(text.end(), errorText_.begin() + static_cast<std::ptrdiff_t>(first), errorText_.end());
+  errorText_ = std::move(text);
 }
 
 void SimulationRun::handle(const EventBatch& batch, const SessionEvent& event) {
@@ -123,7 +202,10 @@ void SimulationRun::handle(const EventBatch& batch, const SessionEvent& event) {
     case SessionEvent::Step:
       if (!halted_) onStep(batch.values.data() + event.ref);
       break;
-    case SessionEvent::RunEnded:
+    case SessionEvent::Loaded:
+      break;
+    case SessionEvent::Ended:
+    case SessionEvent::Halted:
       ended_ = true;
       break;
   }
@@ -170,6 +252,7 @@ SimulationRun::Analysis SimulationRun::analysisOf(std::string_view type) {
          : type.starts_with("ac") ? Analysis::Ac
          : type.starts_with("dc") ? Analysis::Dc
          : type.starts_with("op") ? Analysis::OperatingPoint
+         : type.starts_with("tf") ? Analysis::TransferFunction
                                   : Analysis::Other;
 }
 
@@ -197,6 +280,9 @@ SimulationRun::ChartLayout SimulationRun::layoutOf(const PlotStart& plot) const 
     case Analysis::OperatingPoint:
       layout.name = "Operating Point";
       break;
+    case Analysis::TransferFunction:
+      layout.name = "Transfer Function";
+      break;
     case Analysis::Other:
       layout.name = plot.name.empty() ? plot.type : plot.name;
       if (chart_.scaleIndex >= 0) layout.xLabel = plot.vectors[chart_.scaleIndex];
@@ -210,8 +296,9 @@ void SimulationRun::onPlot(const PlotStart& plot) {
   anyPlot_ = true;
   chart_ = Chart{};
   chart_.analysis = analysisOf(plot.type);
-  chart_.table = chart_.analysis == Analysis::OperatingPoint;
-  // An operating point has no scale, whatever its flags say.
+  // Single values: a transfer function flags its gain as the scale, but neither it nor an
+  // operating point has an X axis.
+  chart_.table = chart_.analysis == Analysis::OperatingPoint || chart_.analysis == Analysis::TransferFunction;
   chart_.scaleIndex = chart_.table ? -1 : plot.scaleIndex;
   const ChartLayout layout = layoutOf(plot);
 
@@ -220,11 +307,12 @@ void SimulationRun::onPlot(const PlotStart& plot) {
   gaugeActive_ = true;
   gaugeSent_ = 0;
 
-  const bool userNames = chart_.analysis != Analysis::Other;
   for (int i = 0; i < static_cast<int>(plot.vectors.size()); ++i) {
     if (i == chart_.scaleIndex) continue;
     chart_.vectors.push_back(i);
-    chart_.names.push_back(userNames ? userWaveName(plot.vectors[i]) : WaveName{plot.vectors[i], ""});
+    chart_.names.push_back(chart_.analysis == Analysis::Other              ? WaveName{plot.vectors[i], ""}
+                           : chart_.analysis == Analysis::TransferFunction ? transferFunctionName(plot.vectors[i])
+                                                                           : userWaveName(plot.vectors[i]));
     chart_.waves.push_back(-1);
   }
   if (!window_) return;
@@ -244,8 +332,8 @@ void SimulationRun::onPlot(const PlotStart& plot) {
 void SimulationRun::onStep(const double* values) {
   ++chart_.steps;
   ++steps_;
-  if (chart_.analysis == Analysis::OperatingPoint) {
-    setup_.listing.line("Operating point:");
+  if (chart_.table) {
+    setup_.listing.line(chart_.analysis == Analysis::OperatingPoint ? "Operating point:" : "Transfer function:");
     for (std::size_t w = 0; w < chart_.vectors.size(); ++w)
       setup_.listing.line("  " + chart_.names[w].name + " = " + formatNumber(values[2 * chart_.vectors[w]]));
   }
@@ -289,6 +377,7 @@ void SimulationRun::pumpWhenQuiet() {
 
 int SimulationRun::resultCode() {
   if (halted_) return kStoppedByUser;
+  if (workerFailed_) return kEngineFailed;
   if (errors_) return kErrorsReported;
   if (!window_) return kNoResultWindow;
   if (!anyPlot_) return kListingOnly;

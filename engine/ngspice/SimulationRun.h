@@ -1,7 +1,8 @@
 #pragma once
-// One run of a netlist on ngspice: loads the circuit, runs it on ngspice's thread, and on the
-// calling thread streams every plot into the viewer as a chart, turns ngspice's status text
-// into progress, writes its output to the listing and its error text to the error file.
+// One run of a netlist on ngspice in the worker program: sends it the circuit and has it run,
+// and on the calling thread streams every plot into the viewer as a chart, turns ngspice's
+// status text into progress, writes its output to the listing and its error text to the error
+// file. A worker that dies ends the run as an engine failure; the document keeps what arrived.
 
 #include <atomic>
 #include <chrono>
@@ -9,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "EngineEvents.h"
 #include "NetlistCards.h"
-#include "NgspiceSession.h"
 #include "VectorNames.h"
+#include "WorkerProcess.h"
 #include "shared/Bindings.h"
 #include "shared/RunFiles.h"
 
@@ -19,12 +21,12 @@ namespace quarn {
 
 class SimulationRun {
  public:
-  SimulationRun(RunSetup& setup, NgspiceSession& session, const std::atomic<bool>& stopRequested);
+  SimulationRun(RunSetup& setup, const std::atomic<bool>& stopRequested);
   // Answers the run's result code.
   int execute();
 
  private:
-  enum class Analysis { Transient, Ac, Dc, OperatingPoint, Other };
+  enum class Analysis { Transient, Ac, Dc, OperatingPoint, TransferFunction, Other };
   struct Chart {
     ChartHandle handle = nullptr;
     bool table = false;
@@ -46,8 +48,11 @@ class SimulationRun {
   static Analysis analysisOf(std::string_view plotType);
   ChartLayout layoutOf(const PlotStart& plot) const;
 
+  bool startWorker();
   bool loadCircuit();
-  void streamBackgroundRun();
+  void streamRun();
+  void requestHalt();
+  void endWorker();
   void handle(const EventBatch& batch, const SessionEvent& event);
   void onText(const std::string& line);
   void onStatus(const std::string& status);
@@ -62,7 +67,7 @@ class SimulationRun {
   int resultCode();
 
   RunSetup& setup_;
-  NgspiceSession& session_;
+  WorkerProcess worker_;
   const std::atomic<bool>& stopRequested_;
   const ViewerApi& viewer_;
   ProgressReporter progress_;
@@ -84,6 +89,9 @@ class SimulationRun {
   long steps_ = 0;  // of all plots, as the listing reports them after a stop
   bool ended_ = false;
   bool halted_ = false;
+  std::chrono::steady_clock::time_point haltSent_;
+  bool workerFailed_ = false;
+  std::string failure_;  // why the worker was ended, when the engine ended it
   bool errors_ = false;
   std::vector<std::string> errorText_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // ngspice's plain vector names in the forms users expect: node "out" is V(out), the branch
-// current "v1#branch" of a source is I(V1).
+// current "v1#branch" of a source is I(V1), the one a code model's port "aamp#branch_1_0" is
+// I(AAMP_1_0); the values of a transfer function keep ngspice's names.
 
 #include <string>
 #include <string_view>
@@ -13,5 +14,6 @@ struct WaveName {
 };
 
 WaveName userWaveName(std::string_view vector);
+WaveName transferFunctionName(std::string_view vector);
 
 }  // namespace quarn

@@ -10,6 +10,10 @@ namespace halvane::schematic {
 
 namespace {
 
+// The entity of a link that names only a file (a source's file of values): an empty word
+// would let the location be read as the entity.
+constexpr std::string_view kNoEntity = "\"\"";
+
 // The first word of a line and the rest, trimmed.
 std::pair<std::string, std::string> splitWord(std::string_view line) {
   line = text::trim(line);
@@ -66,7 +70,7 @@ bool readImplementationLine(const std::string& word, const std::string& rest, Im
     auto [kind, more] = splitWord(rest);
     auto [entity, location] = splitWord(more);
     if (kind.empty()) return false;
-    impl.datafiles.push_back({kind, entity, location});
+    impl.datafiles.push_back({kind, entity == kNoEntity ? std::string() : entity, location});
   } else {
     return false;
   }
@@ -162,7 +166,9 @@ void writeSchematic(std::ostream& out, const Schematic& schematic) {
       if (!impl.description.empty()) out << "    description " << impl.description << "\n";
       out << "    libraryflags " << impl.libraryModelAvailable << " " << impl.useLibraryModel << "\n";
       if (!impl.portMap.empty()) out << "    portmap " << impl.portMap << "\n";
-      for (const auto& d : impl.datafiles) out << "    datafile " << d.kind << " " << d.entity << " " << d.location << "\n";
+      for (const auto& d : impl.datafiles)
+        out << "    datafile " << d.kind << " " << (d.entity.empty() ? kNoEntity : d.entity) << " " << d.location
+            << "\n";
       for (const auto& p : impl.parameters) out << "    param " << p.name << "=" << p.value << "\n";
       out << "  end\n";
     }

@@ -18,7 +18,7 @@
 //       description Resistor
 //       libraryflags 0 0              library model available, use library model
 //       portmap (1:1),(2:2)
-//       datafile MDL RES models.lib   kind, entity name, location (the rest of the line)
+//       datafile MDL RES models.lib   kind, entity name ("" for none), location (the rest of the line)
 //       param Spice Prefix=R          an implementation parameter
 //     end
 //   end

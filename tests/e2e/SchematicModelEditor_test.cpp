@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "HostRun.h"
 #include "tests/support/ReadFile.h"
@@ -63,7 +65,7 @@ TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSch
     EXPECT_THAT(run.out, HasSubstr("Echo:Modified yes"));
     // The view shows the schematic as it is now, not as its file still reads.
     EXPECT_THAT(run.out, HasSubstr("Echo:Rows R1 | RES | Value=22k | RES | "));
-    EXPECT_THAT(run.out, HasSubstr("Echo:Rows C1 | CAP | Value=10n; IC=0 | CAP | "));
+    EXPECT_THAT(run.out, HasSubstr("Echo:Rows C1 | CAP | Value=10n; Initial Voltage=0 | CAP | "));
 
     // Only the two edited lines of R1 differ; the other components and the rest of its model
     // link are kept.
@@ -75,6 +77,79 @@ TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSch
       expected.replace(at, from.size(), to);
     }
     EXPECT_EQ(readWholeFile(edited()), expected);
+  }
+}
+
+TEST_F(SchematicModelEditor, AFileOfSourceValuesWithoutAModelNameComesBackFromTheSavedSchematic) {
+  const std::string stored = folder_ + "/pwl.sch";
+  std::ofstream(stored) << "SCH 1.0\ncomponent V1\n  param Time-Value Pairs=0 0 1m 5\n  pin 1 + 0 0 10 1 0 IN\n"
+                           "  pin 2 - 0 20 10 3 0 0\n  implementation\n    portmap (1:1),(2:2)\n"
+                           "    datafile MDL \"\" /data/old.pwl\n    param Kind=Voltage Source\n"
+                           "    param SubKind=Piecewise Linear\n    param DC Magnitude=\n    param AC Magnitude=\n"
+                           "    param AC Phase=\n  end\nend\n";
+  const HostRun edit = runHost({"-e", "open " + stored, "-e", "fill Edit_FullPath /data/w.pwl", "-e", "answer OK", "-e",
+                                "Client:EditSimulationModel|Component=V1", "-e", "save " + edited()},
+                               drevan_);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err;
+  EXPECT_THAT(readWholeFile(edited()), HasSubstr("    datafile MDL \"\" /data/w.pwl\n"));
+  // Read again, the link still names the file and no model.
+  const HostRun reopen = runHost({"-e", "open " + edited(), "-e", "save " + plain()});
+  ASSERT_EQ(reopen.exitCode, 0) << reopen.err;
+  EXPECT_EQ(readWholeFile(plain()), readWholeFile(edited()));
+}
+
+// The designators of the components of a schematic file, in file order.
+std::vector<std::string> componentsOf(const std::string& path) {
+  std::vector<std::string> designators;
+  std::istringstream lines(readWholeFile(path));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("component ")) designators.push_back(line.substr(std::string("component ").size()));
+  return designators;
+}
+
+// The first line of the second text that differs from the first, with its number; empty
+// when the texts are the same.
+std::string firstChange(const std::string& before, const std::string& after) {
+  std::istringstream a(before), b(after);
+  std::string lineA, lineB;
+  for (int number = 1;; ++number) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA)), moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return {};
+    if (moreA != moreB || lineA != lineB)
+      return "line " + std::to_string(number) + ": \"" + (moreB ? lineB : "") + "\" was \"" + (moreA ? lineA : "") +
+             "\"";
+  }
+}
+
+TEST_F(SchematicModelEditor, OkWithoutEditsLeavesEveryExampleComponentAsItWasStored) {
+  std::vector<std::string> examples;
+  for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR))
+    if (entry.path().extension() == ".sch") examples.push_back(entry.path().string());
+  ASSERT_FALSE(examples.empty());
+  for (const std::string& example : examples) {
+    SCOPED_TRACE(example);
+    // One host run opens the editor on each component in turn and saves after each.
+    std::vector<std::string> saved = {plain()};
+    std::vector<std::string> arguments = {"-e", "open " + example, "-e", "save " + plain()};
+    const std::vector<std::string> components = componentsOf(example);
+    ASSERT_FALSE(components.empty());
+    for (const std::string& designator : components) {
+      saved.push_back(folder_ + "/after-" + designator + ".sch");
+      arguments.insert(arguments.end(), {"-e", "answer OK", "-e", "Client:EditSimulationModel|Component=" + designator,
+                                         "-e", "save " + saved.back()});
+    }
+    const HostRun run = runHost(arguments, drevan_);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The editor opened on each component, and nothing was there to confirm.
+    std::size_t opened = 0;
+    for (auto at = run.err.find(" Sim Model - "); at != std::string::npos; at = run.err.find(" Sim Model - ", at + 1))
+      ++opened;
+    EXPECT_EQ(opened, components.size());
+    EXPECT_THAT(run.err, Not(HasSubstr("Press OK")));
+    const std::string stored = readWholeFile(plain());
+    ASSERT_THAT(stored, HasSubstr("component " + components.front() + "\n"));
+    for (std::size_t i = 0; i < components.size(); ++i)
+      EXPECT_EQ(firstChange(readWholeFile(saved[i]), readWholeFile(saved[i + 1])), "") << components[i];
   }
 }
 

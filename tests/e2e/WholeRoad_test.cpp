@@ -134,10 +134,11 @@ class WholeRoad : public testing::Test {
   }
 
   // Runs the script lines in one host and saves the current document afterwards.
-  HostRun host(std::vector<std::string> lines) {
+  HostRun host(std::vector<std::string> lines, std::vector<std::string> environment = {}) {
     std::vector<std::string> arguments;
     for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
-    return runHost(arguments, plugins_, {"XDG_DATA_HOME=" + folder_ + "/data"});
+    environment.push_back("XDG_DATA_HOME=" + folder_ + "/data");
+    return runHost(arguments, plugins_, environment);
   }
   HostRun simulateAndSave(const std::string& netlistFile) {
     return host({"Sim:RunSimulator|File1=" + netlistFile, "save"});
@@ -257,6 +258,22 @@ TEST_F(WholeRoad, AStopInTheMiddleOfALongTransientLeavesAValidDocument) {
   EXPECT_THAT(readWholeFile(folder_ + "/long.sim"), HasSubstr("stop requested"));
   const HostRun reopened = runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);
   EXPECT_EQ(reopened.exitCode, 0) << reopened.err;
+}
+
+// A crash of the simulator ends its run, not the host: the run's errors are offered, the error
+// file names the signal, and the next run in the same host gives the whole result. The
+// worker crashes while loading a circuit whose title holds the text the test names.
+TEST_F(WholeRoad, ASimulatorCrashEndsTheRunAndTheHostRunsTheNextOne) {
+  const std::string crashing = netlist("crashing", "crash while loading\nV1 a 0 DC 1\nR1 a 0 1k\n.tran 1u 1m\n.end\n");
+  const HostRun r = host(
+      {"answer No", "Sim:RunSimulator|File1=" + crashing, "Sim:RunSimulator|File1=" + example("rc_lowpass"), "save"},
+      {"QUARN_WORKER_TEST_CRASH=crash while loading"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Confirm: Errors occured during simulation. Do you want to view the errors now?"));
+  EXPECT_THAT(readWholeFile(folder_ + "/crashing.err"),
+              HasSubstr("the simulator stopped unexpectedly with signal 11 (Segmentation fault)"));
+  const SavedDocument doc = result("rc_lowpass");
+  EXPECT_FLOAT_EQ(doc.chart("Transient Analysis").wave("V(out)").Points.back()[0], 0.01f);
 }
 
 // Ten runs in a row in one host, each replacing the result document's charts; whatever a run

@@ -62,10 +62,35 @@ TEST(CircuitLines, RelativeIncludesFollowTheNetlistAndAnEndIsAdded) {
   EXPECT_EQ(quarn::circuitLines({"t", ".END"}, "/p").size(), 2u);
 }
 
+TEST(CircuitLines, ControlBlocksAreTakenOutWithTheirLineNumbers) {
+  std::vector<std::string> lines{".control title", "R1 a 0 1k",   " .Control", "run",
+                                 ".endc",          ".tran 1m 2m", ".control",  "print v(a)"};
+  const auto blocks = quarn::removeControlBlocks(lines);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].first, 3u);
+  EXPECT_EQ(blocks[0].last, 5u);
+  EXPECT_EQ(blocks[1].first, 7u);
+  EXPECT_EQ(blocks[1].last, 8u);  // without its .endc, to the end
+  EXPECT_EQ(lines, (std::vector<std::string>{".control title", "R1 a 0 1k", ".tran 1m 2m"}));
+}
+
 TEST(WaveNames, NodesAndBranchCurrentsInTheUsersForm) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"out", "V(out)", "V"},   {"v1#branch", "I(V1)", "A"}, {"l1#branch", "I(L1)", "A"},
-      {"@r1[i]", "I(R1)", "A"}, {"@m1[gm]", "@m1[gm]", ""},  {"v(3)", "v(3)", ""}};
+      {"out", "V(out)", "V"},
+      {"v1#branch", "I(V1)", "A"},
+      {"l1#branch", "I(L1)", "A"},
+      {"@r1[i]", "I(R1)", "A"},
+      {"@m1[gm]", "@m1[gm]", ""},
+      // Numbered nodes come named in function form; they are voltages all the same.
+      {"V(3)", "V(3)", "V"},
+      {"v(3)", "V(3)", "V"},
+      {"i(v1)", "I(v1)", "A"},
+      {"vdb(out)", "vdb(out)", ""},
+      // Code models number their ports' branches.
+      {"aamp#branch_1_0", "I(AAMP_1_0)", "A"},
+      {"aamp#ibranch_0_0", "I(AAMP_0_0)", "A"},
+      {"v1#branches", "V(v1#branches)", "V"},
+      {"#branch", "V(#branch)", "V"}};
   for (const auto& [vector, name, units] : cases) {
     const auto wave = quarn::userWaveName(vector);
     EXPECT_EQ(wave.name, name);

@@ -1,7 +1,13 @@
 // The default engine on ngspice, run on the example netlists against the fake modules.
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <clocale>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include "EngineHarness.h"
@@ -35,6 +41,36 @@ std::int32_t waveIndexOf(const std::string& name, const std::string& chart = "Tr
   }
   return -1;
 }
+
+// The engine's worker programs: the children of this process.
+std::vector<pid_t> childProcesses() {
+  std::vector<pid_t> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t pid = 0; list >> pid;) children.push_back(pid);
+  }
+  return children;
+}
+
+// Sends `signal` to every worker when the first call starting with `call` is recorded.
+void signalWorkersAt(const std::string& call, int signal) {
+  fakehost::log().onCall = [call, signal, done = false](const std::string& recorded) mutable {
+    if (done || !recorded.starts_with(call)) return;
+    done = true;
+    for (const pid_t child : childProcesses()) kill(child, signal);
+  };
+}
+
+// The worker crashes while loading a circuit whose title holds this text.
+class CrashWhileLoading {
+ public:
+  static constexpr const char* kTitle = "crash while loading";
+  CrashWhileLoading() { setenv("QUARN_WORKER_TEST_CRASH", kTitle, 1); }
+  ~CrashWhileLoading() { unsetenv("QUARN_WORKER_TEST_CRASH"); }
+};
+
+const char* const kLongTransient =
+    "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 10m 100 0 1u\n.end\n";
 
 class QuarnEngineTest : public EngineTest {
  protected:
@@ -147,6 +183,69 @@ TEST_F(QuarnEngineTest, OperatingPointBecomesAListingBesideTheTransient) {
   EXPECT_THAT(listing, testing::HasSubstr("V(b) = 2.05"));
 }
 
+// Each wave named and shown as ngspice means it: a transfer function's three values as a
+// table under ngspice's names, a code model's port current and numbered nodes in their units.
+TEST_F(QuarnEngineTest, ResultsAreNamedAndShownAsTheEngineMeansThem) {
+  struct Case {
+    const char* netlist;
+    const char* chart;
+    std::vector<std::string> waves;  // "name, units" of each, in the plot's order
+    std::vector<double> values;      // the first point of each wave
+    const char* listing;
+  } cases[] = {
+      {"Divider\nV1 in 0 DC 1\nR1 in out 1k\nR2 out 0 2k\n.tf v(out) v1\n.end\n",
+       "Transfer Function",
+       {"output_impedance_at_V(out), \316\251", "v1#Input_impedance, \316\251", "Transfer_function, "},
+       {2000.0 / 3, 3000, 2.0 / 3},
+       "Transfer function:\n  output_impedance_at_V(out) = 666.66"},
+      {"Code model\nV1 in 0 DC 1\nR0 in a 1k\naamp %i(a) %v(out) amp\n.model amp gain(gain=2)\nR1 out 0 "
+       "1k\n.op\n.end\n",
+       "Operating Point",
+       {"I(AAMP_1_0), A", "I(AAMP_0_0), A", "I(V1), A", "V(out), V", "V(a), V", "V(in), V"},
+       {-2e-6, 1e-3, -1e-3, 2e-3, 0, 1},
+       "Operating point:\n  I(AAMP_1_0) = "},
+      {"Numbered\nV1 1 0 DC 1\nR1 1 2 1k\nR2 2 0 1k\n.op\n.end\n",
+       "Operating Point",
+       {"I(V1), A", "V(2), V", "V(1), V"},
+       {-0.5e-3, 0.5, 1},
+       "  V(2) = 0.5\n"},
+  };
+  for (const Case& c : cases) {
+    fakehost::reset();
+    ASSERT_EQ(run(parameters(writeNetlist("named.nsx", c.netlist))), 0) << c.chart;
+    EXPECT_THAT(callsStartingWith("korvel: KorvelAPI_Chart_Create"),
+                testing::ElementsAre("korvel: KorvelAPI_Chart_Create(" + std::string(c.chart) + ", 1, 0, 1)"));
+    const auto waves = callsStartingWith("korvel: KorvelAPI_NewWaveform");
+    const auto& points = fakehost::log().points;
+    ASSERT_EQ(waves.size(), c.waves.size()) << c.chart;
+    ASSERT_EQ(points.size(), c.waves.size()) << c.chart;
+    for (std::size_t w = 0; w < c.waves.size(); ++w) {
+      const std::string name = c.waves[w].substr(0, c.waves[w].find(','));
+      const std::string units = c.waves[w].substr(c.waves[w].find(',') + 2);
+      EXPECT_EQ(waves[w],
+                "korvel: KorvelAPI_NewWaveform(" + std::string(c.chart) + ", " + name + ", , 0, 0, 0, " + units + ")");
+      EXPECT_EQ(points[w].xRe, 0);
+      EXPECT_NEAR(points[w].yRe, c.values[w], 1e-9 + 1e-6 * std::abs(c.values[w])) << name;
+    }
+    EXPECT_THAT(readFile(folder_ + "/named.sim"), testing::HasSubstr(c.listing));
+  }
+}
+
+// A control block would run the analyses while the circuit loads, and again when the engine
+// runs them: it is left out, and the listing says so.
+TEST_F(QuarnEngineTest, AControlBlockIsLeftOutAndTheListingSaysSo) {
+  const std::string netlist = writeNetlist("control.nsx",
+                                           "Control block\nV1 in 0 DC 1\nR1 in out 1k\nC1 out 0 1u\n.tran 10u "
+                                           "2m\n.control\nrun\nprint v(out)\n.endc\n.end\n");
+  ASSERT_EQ(run(parameters(netlist)), 0);
+  EXPECT_THAT(callsStartingWith("korvel: KorvelAPI_Chart_Create"),
+              testing::ElementsAre("korvel: KorvelAPI_Chart_Create(Transient Analysis, 0, 0, 1)"));
+  const std::string listing = readFile(folder_ + "/control.sim");
+  EXPECT_THAT(listing, testing::HasSubstr("Note: the .control block of lines 6 to 9 was left out"));
+  EXPECT_THAT(listing, testing::Not(testing::HasSubstr("Index")));  // no output of its print command
+  EXPECT_NEAR(fakehost::log().points.back().xRe, 2e-3, 1e-12);
+}
+
 TEST_F(QuarnEngineTest, IncludesAreFoundBesideTheNetlist) {
   writeNetlist("models.lib", ".model DFAST D(IS=1n)\n");
   const std::string netlist = writeNetlist(
@@ -200,6 +299,65 @@ TEST_F(QuarnEngineTest, StopFromACallbackEndsALongTransientPromptly) {
     EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, long.nsx)")) << stopAt;
     EXPECT_THAT(readFile(folder_ + "/long.sim"), testing::ContainsRegex("stop requested after [0-9]+ steps\n$"));
   }
+}
+
+// A worker that dies mid-run, whatever the cause, ends the run as an engine failure: the
+// document keeps what arrived and is left complete, and the next run starts a fresh worker.
+TEST_F(QuarnEngineTest, AWorkerKilledMidRunIsAnEngineFailureAndTheNextRunGoesToTheEnd) {
+  const std::string netlist = writeNetlist("long.nsx", kLongTransient);
+  signalWorkersAt("korvel: KorvelAPI_UpdateChart", SIGKILL);  // once the first step has arrived
+  ASSERT_EQ(run(parameters(netlist)), 3);
+  EXPECT_FALSE(fakehost::log().points.empty());
+  const auto sequence = callSequence(callsStartingWith("korvel: "));
+  EXPECT_THAT(std::vector(sequence.end() - 3, sequence.end()),
+              testing::ElementsAre("korvel: KorvelAPI_UpdateChart", "korvel: KorvelAPI_DataComplete",
+                                   "korvel: KorvelAPI_SetActiveChart"));
+  EXPECT_EQ(callsStartingWith("drevan: ").back(), "drevan: SimAPI_StatusBar_PopStatus()");
+  const std::string failure = "Error: the simulator stopped unexpectedly with signal 9 (Killed).";
+  EXPECT_THAT(readFile(folder_ + "/long.err"), testing::StartsWith(failure + "\n"));
+  EXPECT_THAT(readFile(folder_ + "/long.sim"), testing::HasSubstr(failure));
+
+  fakehost::reset();
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_NEAR(fakehost::log().points.back().xRe, 0.01, 1e-12);
+  EXPECT_TRUE(childProcesses().empty()) << "every worker has been waited for";
+}
+
+// The error file names the signal and repeats the simulator's last error lines; a crash
+// while loading leaves the document untouched, as any failure to load does.
+TEST_F(QuarnEngineTest, AWorkerCrashingWhileLoadingNamesItsSignalAndTheLastErrors) {
+  {
+    const CrashWhileLoading crash;
+    const std::string netlist = writeNetlist(
+        "crash.nsx", std::string(CrashWhileLoading::kTitle) + "\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1m 2m\n.end\n");
+    ASSERT_EQ(run(parameters(netlist)), 3);
+    const std::string errors = readFile(folder_ + "/crash.err");
+    EXPECT_THAT(errors, testing::StartsWith(
+                            "Error: the simulator stopped unexpectedly with signal 11 (Segmentation fault).\n"));
+    EXPECT_THAT(errors, testing::HasSubstr("unknown subckt"));
+    EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+  }
+  fakehost::reset();
+  EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);
+  EXPECT_FALSE(fileExists(folder_ + "/rc_lowpass.err"));
+}
+
+// A worker that does not answer the halt is ended after a short grace: the run still ends
+// as stopped, with what arrived before.
+TEST_F(QuarnEngineTest, AStopEndsAWorkerThatNoLongerAnswers) {
+  const std::string netlist = writeNetlist("long.nsx", kLongTransient);
+  fakehost::log().onCall = [stopped = false](const std::string& call) mutable {
+    if (stopped || !call.starts_with("drevan: SimAPI_PercentUpdate")) return;
+    stopped = true;
+    for (const pid_t child : childProcesses()) kill(child, SIGSTOP);
+    quarnEngine().stop();
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run(parameters(netlist)), 13);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_THAT(fakehost::log().calls, testing::Contains("korvel: KorvelAPI_DataComplete(1, long.nsx)"));
+  EXPECT_FALSE(fileExists(folder_ + "/long.err"));
+  EXPECT_TRUE(childProcesses().empty());
 }
 
 TEST_F(QuarnEngineTest, StopWhileIdleIsHarmlessAndTheNextRunGoesToTheEnd) {

@@ -235,7 +235,7 @@ TEST_F(ModelLink, AParameterChangingSidesKeepsItsObjectAndTakesTypeAndReadOnlySt
   EXPECT_EQ((*moved)->ReadOnlyState, 2);
 }
 
-TEST_F(ModelLink, SavingWithoutParametersOrModelFileKeepsParametersDropsLinksAndRestoresSpecials) {
+TEST_F(ModelLink, SavingWithoutParametersOrModelFileKeepsParametersAndTheLinkAndRestoresSpecials) {
   auto data = load("Q1");
   // The user deletes the template parameter in the schematic while the editor is open.
   TComponentImplementation implementation(data->ImplementationHandle);
@@ -247,10 +247,13 @@ TEST_F(ModelLink, SavingWithoutParametersOrModelFileKeepsParametersDropsLinksAnd
 
   auto again = load("Q1");
   EXPECT_EQ(again->Netlist, data->Netlist);
-  EXPECT_EQ(again->ModelLocation, "");
+  EXPECT_EQ(again->ModelLocation, "bjt.mdl");
   EXPECT_EQ(describe(again->Parameters), describe(data->Parameters));
+  // No model file was looked for: the stored link is kept as it was.
   implementation.Exchange(kSchRead);
-  EXPECT_EQ(implementation.DatafileLinkCount(), 0);
+  ASSERT_EQ(implementation.DatafileLinkCount(), 1);
+  EXPECT_EQ(implementation.GetDatafileLink(0)->EntityName, "Q2N2222");
+  EXPECT_EQ(implementation.GetDatafileLink(0)->Kind, "MDL");
 }
 
 TEST(ImplementationDataWithoutSchematic, ReadsEmptyAndWritesNothing) {

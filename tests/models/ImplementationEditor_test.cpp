@@ -26,6 +26,7 @@
 #include "models/Form_ImplementationEditor.h"
 #include "models/Frame_GeneralImplEditor.h"
 #include "models/ImplEditorRegistrations.h"
+#include "models/New_SchClass.h"
 #include "models/SimImplementationEditorManager.h"
 #include "platform/Modal.h"
 #include "platform/Text.h"
@@ -56,7 +57,7 @@ class DataFolderModels final : public TModelFileFinder {
  private:
   static std::optional<TModelFileLocation> lookUp(const std::string& name) {
     const std::string upper = halvane::text::asciiUpper(name);
-    if (upper != "OPAMP" && upper != "LOWAMP") return std::nullopt;
+    if (upper != "OPAMP" && upper != "LOWAMP" && upper != "AMP" && upper != "AMP2") return std::nullopt;
     const std::string file = fixture::dataPath("models/opamp.ckt");
     return TModelFileLocation{file, file};
   }
@@ -512,6 +513,188 @@ TEST_F(ImplementationEditor, AModelFromTheComponentsLibraryGreysTheLocation) {
       },
       "OK", {"OK"}));
   EXPECT_FALSE(load("L1")->UseLibraryModel);
+}
+
+// ---- What a user stored comes back after OK ------------------------------------------------
+
+// Keys typed into an edit as a user types them (Backspace as '\b').
+void typeInto(QLineEdit& edit, const std::string& keys) {
+  for (const char key : keys) {
+    QKeyEvent press(QEvent::KeyPress, key == '\b' ? Qt::Key_Backspace : 0, Qt::NoModifier,
+                    key == '\b' ? QString() : QString(QChar(key)));
+    QApplication::sendEvent(&edit, &press);
+  }
+}
+
+// The parameter objects of a component as the schematic holds them: its own as "name=value",
+// those of its model link as "model name=value", the four special ones left out.
+Strings storedParameters(TSchHandle component) {
+  Strings stored;
+  TSchComponent wrapped(component);
+  wrapped.Exchange(kSchRead);
+  std::vector<std::unique_ptr<TSchParameter>> own;
+  wrapped.GetParameters(own);
+  for (const auto& p : own) stored.push_back(p->ParamName + "=" + p->ParamValue);
+  TComponentImplementation implementation(fixture::implementation(component));
+  implementation.Exchange(kSchRead);
+  ForEachGroupObject(implementation.ParameterContainer, false, [&](TSchHandle child) {
+    TSchParameter p(child);
+    p.Exchange(kSchRead);
+    for (const char* special : {"Kind", "SubKind", "Netlist", "Spice Prefix"})
+      if (p.ParamName == special) return;
+    stored.push_back("model " + p.ParamName + "=" + p.ParamValue);
+  });
+  return stored;
+}
+
+// The model links as "kind entity location".
+Strings storedLinks(TSchHandle component) {
+  TComponentImplementation implementation(fixture::implementation(component));
+  implementation.Exchange(kSchRead);
+  Strings links;
+  for (int i = 0; i < implementation.DatafileLinkCount(); ++i) {
+    const TModelDatafileLink& link = *implementation.GetDatafileLink(i);
+    links.push_back(link.Kind + " " + link.EntityName + " " + link.Location);
+  }
+  return links;
+}
+
+class StoredModel : public ImplementationEditor {
+ protected:
+  TSchHandle component(const std::string& designator) { return fixture::component(document_, designator); }
+};
+
+TEST_F(StoredModel, SubcircuitValuesStayWhileTheModelNameIsTyped) {
+  // "OPAM" names no subcircuit: the stored values wait for the definition of "OPAMP".
+  EXPECT_TRUE(edit("S1", [](Dialog& d) {
+    typeInto(*d.Edit_ModelName, "\bP");
+    QTreeWidget* grid = d.CurrentFrame()->findChild<QTreeWidget*>("ParametersTreeList");
+    EXPECT_EQ(column(*grid, 1), (Strings{"5", "2k"}));
+  }));
+  EXPECT_EQ(messages(), Strings{});
+  EXPECT_EQ(storedParameters(component("S1")), (Strings{"model GAIN=5", "model FC=2k"}));
+}
+
+TEST_F(StoredModel, ASubcircuitLinkKeepsItsKindAndPinsWhenItsLibraryCannotBeRead) {
+  // K1's subcircuit is in no file the library manager knows: there are no model pins to show.
+  EXPECT_TRUE(edit("K1", [](Dialog& d) {
+    EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"Not Connected", "Not Connected"}));
+  }));
+  EXPECT_EQ(messages(), Strings{});
+  EXPECT_EQ(storedLinks(component("K1")), Strings{"CKT AMPX amps.ckt"});
+  EXPECT_EQ(load("K1")->PortMap, "(1:2),(2:1)");
+}
+
+TEST_F(StoredModel, APiecewiseLinearFileIsKeptWithoutAModelName) {
+  EXPECT_TRUE(edit("P1", [](Dialog& d) {
+    d.RadioButton_FullPath->click();
+    typeInto(*d.Edit_FullPath, "/data/w.pwl");
+    d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+    EXPECT_EQ(d.Editor_Preview->toPlainText().toStdString(), "VP1 <1> <2>  PWL(FILE=/data/w.pwl) ");
+  }));
+  EXPECT_EQ(messages(), Strings{});
+  EXPECT_EQ(load("P1")->ModelLocation, "/data/w.pwl");
+  edit(
+      "P1",
+      [](Dialog& d) {
+        EXPECT_TRUE(d.RadioButton_FullPath->isChecked());
+        EXPECT_EQ(d.Edit_FullPath->text().toStdString(), "/data/w.pwl");
+      },
+      "Cancel");
+}
+
+TEST_F(StoredModel, ComboValuesAreMatchedIgnoringCaseAndUnlistedOnesKept) {
+  struct Case {
+    const char* designator;
+    const char* parameter;
+    const char* shown;  // the item the combo box selects; empty for none
+    const char* stored;
+    bool addsParameters;  // the frame adds its other parameters, which OK asks to confirm
+  };
+  for (const Case& c :
+       {Case{"D1", "Starting Condition", "OFF", "off", true}, Case{"W1", "Initial Condition", "ON", "On", false},
+        Case{"Q1", "Starting Condition", "", "Later", true}}) {
+    SCOPED_TRACE(c.designator);
+    EXPECT_TRUE(edit(
+        c.designator,
+        [&](Dialog& d) {
+          const QComboBox* combo = d.CurrentFrame()->findChild<QComboBox*>(c.parameter);
+          ASSERT_NE(combo, nullptr);
+          EXPECT_EQ(combo->currentIndex() >= 0, *c.shown != '\0');
+          EXPECT_EQ(combo->currentText().toStdString(), c.shown);
+        },
+        "OK", c.addsParameters ? Strings{"OK"} : Strings{}));
+    EXPECT_EQ(parameterValue(*load(c.designator), c.parameter), c.stored);
+  }
+  // A value the user chooses is written as chosen.
+  EXPECT_TRUE(edit("D1",
+                   [](Dialog& d) {
+                     QComboBox* combo = d.CurrentFrame()->findChild<QComboBox*>("Starting Condition");
+                     combo->setCurrentIndex(0);
+                   },
+                   "OK", {"OK"}));
+  EXPECT_EQ(parameterValue(*load("D1"), "Starting Condition"), "");
+}
+
+TEST_F(StoredModel, OneParameterOfANameRemainsWithTheValueShown) {
+  // V5's component and its model link both hold "Value"; the editor shows the component's.
+  EXPECT_TRUE(edit("V5", [](Dialog& d) {
+    EXPECT_EQ(column(*generalFrame(d).ParametersTreeList, TGeneralImplEditorFrame::ValueColumn), Strings{"1k"});
+  }));
+  EXPECT_EQ(storedParameters(component("V5")), Strings{"Value=1k"});
+
+  // A rename that changes only the letter case renames the one parameter.
+  EXPECT_TRUE(edit("R1", [](Dialog& d) {
+    QTreeWidgetItem* row = rowOf(*generalFrame(d).ParametersTreeList, TGeneralImplEditorFrame::NameColumn, "Tolerance");
+    row->setText(TGeneralImplEditorFrame::NameColumn, "TOLERANCE");
+    row->setText(TGeneralImplEditorFrame::ValueColumn, "10%");
+  }));
+  EXPECT_EQ(storedParameters(component("R1")), (Strings{"Value=1k", "model TOLERANCE=10%"}));
+  EXPECT_EQ(parameterValue(*load("R1"), "Tolerance"), "10%");
+}
+
+TEST_F(StoredModel, OkIsRefusedForANamelessParameterAndAnIncompletePair) {
+  const Strings r1 = storedParameters(component("R1"));
+  EXPECT_FALSE(edit(
+      "R1",
+      [](Dialog& d) {
+        rowOf(*generalFrame(d).ParametersTreeList, TGeneralImplEditorFrame::NameColumn, "Tolerance")
+            ->setText(TGeneralImplEditorFrame::NameColumn, "");
+        d.Button_OK->click();
+        EXPECT_TRUE(d.isVisible());
+      },
+      "Cancel"));
+  EXPECT_EQ(storedParameters(component("R1")), r1);
+
+  const std::string pairs = parameterValue(*load("P1"), "Time-Value Pairs");
+  ASSERT_EQ(pairs, "0 0 1m 5 2m 0");
+  for (const int cell : {0, 1}) {
+    EXPECT_FALSE(edit(
+        "P1",
+        [&](Dialog& d) {
+          d.CurrentFrame()->findChild<QTreeWidget*>()->topLevelItem(1)->setText(cell, "");
+          d.Button_OK->click();
+          EXPECT_TRUE(d.isVisible());
+        },
+        "Cancel"));
+  }
+  EXPECT_EQ(parameterValue(*load("P1"), "Time-Value Pairs"), pairs);
+  const std::string incomplete =
+      "Every row of time-value pairs must hold both a time and a value. Row 2 is incomplete.";
+  EXPECT_EQ(messages(),
+            (Strings{"The parameter in row 2 has no name. Name it or delete its row.", incomplete, incomplete}));
+}
+
+TEST_F(StoredModel, SubcircuitPortsEndAtParamsAndRunOnOverContinuationLines) {
+  for (const char* designator : {"A1", "A2"}) {
+    SCOPED_TRACE(designator);
+    EXPECT_TRUE(edit(designator, [](Dialog& d) {
+      EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (IN)", "2 (OUT)"}));
+    }));
+    EXPECT_EQ(load(designator)->PortMap, "(1:1),(2:2)");
+  }
+  EXPECT_EQ(messages(), Strings{});
+  EXPECT_EQ(storedParameters(component("A1")), Strings{"model GAIN=5"});
 }
 
 // Each test program runs its tests one a process, so that this one sees no registration.

@@ -223,7 +223,7 @@ std::map<std::string, std::string> expandExample(const std::string& name, const 
 
 TEST(Examples, EveryComponentTemplateOfTheRcFilterExpands) {
   const auto lines = expandExample("rc_filter.sch", "rc_filter.sch");
-  EXPECT_EQ(lines.at("V1"), "V1 IN 0 PULSE(0 5 0 1n 1n 50u 100u)");
+  EXPECT_EQ(lines.at("V1"), "V1 IN 0  PULSE(0 5 0 1n 1n 50u 100u) ");
   EXPECT_EQ(lines.at("R1"), "R1 IN OUT 10k");
   EXPECT_EQ(lines.at("C1"), "C1 OUT 0 10n IC=0");
 }
@@ -231,12 +231,12 @@ TEST(Examples, EveryComponentTemplateOfTheRcFilterExpands) {
 TEST(Examples, EveryComponentTemplateOfTheTransistorStageExpands) {
   const auto lines = expandExample("transistor_stage.sch", "transistor_stage.prj");
   EXPECT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines.at("V1"), "V1 VCC 0 DC 12");
-  EXPECT_EQ(lines.at("V2"), "V2 NetV2_1 0 SIN(0 10m 1k)");
+  EXPECT_EQ(lines.at("V1"), "V1 VCC 0 12 ");
+  EXPECT_EQ(lines.at("V2"), "V2 NetV2_1 0 DC 0 SIN(0 10m 1k) AC 1 0");
   // The blank before a condition that gives nothing stays.
   EXPECT_EQ(lines.at("C1"), "C1 NetV2_1 BASE 10u ");
   EXPECT_EQ(lines.at("RE"), "RE NetRE_1 0 1k");
-  EXPECT_EQ(lines.at("Q1"), "Q1 OUT BASE NetRE_1 Q2N2222 ");
+  EXPECT_EQ(lines.at("Q1"), "Q1 OUT BASE NetRE_1 Q2N2222  ");
 }
 
 }  // namespace

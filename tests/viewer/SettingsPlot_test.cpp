@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "SettingsFixture.h"
 #include "viewer/DialogControls.h"
@@ -247,3 +248,36 @@ TEST_F(FormatWave, NeedsAWave) {
 }
 
 }  // namespace
+
+// The wizard's new plot is brought into view with the scroll bar at its end: in the stacked
+// view it becomes the top plot, the others above it a scroll up away; on a page it is the
+// last plot of the last page. The document keeps that top plot and opens on it again.
+TEST_F(PlotWizard, TheNewPlotIsScrolledIntoViewAndADocumentReopensAtItsTopPlot) {
+  const struct {
+    int perPage;
+    int top;
+  } cases[] = {{0, 3}, {2, 2}};
+  for (const auto& c : cases) {
+    window = std::make_unique<korvel::TSimDataWindow>(nullptr, nullptr);
+    TWaveChart* chart = Chart("Tran", 3, c.perPage);
+    window->FullRedraw();
+    responder->queue(Fill<TPlotWizardDialog>(
+        [](TPlotWizardDialog& d) {
+          for (int i = 0; i < 3; ++i) d.NextButton->click();
+        },
+        "NextButton"));
+    window->AddPlot("");
+    ASSERT_EQ(chart->Cells.size(), 4u);
+    EXPECT_EQ(chart->TopCellIndex(), c.top) << c.perPage;
+    EXPECT_EQ(window->VScrollBar->value(), window->VScrollBar->maximum()) << c.perPage;
+    EXPECT_EQ(window->VScrollBar->minimum(), 0);
+
+    const std::string path = PathOf("wizard-" + std::to_string(c.perPage) + ".sdf");
+    ASSERT_TRUE(window->SaveDocument(path));
+    korvel::TSimDataWindow reopened(nullptr, nullptr);
+    ASSERT_TRUE(reopened.LoadDocument(path));
+    reopened.FullRedraw();
+    EXPECT_EQ(reopened.ActiveChart->TopCellIndex(), c.top) << c.perPage;
+    EXPECT_EQ(reopened.VScrollBar->value(), c.top) << c.perPage;
+  }
+}

@@ -63,6 +63,23 @@ TEST_F(ExpressionWaves, ResamplingStepsOverXValuesThatAreNoNumber) {
   EXPECT_EQ(resampled[0]->GetX(resampled[0]->Points[1]), 1);
 }
 
+// Copies of a complex wave (for the export) keep its imaginary part, interpolated like the
+// real one, and show what the wave shows.
+TEST_F(ExpressionWaves, ResamplingAComplexWaveKeepsItsImaginaryPartAndItsDisplay) {
+  TSourceWave* a = chart.AddSourceWave("A", false, true, "V");
+  a->AddPoint(0, 0, 3, 4);
+  a->AddPoint(2, 0, 5, 12);
+  a->ComplexFunction = cfMagnitude;
+  const TWave* b = Source("B", {{1, 0}});
+  const auto resampled = ResampleWaves(chart, {a, b});
+  const TWave& copy = *resampled[0];
+  ASSERT_EQ(copy.Points.Count(), 3);
+  EXPECT_EQ(copy.GetYIm(copy.Points[1]), 8);
+  EXPECT_EQ(copy.ComplexFunction, cfMagnitude);
+  EXPECT_EQ(copy.DisplayY(0), 5);
+  EXPECT_EQ(copy.DisplayY(2), 13);
+}
+
 TEST_F(ExpressionWaves, OperandsShareOneGridOnARealChart) {
   TSourceWave* a = Source("A", {{0, 0}, {1, 10}, {2, 20}, {3, 30}});
   TSourceWave* b = Source("B", {{0.5, 1}, {1.5, 3}});

@@ -1,0 +1,63 @@
+// The worker program the engine starts for each run: it runs ngspice in a process of its own,
+// so that a crash of the library ends the run and not the host. The engine hands it a socket
+// as its standard input, sends the circuit, then "run"; the worker answers with ngspice's
+// output, the plots and their steps, and ends with the run.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "NgspiceSession.h"
+#include "WorkerLink.h"
+
+namespace {
+
+// The socket moves off standard input; standard input reads nothing and standard output goes
+// where the host's errors go, so that nothing ngspice prints can be taken for a frame.
+int takeSocket() {
+  const int socket = fcntl(0, F_DUPFD_CLOEXEC, 3);
+  const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (socket < 0 || nothing < 0) _exit(1);
+  dup2(nothing, 0);
+  dup2(2, 1);
+  close(nothing);
+  return socket;
+}
+
+// Tests make the worker crash while loading, as ngspice itself does on some netlists: a
+// circuit whose title holds the text of QUARN_WORKER_TEST_CRASH.
+void crashWhenTestAsks(const std::vector<std::string>& circuit) {
+  const char* marker = std::getenv("QUARN_WORKER_TEST_CRASH");
+  if (!marker || !*marker || circuit.empty() || circuit.front().find(marker) == std::string::npos) return;
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  std::raise(SIGSEGV);
+}
+
+}  // namespace
+
+int main() {
+  quarn::WorkerLink link(takeSocket());
+  std::vector<std::string> circuit;
+  if (link.receive(circuit) != quarn::wire::Frame::Circuit) _exit(0);
+  quarn::NgspiceSession session(link);
+  if (!session.start()) _exit(quarn::wire::kWorkerLibraryUnusable);
+  session.loadCircuit(circuit);
+  link.send();
+  crashWhenTestAsks(circuit);
+  link.out().bare(quarn::wire::Frame::Loaded);
+  link.send();
+  if (link.receive(circuit) == quarn::wire::Frame::Run) {
+    link.beginRun();
+    session.run();
+    link.out().bare(quarn::wire::Frame::Ended);
+    link.send();
+  }
+  // ngspice's state ends with the process; tearing it down could only fail.
+  _exit(0);
+}
