@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,10 +28,32 @@ namespace fs = std::filesystem;
 namespace {
 Host* theHost = nullptr;
 
+// The progress gauge's least width, and the room its text leaves to the bar's ends.
+constexpr int kGaugeWidth = 160;
+constexpr int kGaugeTextMargin = 24;
+
 // Parameter buffers the host hands to processes it runs for a script line.
 constexpr std::size_t kProcessBufferSize = 64000;
 
 std::string fileNamePart(const std::string& path) { return fs::path(text::replaceBackslashes(path)).filename().string(); }
+
+// Asks about unsaved documents when the user closes the main window; a cancel keeps it open.
+class ExitQuestion final : public QObject {
+ public:
+  ExitQuestion(Host& host, QObject* parent) : QObject(parent), host_(host) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && watched == parent() && !host_.confirmExit()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Host& host_;
+};
 
 QWidget* newContainer(QWidget* parent) {
   auto* container = new QWidget(parent);
@@ -46,8 +70,9 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   theHost = this;
   if (headless_) {
     // Every box is shown as one line on standard error and answered by the script.
-    responder_ = std::make_shared<platform::ScriptedResponder>([](const platform::ModalDescription& shown) {
+    responder_ = std::make_shared<platform::ScriptedResponder>([this](const platform::ModalDescription& shown) {
       std::cerr << platform::modalLogLine(shown) << std::endl;
+      if (shown.dialogType == "error") ++errorBoxes_;
     });
     platform::setModalResponder(responder_);
   }
@@ -55,6 +80,8 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   tabs_ = new QTabWidget(window_.get());
   tabs_->setDocumentMode(true);
   window_->setCentralWidget(tabs_);
+  QObject::connect(tabs_, &QTabWidget::currentChanged, window_.get(), [this] { showCurrentPanels(); });
+  if (!headless_) window_->installEventFilter(new ExitQuestion(*this, window_.get()));
   gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get()));
   window_->resize(1280, 800);
   // Schematic documents are the host's own.
@@ -288,21 +315,43 @@ void Host::embedViews(HostDocument& d) {
       container = newContainer(dock);
       dock->setWidget(container);
       window_->addDockWidget(Qt::RightDockWidgetArea, dock);
+      dock->hide();  // shown while its document is current
       d.docks.push_back(dock);
     }
     auto holder = InterfacePtr<ViewHolder>(new ViewHolder(container));
     view->SetHolder(holder.get());
     view->ParentWindowCreated();
-    if (auto* form = static_cast<QWidget*>(view->GetHandle())) container->layout()->addWidget(form);
+    auto* form = static_cast<QWidget*>(view->GetHandle());
+    if (form) container->layout()->addWidget(form);
+    if (container != d.page) d.openingWidths.push_back(form ? form->width() : 0);
     d.holders.push_back(holder);
   }
   tabs_->addTab(d.page, QString::fromStdString(fileNamePart(d.document->GetFileName())));
 }
 
+void Host::showCurrentPanels() {
+  const QWidget* page = tabs_->currentWidget();
+  for (const auto& d : documents_)
+    if (d->page != page)
+      for (QWidget* dock : d->docks) dock->hide();
+  for (const auto& d : documents_) {
+    if (d->page != page) continue;
+    for (std::size_t i = 0; i < d->docks.size(); ++i) {
+      auto* dock = static_cast<QDockWidget*>(d->docks[i]);
+      dock->show();
+      // A panel opens at its form's own width, so that it reads without dragging the splitter.
+      if (int& width = d->openingWidths[i]; width > 0) {
+        window_->resizeDocks({dock}, {width}, Qt::Horizontal);
+        width = 0;
+      }
+    }
+  }
+}
+
 void Host::ShowDocument(rt::IServerDocument* document) {
   if (HostDocument* d = find(document)) {
     tabs_->setCurrentWidget(d->page);
-    for (QWidget* dock : d->docks) dock->show();
+    showCurrentPanels();
   }
 }
 
@@ -313,9 +362,46 @@ bool Host::closeDocument(HostDocument* d) {
   for (std::int32_t i = 0; i < document->GetViewCount(); ++i)
     if (auto view = document->GetView(i)) view->SetHolder(nullptr);
   for (QWidget* dock : d->docks) delete dock;
+  d->docks.clear();  // removing the page makes another document current, whose panels show
   delete d->page;
   std::erase_if(documents_, [d](const auto& p) { return p.get() == d; });
   if (owner && owner->module) owner->module->DestroyDocument(document.get());
+  return true;
+}
+
+bool Host::askToSave(HostDocument& d) {
+  if (headless_ || !d.document->GetModified()) return true;
+  const std::string question = "Save changes to " + fileNamePart(d.document->GetFileName()) + "?";
+  QMessageBox box(QMessageBox::Question, "Halvane", QString::fromStdString(question), QMessageBox::NoButton,
+                  window_.get());
+  box.addButton(QMessageBox::Yes)->setObjectName("Yes");
+  box.addButton(QMessageBox::No)->setObjectName("No");
+  box.addButton(QMessageBox::Cancel)->setObjectName("Cancel");
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  platform::runModal(box, {"Halvane", question, "confirmation", {"Yes", "No", "Cancel"}, "Yes", "Cancel"});
+  const QAbstractButton* pressed = box.clickedButton();
+  const QString answer = pressed ? pressed->objectName() : QString("Cancel");
+  if (answer == "No") return true;
+  if (answer != "Yes") return false;
+  if (d.document->SaveToFile(d.document->GetKind())) return true;
+  QMessageBox failed(QMessageBox::Critical, "Halvane", "The document could not be saved.", QMessageBox::NoButton,
+                     window_.get());
+  failed.addButton(QMessageBox::Ok)->setObjectName("OK");
+  platform::runModal(failed, {"Halvane", "The document could not be saved.", "error", {"OK"}, "OK", "OK"});
+  return false;
+}
+
+bool Host::closeDocumentAsking(HostDocument* d) {
+  if (!d || !askToSave(*d)) return false;
+  return closeDocument(d);
+}
+
+bool Host::confirmExit() {
+  for (const auto& d : documents_) {
+    tabs_->setCurrentWidget(d->page);  // the question is about the document the user sees
+    if (!askToSave(*d)) return false;
+  }
   return true;
 }
 
@@ -380,12 +466,18 @@ bool Host::renderCurrentView(const std::string& fileName) {
   return !picture.isNull() && picture.save(QString::fromStdString(fileName), "PNG");
 }
 
+bool Host::renderMainWindow(const std::string& fileName) {
+  QApplication::processEvents();
+  const QPixmap picture = window_->grab();
+  return !picture.isNull() && picture.save(QString::fromStdString(fileName), "PNG");
+}
+
 // ---- GUI manager ------------------------------------------------------------------------------
 
 GuiManager::GuiManager(QMainWindow* window) {
   for (int i = 0; i < kPanels; ++i) {
     auto* label = new QLabel(window);
-    window->statusBar()->addWidget(label, i == 2 ? 1 : 0);
+    window->statusBar()->addWidget(label, i == kMessagePanel ? 1 : 0);
     labels_.push_back(label);
   }
   gauge_ = new QProgressBar(window);
@@ -408,6 +500,9 @@ void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
   const std::string value = text ? text : "";
   auto show = [this] {
     for (int i = 0; i < kPanels; ++i) labels_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(panels_[static_cast<std::size_t>(i)]));
+    // The running gauge carries the message panel's text as its caption: shown once, the
+    // whole text and the gauge find room; another message shows beside the gauge.
+    labels_[kMessagePanel]->setVisible(!gaugeRunning_ || panels_[kMessagePanel] != gaugeCaption_);
   };
   if (index >= 0) {
     if (index < kPanels) panels_[static_cast<std::size_t>(index)] = value;
@@ -425,6 +520,9 @@ void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
     gaugeSteps_ = 0;
     gaugeCaption_ = value;
     gauge_->setFormat(QString::fromStdString(value) + " %p%");
+    // The bar is as wide as its whole text at 100 percent, so that no caption is cut.
+    const QString widest = QString::fromStdString(value) + " 100%";
+    gauge_->setMinimumWidth(std::max(kGaugeWidth, gauge_->fontMetrics().horizontalAdvance(widest) + kGaugeTextMargin));
     gauge_->setValue(0);
     gauge_->show();
   } else if (index == rt::kStatusGaugeStep) {

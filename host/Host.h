@@ -34,6 +34,7 @@ struct HostDocument {
   QWidget* page = nullptr;
   std::vector<InterfacePtr<ViewHolder>> holders;
   std::vector<QWidget*> docks;
+  std::vector<int> openingWidths;  // of each dock, applied when it first shows (0 after)
 };
 
 // The host lives as long as the process: references to it count nothing.
@@ -64,8 +65,17 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   bool runProcessLine(const std::string& line);
   HostDocument* currentDocument();
   bool closeDocument(HostDocument* document);
+  // Closes the document as the user closes it: the interactive host first asks whether a
+  // modified document is to be saved. False when it stays open (cancelled, or not saved).
+  bool closeDocumentAsking(HostDocument* document);
+  // Asks for every modified document as the interactive host exits; false when cancelled.
+  bool confirmExit();
+  // How many error boxes the headless host has answered so far.
+  int errorBoxesShown() const { return errorBoxes_; }
   // Renders the main view of the current document into an image file.
   bool renderCurrentView(const std::string& fileName);
+  // Renders the whole main window (menus, tabs, docked panels, status bar) into an image file.
+  bool renderMainWindow(const std::string& fileName);
   const std::vector<std::unique_ptr<LoadedModule>>& modules() const { return modules_; }
   // Host processes ("Client:Name") are looked up here.
   void registerHostProcess(const std::string& name, std::function<bool(char* parameters, std::int32_t size)> body);
@@ -96,6 +106,9 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   InterfacePtr<rt::ISimImplementationEditor> implementationEditor() const;
   HostDocument* find(rt::IServerDocument* document);
   void embedViews(HostDocument& document);
+  // Only the current document's panels are shown; the others are hidden, not destroyed.
+  void showCurrentPanels();
+  bool askToSave(HostDocument& document);
   void callIdle();
 
   bool headless_;
@@ -109,6 +122,7 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   std::string kindResult_;
   std::string moduleFileResult_;
   int processDepth_ = 0;
+  int errorBoxes_ = 0;
 };
 
 // Status bar panels, their saved copies and the progress gauge.
@@ -129,6 +143,7 @@ class GuiManager final : public InterfacedObject, public rt::IGUIManager {
 
  private:
   static constexpr int kPanels = 4;
+  static constexpr std::size_t kMessagePanel = 2;  // the panel that takes the room left
   std::vector<std::string> panels_ = std::vector<std::string>(kPanels);
   std::vector<std::vector<std::string>> saved_;
   std::vector<QLabel*> labels_;

@@ -98,7 +98,7 @@ void MainMenus::buildFileMenu() {
   QAction* close = addAction(file, "&Close");
   close->setShortcut(QKeySequence::Close);
   connect(close, &QAction::triggered, this, [this] {
-    host_.closeDocument(host_.currentDocument());
+    host_.closeDocumentAsking(host_.currentDocument());
     updateStates();
   });
   documentActions_ = {save, saveAs, close};

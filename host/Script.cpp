@@ -113,6 +113,10 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     if (argument.empty()) return fail(line, "png needs a file name");
     return host_.renderCurrentView(argument) || fail(line, "cannot render the current view");
   }
+  if (command == "window-png") {
+    if (argument.empty()) return fail(line, "window-png needs a file name");
+    return host_.renderMainWindow(argument) || fail(line, "cannot render the main window");
+  }
   if (command == "answer" || command == "answer-file") {
     const bool file = command == "answer-file";
     if (argument.empty()) return fail(line, command + (file ? " needs a file name" : " needs a button"));

@@ -4,6 +4,7 @@
 //   open FILE [KIND]                opens and shows a document
 //   save [FILE]                     saves the current document, under FILE when given
 //   png FILE                        renders the current document's main view into a PNG
+//   window-png FILE                 renders the whole main window (tabs, docks, status bar)
 //   close                           closes the current document
 //   answer BUTTON                   the next message box is answered with BUTTON ("Yes",
 //                                   "No", "OK", ...; "Enter", "Escape" and "Close" too)

@@ -1,5 +1,6 @@
 // halvane: the stand-in host environment. Interactive by default; with --headless it runs
-// script lines on Qt's offscreen platform and exits non-zero when a line fails.
+// script lines on Qt's offscreen platform and exits non-zero when a line fails or an error box
+// was shown (the codes are listed in the README).
 
 #include <QApplication>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "platform/Modules.h"
 
 namespace {
+
+// The exit code of a headless run whose script ran to its end but showed an error box.
+constexpr int kErrorBoxShown = 3;
 
 struct Options {
   bool headless = false;
@@ -49,6 +53,14 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+// Qt's offscreen platform warns about size hints each time a window is shown; the headless
+// host's output stays readable without them, and every other message passes on.
+QtMessageHandler passOn = nullptr;
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.contains("does not support propagateSizeHints")) return;
+  if (passOn) passOn(type, context, message);
+}
+
 std::filesystem::path programFolder() {
   return std::filesystem::path(halvane::platform::modulePath(halvane::platform::mainProgram())).parent_path();
 }
@@ -62,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  passOn = qInstallMessageHandler(filterQtMessages);
   // Qt sees none of the host's own arguments (it would take "--plugin" as one of its own).
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
@@ -90,6 +103,8 @@ int main(int argc, char** argv) {
     lines.insert(lines.end(), options.lines.begin(), options.lines.end());
 
     if (status == 0 && !runner.runAll(lines)) status = 1;
+    // A script cannot see a box: one that reported an error makes the run fail.
+    if (status == 0 && host.errorBoxesShown() > 0) status = kErrorBoxShown;
     if (!options.headless && status == 0) status = app.exec();
     host.shutdown();
   }

@@ -1,10 +1,13 @@
 #include "Modal.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
 #include "Text.h"
 
@@ -42,7 +45,49 @@ void perform(QDialog& dialog, const ModalAnswer& answer) {
   }
 }
 
+// The dialog's size once its layout has settled: laid out dialogs that were never given a
+// size take the one their contents need, as showing them would.
+QSize settledSize(QDialog& dialog) {
+  dialog.ensurePolished();
+  if (QLayout* layout = dialog.layout()) layout->activate();
+  if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+  return dialog.size();
+}
+
+int clampedStart(int start, int length, int areaStart, int areaLength) {
+  return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
+// The window a dialog belongs to: its parent's, else the active window, else the
+// application's shown main window (a dialog of the platform has no parent of its own).
+const QWidget* dialogOwner(const QDialog& dialog) {
+  if (dialog.parentWidget()) return dialog.parentWidget()->window();
+  if (const QWidget* active = QApplication::activeWindow(); active && active != &dialog) return active;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowType() == Qt::Window && !qobject_cast<const QDialog*>(window))
+      return window;
+  return nullptr;
+}
+
 }  // namespace
+
+void placeDialog(QDialog& dialog) {
+  const QWidget* owner = dialogOwner(dialog);
+  if (owner && !owner->isVisible()) owner = nullptr;
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QSize size = settledSize(dialog);
+  // Larger than the screen's free area it is made as small as its contents allow.
+  if (size.width() > area.width() || size.height() > area.height()) {
+    dialog.resize(size.boundedTo(area.size()).expandedTo(dialog.minimumSize()));
+    size = dialog.size();
+  }
+  QRect placed(QPoint(0, 0), size);
+  placed.moveCenter(owner ? owner->geometry().center() : area.center());
+  dialog.move(clampedStart(placed.left(), size.width(), area.left(), area.width()),
+              clampedStart(placed.top(), size.height(), area.top(), area.height()));
+}
 
 ModalResponder::~ModalResponder() = default;
 
@@ -55,6 +100,7 @@ ModalAnswer ModalAnswer::parse(const std::string& word) {
 }
 
 int runModal(QDialog& dialog, const ModalDescription& description) {
+  placeDialog(dialog);
   const std::shared_ptr<ModalResponder> responder = installed();
   if (!responder) return dialog.exec();
   const ModalAnswer answer = responder->answer(description);

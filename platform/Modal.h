@@ -48,7 +48,11 @@ class HALVANE_PLATFORM_API ModalResponder {
   virtual ModalAnswer answer(const ModalDescription& shown) = 0;
 };
 
-// Runs the dialog modally and returns its result code. The dialog's named buttons are found
+// Centres the dialog on its owner's window (without one, on the screen) at the size its
+// contents settle on, and keeps it inside the available area of the owner's screen.
+HALVANE_PLATFORM_API void placeDialog(QDialog& dialog);
+
+// Runs the dialog modally, placed as above, and returns its result code. The dialog's named buttons are found
 // by their object names (compared without regard to case).
 HALVANE_PLATFORM_API int runModal(QDialog& dialog, const ModalDescription& description);
 

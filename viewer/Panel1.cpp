@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,15 @@ constexpr int kCursorsHeight = 138;
 constexpr int kMeasurementsTop = kSectionTop + kCursorsHeight + 26;
 constexpr int kMeasurementsHeight = 124;
 constexpr int kNarrowerThanMeasurements = 26;
+constexpr int kCaptionMargin = 4;
+constexpr int kCaptionIndent = 4;
+constexpr QRgb kCaptionBand = 0xFF008080;
+// Readout rows: cursor values start right of the row caption, measurement values right of
+// the widest measurement caption (whose text ends in a blank); a gap keeps neighbouring
+// values apart.
+constexpr int kCursorRowLeft = 22;
+constexpr int kReadoutLeft = 8;
+constexpr int kReadoutGap = 2;
 
 QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 QString Digits(std::int32_t digits, double value) { return ToQ(FormatEngineeringDigits(digits, value)); }
@@ -78,13 +89,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
   return label;
 }
 
+// A section caption: white bold text on a band of the splitter's teal, across the section.
 QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int y) {
-  QLabel* label = MakeLabel(parent, name, text, 8, y, 180);
+  QLabel* label = MakeLabel(parent, name, text, kCaptionMargin, y, 180);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
+  label->setIndent(kCaptionIndent);
+  label->setAutoFillBackground(true);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
+  palette.setColor(QPalette::Window, QColor::fromRgb(kCaptionBand));
   label->setPalette(palette);
   return label;
 }
@@ -153,6 +168,22 @@ void ShowExtreme(QLabel* value, QLabel* position, bool found, const TCorner& poi
   value->setText(Digits(kMeasurementDigits, point.Y) + ToQ(units));
   position->setText(Digits(kMeasurementDigits, point.X) + ToQ(xUnits));
 }
+
+// Reports the first focus or click in any of the panel's controls.
+class TActivationWatcher final : public QObject {
+ public:
+  TActivationWatcher(QObject* parent, std::function<void()> activated)
+      : QObject(parent), activated_(std::move(activated)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) activated_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> activated_;
+};
 
 }  // namespace
 
@@ -273,6 +304,9 @@ void TSimDataPanel::WatchPointer() {
     widget->installEventFilter(this);
   }
   Panel_Waveforms->installEventFilter(this);
+  // Focus and clicks reach the controls, not the panel: they are watched for its activation.
+  auto* activation = new TActivationWatcher(this, [this] { ActivateOnce(); });
+  for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(activation);
 }
 
 void TSimDataPanel::SetWindow(TSimDataWindow* window) {
@@ -576,7 +610,38 @@ void TSimDataPanel::FormResize() {
   for (QWidget* control : {static_cast<QWidget*>(ACursorLabel), static_cast<QWidget*>(BCursorLabel),
                            static_cast<QWidget*>(DeltaComboBox)})
     control->resize(narrowWidth, control->height());
+  for (QLabel* caption : {Label8, Label9, Label10}) LayoutColumn(caption, 1, 1, kCaptionMargin);
+  LayoutReadouts();
   setUpdatesEnabled(updates);
+}
+
+// Tag and value of each readout share the row by the widths their texts need, so that no
+// value runs into its neighbour or is cut at the panel's own width.
+void TSimDataPanel::LayoutReadouts() {
+  const QFontMetrics metrics = CursorsPanel->fontMetrics();
+  const int tagWidth = std::max(metrics.horizontalAdvance("X:"), metrics.horizontalAdvance("Y:")) + kReadoutGap;
+  const int half = (CursorsPanel->width() - kReadoutGap - kCursorRowLeft) / 2;
+  auto placeCursorRow = [&](QLabel* xTag, QLabel* x, QLabel* yTag, QLabel* y) {
+    xTag->setGeometry(kCursorRowLeft, xTag->y(), tagWidth, kLabelHeight);
+    x->setGeometry(kCursorRowLeft + tagWidth, x->y(), half - tagWidth - kReadoutGap, kLabelHeight);
+    yTag->setGeometry(kCursorRowLeft + half, yTag->y(), tagWidth, kLabelHeight);
+    y->setGeometry(kCursorRowLeft + half + tagWidth, y->y(), half - tagWidth, kLabelHeight);
+  };
+  placeCursorRow(CursorAXTagLabel, CursorAXLabel, CursorAYTagLabel, CursorAYLabel);
+  placeCursorRow(CursorBXTagLabel, CursorBXLabel, CursorBYTagLabel, CursorBYLabel);
+  placeCursorRow(XDeltaTagLabel, XDeltaLabel, YDeltaTagLabel, YDeltaLabel);
+
+  const std::initializer_list<QLabel*> captions = {Label1, Label2, Label3, Label4, Label5, Label6};
+  int captionWidth = 0;
+  for (QLabel* caption : captions)
+    captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()));
+  const int valueLeft = kReadoutLeft + captionWidth;
+  const int column = (MeasurementsPanel->width() - kReadoutGap - valueLeft) / 2;
+  for (QLabel* caption : captions) caption->setGeometry(kReadoutLeft, caption->y(), captionWidth, kLabelHeight);
+  for (QLabel* value : {RiseLabel, FallLabel, MinLabel, MaxLabel, BaseLabel, TopLabel})
+    value->setGeometry(valueLeft, value->y(), column - kReadoutGap, kLabelHeight);
+  for (QLabel* position : {MinXLabel, MaxXLabel})
+    position->setGeometry(valueLeft + column, position->y(), column, kLabelHeight);
 }
 
 void TSimDataPanel::FormMouseMove() {
@@ -586,6 +651,17 @@ void TSimDataPanel::FormMouseMove() {
 void TSimDataPanel::FormActivate() {
   active_ = true;
   FormMouseMove();
+}
+
+// Docked in the host, the panel is part of the main window and never activated as a form
+// of its own: its first show, a focus or a click in it counts as its activation.
+void TSimDataPanel::ActivateOnce() {
+  if (!active_) Guarded([this] { FormActivate(); });
+}
+
+void TSimDataPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ActivateOnce();
 }
 
 void TSimDataPanel::paintEvent(QPaintEvent*) {

@@ -116,6 +116,7 @@ class TSimDataPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -124,6 +125,8 @@ class TSimDataPanel : public QWidget {
   void CreateCursorRows();
   void CreateMeasurementRows();
   void WatchPointer();
+  void ActivateOnce();
+  void LayoutReadouts();
   // Places a control in one of `columns` equal columns of its parent, keeping its top and height.
   static void LayoutColumn(QWidget* control, int column, int columns, int margin);
   TWaveChart* WindowChart() const;

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+// The headless host's exit code when its script ran to the end but an error box was shown.
+constexpr int kErrorBoxShown = 3;
+
 struct HostRun {
   int exitCode = -1;
   std::string out;

@@ -64,7 +64,7 @@ TEST(Host, LoadsEveryPluginOfItsFolder) {
 
 TEST(Host, PrintsEveryMessageBoxOnStandardErrorAsOneLine) {
   const HostRun run = runHost({"-e", "Echo:Fail"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, kErrorBoxShown) << run.err;
   EXPECT_THAT(run.err, HasSubstr("Halvane Error: x\\ny\n"));
 }
 

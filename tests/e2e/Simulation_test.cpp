@@ -81,13 +81,14 @@ TEST_F(Simulation, EveryResultCodeOfTheDefaultEngineGetsItsBox) {
   for (const auto& [code, message] : boxes) {
     const std::string net = netlist("code" + std::to_string(code) + ".nsx", {"result " + std::to_string(code)});
     const HostRun r = run({"Sim:RunSimulator|File1=" + net});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, kErrorBoxShown) << r.err;
     EXPECT_THAT(r.err, HasSubstr("Halvane Error: " + message + "\n")) << code;
   }
   // Stopped, no result window, or no errors to show: nothing after the run.
   for (int code : {0, 2, 3, 12, 13, 14, 17, -4}) {
     const std::string net = netlist("quiet" + std::to_string(code) + ".nsx", {"result " + std::to_string(code)});
     const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"});
+    EXPECT_EQ(r.exitCode, 0) << code;
     EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << code;
     EXPECT_THAT(r.err, Not(HasSubstr("Confirm"))) << code;
     EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/quiet" + std::to_string(code) + ".sdf"));
@@ -118,7 +119,7 @@ TEST_F(Simulation, ALongNetlistPathReachesTheEngineWhole) {
 TEST_F(Simulation, WithoutTheViewerTheResultDocumentCannotOpenAndTheEngineFindsNoViewer) {
   const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0"});
   const HostRun r = run({"Sim:RunSimulator|File1=" + net, "Echo:Where"}, false);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, kErrorBoxShown) << r.err;
   EXPECT_THAT(r.err, HasSubstr("Halvane Error: Quarn could not locate Korvel server\n"));
   EXPECT_THAT(r.out, HasSubstr("Echo:Where none"));
 }
@@ -242,7 +243,7 @@ TEST_F(Simulation, ANamedEngineThatCannotBeUsedIsRefusedWithItsPath) {
   };
   for (const auto& [engine, message] : refusals) {
     const HostRun r = run({"Sim:RunSimulator|QuarnDllName=" + engine + "|File1=" + net});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, kErrorBoxShown) << r.err;
     EXPECT_THAT(r.err, HasSubstr("Halvane Error: " + message + "\n")) << engine;
     EXPECT_FALSE(fs::exists(folder_ + "/rc.sim")) << engine;
   }

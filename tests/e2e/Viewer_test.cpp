@@ -253,7 +253,7 @@ TEST(Viewer, ADamagedDocumentNamesTheWavesItLostInItsDamageMessageAlone) {
     std::ofstream(file, std::ios::binary) << c.bytes;
     const HostRun run = runViewer(std::string("viewer-damaged-") + c.name,
                                   {"-e", "open " + file, "-e", "png " + folder + "/" + c.name + ".png"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, kErrorBoxShown) << run.err;
     std::vector<std::string> boxes;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);)

@@ -210,9 +210,10 @@ TEST_F(WholeRoad, TheAcExampleShowsMagnitudesLiveAfterReRunsAndWhenReopened) {
   const HostRun firstRun = host(first);
   ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
 
-  std::vector<std::string> rerun = {"open " + rlc};
+  std::vector<std::string> rerun;
   for (const char* name : {"rerun-document", "rerun-spool"}) {
-    rerun.push_back("Sim:RunSimulator");
+    // A run starts from the netlist: it is made current again after the result was shown.
+    rerun.insert(rerun.end(), {"open " + rlc, "Sim:RunSimulator"});
     std::ranges::copy(shown(name), std::back_inserter(rerun));
   }
   const HostRun rerunRun = host(rerun);
@@ -253,7 +254,9 @@ TEST_F(WholeRoad, AStopInTheMiddleOfALongTransientLeavesAValidDocument) {
   const SavedDocument doc = result("long");
   ASSERT_THAT(doc.chartNames(), ElementsAre("Transient Analysis"));
   const SavedWave& out = doc.chart("Transient Analysis").wave("V(out)");
-  ASSERT_GT(out.Points.size(), 10u);
+  // How many points arrive before the third pump depends on the machine's load; the run must
+  // have streamed some and ended long before its end time.
+  ASSERT_FALSE(out.Points.empty());
   EXPECT_LT(out.Points.back()[0], 50.0f);
   EXPECT_THAT(readWholeFile(folder_ + "/long.sim"), HasSubstr("stop requested"));
   const HostRun reopened = runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);

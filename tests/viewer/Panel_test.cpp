@@ -438,3 +438,32 @@ TEST_F(SidePanel, ResizingSharesTheWidthBetweenColumns) {
   EXPECT_EQ(panel->WavesListBox->y() + panel->WavesListBox->height(), panel->NewWaveformButton->y() - 3);
   EXPECT_EQ(panel->DeltaComboBox->width(), panel->MeasurementsPanel->width() - 26);
 }
+
+// At the panel's own width the longest readouts (four and three significant digits, negative,
+// with units) fit their labels and no label of a row reaches into its neighbour.
+TEST_F(SidePanel, ReadoutsNeitherOverlapNorAreCutAtTheOpeningWidth) {
+  TWaveChart& chart = Chart("Transient Analysis");
+  TSourceWave& source = Source(chart, "V(out)", {{0, -0.99996}, {0.0099996, -0.99996}, {0.01, 0.99996}});
+  TPlottedWave& wave = Plotted(chart, source);
+  PlaceCursors(chart, &wave, 0.0099996, &wave, 0.00000012345);
+  panel->show();
+  ASSERT_EQ(panel->width(), 224);
+  for (int choice : {0, 4}) {
+    Choose(choice);
+    window->RefreshPanel();
+    EXPECT_EQ(panel->MaxLabel->text(), "1000.0mV") << "the texts stay as the panel writes them";
+    std::vector<QLabel*> shown;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+      if (label->isVisibleTo(panel.get()) && !label->text().isEmpty()) shown.push_back(label);
+    for (QLabel* label : shown) {
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()) + std::max(label->indent(), 0), label->width())
+          << "cut: " << label->objectName().toStdString() << " " << label->text().toStdString();
+      EXPECT_LE(label->x() + label->width(), label->parentWidget()->width()) << label->objectName().toStdString();
+      for (QLabel* other : shown) {
+        if (other == label || other->parentWidget() != label->parentWidget()) continue;
+        EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+            << label->objectName().toStdString() << " and " << other->objectName().toStdString();
+      }
+    }
+  }
+}
