@@ -85,6 +85,29 @@ void BM_LoadDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 
+// A document of many small charts: opening it lays out one tab per chart, which must cost in
+// proportion to the number of charts.
+void BM_LoadManyCharts(benchmark::State& state) {
+  const auto charts = static_cast<std::int32_t>(state.range(0));
+  const std::string path = BenchPath("charts.sdf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "SDF: 1.0\nTotalPoints: 0\n";
+    for (std::int32_t c = 0; c < charts; ++c) out << "Chart: C" << c << "\n";
+  }
+  for (auto _ : state) {
+    auto window = std::make_unique<korvel::TSimDataWindow>(nullptr, nullptr);
+    if (!window->LoadDocument(path) || window->Charts.size() != static_cast<std::size_t>(charts))
+      state.SkipWithError("the document could not be read");
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * charts);
+}
+BENCHMARK(BM_LoadManyCharts)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // The same waves as ngspice writes them: a text header, then per point the scale and the
 // ten values as doubles.
 const std::string& SavedRawFile() {

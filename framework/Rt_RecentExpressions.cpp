@@ -1,7 +1,10 @@
 #include "Rt_RecentExpressions.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string_view>
 
 #include "Rt_Util.h"
 #include "platform/IniFile.h"
@@ -17,6 +20,19 @@ namespace fs = std::filesystem;
 namespace {
 const char* const kRegistryKey = "Software\\Ostrel\\Halvane";
 const char* const kCrLf = "\r\n";
+constexpr std::string_view kExpressionKey = "RecentExpression";
+
+// The entry number of a key "RecentExpressionN" written as the list writes it, else 0.
+int StoredEntryNumber(std::string_view key) {
+  if (key.size() <= kExpressionKey.size() ||
+      !halvane::text::equalsNoCase(key.substr(0, kExpressionKey.size()), kExpressionKey))
+    return 0;
+  const std::string_view digits = key.substr(kExpressionKey.size());
+  int n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || std::to_string(n) != digits) return 0;
+  return n;
+}
 }  // namespace
 
 TRecentExpressionList::TRecentExpressionList(std::string moduleName) : moduleName_(std::move(moduleName)) {
@@ -124,8 +140,19 @@ void TRecentExpressionList::LoadFromFile(const std::string& fileName) {
   const halvane::platform::IniFile ini(fileName);
   const std::string section = SectionName();
   if (!halvane::text::equalsNoCase(ini.readString(section, "NewFileFormat", ""), "True")) return LoadOldFormat(fileName);
+  LoadNewFormat(ini);
+}
+
+void TRecentExpressionList::LoadNewFormat(const halvane::platform::IniFile& ini) {
+  const std::string section = SectionName();
+  // Entries 1 to the stored count, in order: only those the section holds are looked at, and
+  // none once the list is full, so that a damaged count costs nothing.
   const int count = ini.readInteger(section, "RecentExpressionCount", 0);
-  for (int n = 1; n <= count; ++n) {
+  std::set<int> stored;
+  for (const std::string& key : ini.keys(section))
+    if (const int n = StoredEntryNumber(key); n > 0 && n <= count) stored.insert(n);
+  for (const int n : stored) {
+    if (entries_.size() >= kCapacity) break;
     const std::string expression = UnescapeExpression(ini.readString(section, "RecentExpression" + std::to_string(n), ""));
     if (!expression.empty()) AddExpression(expression, ini.readString(section, "RecentDescription" + std::to_string(n), ""));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace halvane::platform {
+class IniFile;
 class IniSections;
 }
 
@@ -46,6 +47,8 @@ class TRecentExpressionList {
   void RemoveChangeListener(int id);
 
   void LoadFromFile(const std::string& fileName);
+  // Adds the entries of the list's section in a file of the numbered format.
+  void LoadNewFormat(const halvane::platform::IniFile& ini);
   void Save();
 
   const std::string& ModuleName() const { return moduleName_; }

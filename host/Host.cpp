@@ -371,6 +371,7 @@ bool Host::closeDocument(HostDocument* d) {
 
 bool Host::askToSave(HostDocument& d) {
   if (headless_ || !d.document->GetModified()) return true;
+  tabs_->setCurrentWidget(d.page);  // the question is about the document the user sees
   const std::string question = "Save changes to " + fileNamePart(d.document->GetFileName()) + "?";
   QMessageBox box(QMessageBox::Question, "Halvane", QString::fromStdString(question), QMessageBox::NoButton,
                   window_.get());
@@ -385,11 +386,15 @@ bool Host::askToSave(HostDocument& d) {
   if (answer == "No") return true;
   if (answer != "Yes") return false;
   if (d.document->SaveToFile(d.document->GetKind())) return true;
-  QMessageBox failed(QMessageBox::Critical, "Halvane", "The document could not be saved.", QMessageBox::NoButton,
-                     window_.get());
-  failed.addButton(QMessageBox::Ok)->setObjectName("OK");
-  platform::runModal(failed, {"Halvane", "The document could not be saved.", "error", {"OK"}, "OK", "OK"});
+  showError("The document could not be saved.");
   return false;
+}
+
+void Host::showError(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, "Halvane", QString::fromStdString(message), QMessageBox::NoButton,
+                  window_.get());
+  box.addButton(QMessageBox::Ok)->setObjectName("OK");
+  platform::runModal(box, {"Halvane", message, "error", {"OK"}, "OK", "OK"});
 }
 
 bool Host::closeDocumentAsking(HostDocument* d) {
@@ -398,10 +403,8 @@ bool Host::closeDocumentAsking(HostDocument* d) {
 }
 
 bool Host::confirmExit() {
-  for (const auto& d : documents_) {
-    tabs_->setCurrentWidget(d->page);  // the question is about the document the user sees
+  for (const auto& d : documents_)
     if (!askToSave(*d)) return false;
-  }
   return true;
 }
 

@@ -70,6 +70,8 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
   bool closeDocumentAsking(HostDocument* document);
   // Asks for every modified document as the interactive host exits; false when cancelled.
   bool confirmExit();
+  // The host's own error box, "Halvane: message".
+  void showError(const std::string& message);
   // How many error boxes the headless host has answered so far.
   int errorBoxesShown() const { return errorBoxes_; }
   // Renders the main view of the current document into an image file.

@@ -6,8 +6,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -17,7 +15,6 @@
 #include "Host.h"
 #include "Script.h"
 #include "platform/CommonDialogs.h"
-#include "platform/Modal.h"
 #include "platform/Text.h"
 
 namespace halvane::host {
@@ -220,12 +217,7 @@ void MainMenus::saveDocumentAs() {
   updateStates();
 }
 
-void MainMenus::showError(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, "Halvane", QString::fromStdString(message), QMessageBox::NoButton,
-                  host_.mainWindow());
-  box.addButton(QMessageBox::Ok)->setObjectName("OK");
-  platform::runModal(box, {"Halvane", message, "error", {"OK"}, "OK", "OK"});
-}
+void MainMenus::showError(const std::string& message) { host_.showError(message); }
 
 // ---- States -----------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // The abstract drawing surface every chart and self-drawn control paints on: GDI-like state
 // (pen, brush, font, clip, mapping) and primitives, with no Qt painting type in sight.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -223,20 +224,39 @@ class HALVANE_PLATFORM_API Canvas {
 // The dash pattern of a cosmetic pen style in device pixels (on, off, on, off...); empty for
 // a solid line.
 HALVANE_PLATFORM_API std::span<const int> dashPattern(PenStyle style);
+// A multiple of every pattern's period: a dash position may be kept modulo it.
+inline constexpr int kDashCycle = 24;
 
-// Calls plot(x, y) for each pixel of a one-pixel line from 'from' to 'to', the end pixel left
-// out, as GDI draws it.
+// Calls plot(i, x, y) for each pixel of a one-pixel line from 'from' to 'to', the end pixel left
+// out as GDI draws it, that lies inside 'bounds'; i is the pixel's place along the line. Only
+// the steps inside the bounds are walked, and they give exactly the pixels of the whole walk,
+// so a line reaching far outside costs what its visible part costs. Gives the number of
+// pixels of the whole line.
 template <class Plot>
-void forEachLinePixel(Point from, Point to, Plot&& plot) {
-  int dx = to.x > from.x ? to.x - from.x : from.x - to.x;
-  int dy = to.y > from.y ? to.y - from.y : from.y - to.y;
-  int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  bool steep = dy > dx;
-  int major = steep ? dy : dx, minor = steep ? dx : dy;
-  int err = 2 * minor - major;
-  int x = from.x, y = from.y;
-  for (int i = 0; i < major; ++i) {
-    plot(x, y);
+std::int64_t forEachLinePixel(Point from, Point to, const Rect& bounds, Plot&& plot) {
+  __extension__ using Wide = __int128;  // products of two line lengths
+  const std::int64_t dx = std::int64_t{to.x} > from.x ? std::int64_t{to.x} - from.x : std::int64_t{from.x} - to.x;
+  const std::int64_t dy = std::int64_t{to.y} > from.y ? std::int64_t{to.y} - from.y : std::int64_t{from.y} - to.y;
+  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  const bool steep = dy > dx;
+  const std::int64_t major = steep ? dy : dx, minor = steep ? dx : dy;
+  // The steps whose coordinate along the major axis lies inside the bounds.
+  const std::int64_t start = steep ? from.y : from.x;
+  const std::int64_t low = steep ? bounds.top : bounds.left;
+  const std::int64_t high = std::int64_t{steep ? bounds.bottom : bounds.right} - 1;
+  const bool forward = (steep ? sy : sx) > 0;
+  const std::int64_t first = std::max<std::int64_t>(forward ? low - start : start - high, 0);
+  const std::int64_t last = std::min(forward ? high - start : start - low, major - 1);
+  if (first > last) return major;
+  // Where the walk from the line's start stands at step `first`: its minor steps so far and
+  // its error term.
+  const auto minorSteps = static_cast<std::int64_t>((Wide{2} * minor * first + major - 1) / (Wide{2} * major));
+  std::int64_t err = static_cast<std::int64_t>(Wide{2} * minor * (first + 1) - major - Wide{2} * major * minorSteps);
+  std::int64_t x = from.x + std::int64_t{sx} * (steep ? minorSteps : first);
+  std::int64_t y = from.y + std::int64_t{sy} * (steep ? first : minorSteps);
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+      plot(i, static_cast<int>(x), static_cast<int>(y));
     if (err > 0) {
       (steep ? x : y) += steep ? sx : sy;
       err -= 2 * major;
@@ -244,6 +264,7 @@ void forEachLinePixel(Point from, Point to, Plot&& plot) {
     err += 2 * minor;
     (steep ? y : x) += steep ? sy : sx;
   }
+  return major;
 }
 
 }  // namespace halvane::platform

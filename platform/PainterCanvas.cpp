@@ -105,7 +105,7 @@ void PainterCanvas::drawCosmetic(std::span<const Point> points, int& offset) {
   std::span<const int> pattern = dashPattern(pen().style);
   int period = 0;
   for (int v : pattern) period += v;
-  auto dashOn = [&](int pos) {
+  auto dashOn = [&](std::int64_t pos) {
     pos %= period;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       if (pos < pattern[i]) return i % 2 == 0;
@@ -113,14 +113,23 @@ void PainterCanvas::drawCosmetic(std::span<const Point> points, int& offset) {
     }
     return true;
   };
+  // Only pixels of the surface and inside the clip can change: the lines are walked there.
+  const Size device = deviceSize();
+  Rect bounds{0, 0, device.cx, device.cy};
+  const Region* region = nullptr;
+  if (state().clipped) {
+    bounds = bounds.intersected(state().clip.boundingBox());
+    if (state().clip.rects.size() > 1) region = &state().clip;
+  }
   const Mapping& mapping = state().mapping;
   auto forEachPixel = [&](auto&& plot) {
-    for (std::size_t i = 1; i < points.size(); ++i)
-      forEachLinePixel(mapping.toDevice(points[i - 1]), mapping.toDevice(points[i]), [&](int x, int y) {
-        bool on = period == 0 || dashOn(offset);
-        ++offset;
-        if (on) plot(x, y);
-      });
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const std::int64_t length = forEachLinePixel(
+          mapping.toDevice(points[i - 1]), mapping.toDevice(points[i]), bounds, [&](std::int64_t step, int x, int y) {
+            if ((period == 0 || dashOn(offset + step)) && (!region || region->contains({x, y}))) plot(x, y);
+          });
+      offset = static_cast<int>((offset + length) % kDashCycle);
+    }
   };
 
   Color c = resolveColor(pen().color);
@@ -129,20 +138,11 @@ void PainterCanvas::drawCosmetic(std::span<const Point> points, int& offset) {
                            image_->format() == QImage::Format_ARGB32 ||
                            image_->format() == QImage::Format_ARGB32_Premultiplied);
   if (direct) {
-    Rect bounds{0, 0, image_->width(), image_->height()};
-    const Region* region = nullptr;
-    if (state().clipped) {
-      if (state().clip.rects.size() == 1)
-        bounds = bounds.intersected(state().clip.rects[0]);
-      else
-        region = &state().clip;
-    }
     // The painter writes into the same pixels, so this is what it would draw itself.
     uchar* bits = const_cast<uchar*>(image_->constBits());
     qsizetype stride = image_->bytesPerLine();
     bool xorMode = pen().mode == PenMode::Xor;
     forEachPixel([&](int x, int y) {
-      if (!bounds.contains({x, y}) || (region && !region->contains({x, y}))) return;
       QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + x;
       *p = xorMode ? (*p ^ (argb & 0x00FFFFFFu)) : argb;
     });

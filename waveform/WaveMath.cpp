@@ -93,6 +93,30 @@ std::string ReplaceNames(const std::string& text, const std::vector<std::string>
   return out;
 }
 
+// The number written at `text[first..]` up to the first non-digit; false when there is none
+// or it is too large to be an index.
+bool ReadIndex(const std::string& text, std::size_t first, std::size_t& index, std::size_t& end) {
+  const char* begin = text.data() + first;
+  const auto [stop, error] = std::from_chars(begin, text.data() + text.size(), index);
+  end = static_cast<std::size_t>(stop - text.data());
+  return error == std::errc() && stop != begin;
+}
+
+// A closing parenthesis must be followed by an operator, another closing parenthesis or the
+// end: the pieces that break this rule, each from its ")" up to the next operator or
+// parenthesis (")1" in "(A)1+2"). The reduction would otherwise run the user's digits into
+// the number of the reduced group.
+std::vector<std::string> UnreadablePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != ')' || text[i + 1] == ')' || isOperatorChar(text[i + 1])) continue;
+    std::size_t end = i + 2;
+    while (end < text.size() && !isOperatorChar(text[end]) && text[end] != '(' && text[end] != ')') ++end;
+    pieces.push_back(text.substr(i, end - i));
+  }
+  return pieces;
+}
+
 std::string EncodeWaveNames(const std::string& text, const std::vector<std::string>& names) {
   return ReplaceNames(text, names, [](std::size_t k) { return kNameMark + std::to_string(k) + kNameMark; });
 }
@@ -100,12 +124,12 @@ std::string EncodeWaveNames(const std::string& text, const std::vector<std::stri
 std::string DecodeWaveNames(const std::string& token, const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t i = 0; i < token.size(); ++i) {
-    const std::size_t close = token[i] == kNameMark ? token.find(kNameMark, i + 1) : std::string::npos;
-    if (close == std::string::npos) {
+    std::size_t index = 0, close = 0;
+    if (token[i] != kNameMark || !ReadIndex(token, i + 1, index, close) || close >= token.size() ||
+        token[close] != kNameMark) {
       out += token[i];
       continue;
     }
-    const std::size_t index = std::stoul(token.substr(i + 1, close - i - 1));
     out += index < names.size() ? names[index] : std::string();
     i = close;
   }
@@ -205,30 +229,28 @@ struct Emitter {
     tokens.push_back(t);
   }
 
-  void operand(const std::string& part) {
+  // A sub-operation only ever names sub-operations made before it (below `limit`), so the
+  // emission cannot recurse without end whatever the text holds.
+  void operand(const std::string& part, std::size_t limit) {
     std::string collected;
     for (std::size_t i = 0; i < part.size(); ++i) {
       if (part[i] != kGroupMark) {
         collected += part[i];
         continue;
       }
-      std::size_t j = i + 1;
-      while (j < part.size() && isDigit(part[j])) ++j;
-      if (j > i + 1) {
-        const std::size_t index = std::stoul(part.substr(i + 1, j - i - 1));
-        if (index < subOperations.size()) operation(subOperations[index]);
-      }
+      std::size_t index = 0, end = 0;
+      if (ReadIndex(part, i + 1, index, end) && index < limit) operation(subOperations[index], index);
       break;
     }
     if (!collected.empty()) token(collected);
   }
 
-  void operation(const std::string& text) {
+  void operation(const std::string& text, std::size_t limit) {
     std::size_t p = 1;
     while (p < text.size() && PrecedenceAt(text, p) == 0) ++p;
-    if (p >= text.size()) return operand(text);
-    operand(text.substr(0, p));
-    operand(text.substr(p + 1));
+    if (p >= text.size()) return operand(text, limit);
+    operand(text.substr(0, p), limit);
+    operand(text.substr(p + 1), limit);
     if (text[p] != ',') tokens.push_back(std::string(1, text[p]));  // the comma only separates arguments
   }
 };
@@ -261,12 +283,15 @@ std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& 
   work = EncodeWaveNames(work, sortedNames);
   if (work.empty()) return kParseEmpty;
   if (!ParenthesesBalanced(work)) return kParseMismatchedParentheses;
-
-  std::vector<std::string> subOperations;
-  while (ReduceInnermostGroup(work, subOperations)) {
+  // Unreadable pieces come back as the only tokens: compiling reports each of them.
+  tokens = UnreadablePieces(work);
+  if (tokens.empty()) {
+    std::vector<std::string> subOperations;
+    while (ReduceInnermostGroup(work, subOperations)) {
+    }
+    subOperations.push_back(work);
+    Emitter{subOperations, tokens}.operation(subOperations.back(), subOperations.size() - 1);
   }
-  subOperations.push_back(work);
-  Emitter{subOperations, tokens}.operation(subOperations.back());
   for (auto& token : tokens) token = DecodeWaveNames(token, sortedNames);
   return kParseOk;
 }

@@ -22,7 +22,9 @@ using TComplexStack = std::array<std::complex<double>, 1000>;
 enum : std::uint8_t { kParseOk = 1, kParseMismatchedParentheses = 2, kParseEmpty = 3 };
 
 // Reduces `text` into postfix tokens. `sortedNames` are the chart's source-wave names, longest
-// first; a name in the text is one token even when it holds operator characters.
+// first; a name in the text is one token even when it holds operator characters. A text with
+// something other than an operator right after a closing parenthesis ("(A)1") gives only the
+// pieces that cannot be read, as tokens that fail to compile.
 std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& tokens,
                              const std::vector<std::string>& sortedNames);
 

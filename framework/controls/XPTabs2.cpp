@@ -9,11 +9,13 @@ namespace hp = halvane::platform;
 
 // ---- TXPTabStrings
 
+// All tabs share one font, so only the items a change puts in need measuring: a list filled
+// one tab at a time stays linear in its length.
 template <class Change>
-void TXPTabStrings::Changing(Change change) {
+void TXPTabStrings::Changing(Change change, int firstNew, int newCount) {
   TabSet.BeginUpdate();
   change();
-  TabSet.MeasureTabs();
+  TabSet.MeasureTabs(firstNew, newCount);
   TabSet.EndUpdate();
 }
 
@@ -26,12 +28,12 @@ int TXPTabStrings::AddObject(const std::string& caption, TObject* object) {
 
 void TXPTabStrings::InsertObject(int index, const std::string& caption, TObject* object) {
   index = std::clamp(index, 0, Count());
-  Changing([&] { FItems.insert(FItems.begin() + index, TItem{caption, TXPTabData{object, 0, 0}}); });
+  Changing([&] { FItems.insert(FItems.begin() + index, TItem{caption, TXPTabData{object, 0, 0}}); }, index, 1);
 }
 
 void TXPTabStrings::Put(int index, const std::string& caption) {
   if (index < 0 || index >= Count()) return;
-  Changing([&] { FItems[index].Caption = caption; });
+  Changing([&] { FItems[index].Caption = caption; }, index, 1);
 }
 
 void TXPTabStrings::Move(int from, int to) {
@@ -61,10 +63,12 @@ void TXPTabStrings::Clear() {
 }
 
 void TXPTabStrings::Assign(const std::vector<std::string>& captions) {
-  Changing([&] {
-    FItems.clear();
-    for (const std::string& c : captions) FItems.push_back(TItem{c, {}});
-  });
+  Changing(
+      [&] {
+        FItems.clear();
+        for (const std::string& c : captions) FItems.push_back(TItem{c, {}});
+      },
+      0, static_cast<int>(captions.size()));
 }
 
 // ---- TXPTabSetColors
@@ -181,7 +185,7 @@ void TXPTabSet::EndUpdate() {
   if (FUpdateCount == 0) UpdateScrolling();
 }
 
-void TXPTabSet::MeasureTabs() {
+void TXPTabSet::MeasureTabs(int first, int count) {
   BeginUpdate();
   TCanvas& canvas = measuringCanvas();
   canvas.save();
@@ -189,7 +193,7 @@ void TXPTabSet::MeasureTabs() {
   f.bold = true;  // the widest form a caption is drawn in
   f.underline = true;
   canvas.setFont(f);
-  for (int i = 0; i < FTabs->Count(); ++i) {
+  for (int i = std::max(first, 0); i < std::min(first + count, FTabs->Count()); ++i) {
     const std::string& caption = FTabs->Strings(i);
     hp::Size extent = canvas.textExtent(caption.empty() ? std::string(" ") : caption);
     TXPTabData& data = FTabs->Data(i);

@@ -57,8 +57,10 @@ class TXPTabStrings {
     std::string Caption;
     TXPTabData Data;
   };
+  // Runs a change of the list inside an update, then measures the `newCount` items from
+  // `firstNew` that it put in.
   template <class Change>
-  void Changing(Change change);
+  void Changing(Change change, int firstNew = 0, int newCount = 0);
 
   std::vector<TItem> FItems;
 };
@@ -150,7 +152,9 @@ class TXPTabSet : public halvane::platform::CanvasWidget {
 
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
-  void MeasureTabs();
+  void MeasureTabs() { MeasureTabs(0, FTabs->Count()); }
+  // Measures the `count` tabs from `first`.
+  void MeasureTabs(int first, int count);
   void ScrollBy(int delta);
   void MakeActiveTabVisible();
 

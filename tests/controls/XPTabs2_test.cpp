@@ -179,6 +179,37 @@ TEST_F(TabSetTest, DeleteFreesTheAttachedObjectAndClearDoesNot) {
   delete kept;
 }
 
+// A window opening a document adds one tab per chart: each change measures only the captions
+// it puts in, so filling the list stays linear in its length.
+TEST_F(TabSetTest, ChangesMeasureOnlyTheCaptionsTheyPutIn) {
+  struct CountingMetrics : hp::RecordingCanvas {
+    hp::Size textExtent(std::string_view text) override {
+      ++measured;
+      return RecordingCanvas::textExtent(text);
+    }
+    int measured = 0;
+  } counting;
+  tabs->setMeasuringCanvas(&counting);
+  constexpr int kTabs = 200;
+  tabs->BeginUpdate();
+  for (int i = 0; i < kTabs; ++i) tabs->Tabs().Add("Chart " + std::to_string(i));
+  tabs->EndUpdate();
+  EXPECT_EQ(counting.measured, kTabs);
+  tabs->Tabs().Put(5, "Renamed chart");
+  tabs->Tabs().Insert(0, "");
+  tabs->Tabs().Move(3, 7);
+  tabs->Tabs().Exchange(1, 2);
+  tabs->Tabs().Delete(9);
+  EXPECT_EQ(counting.measured, kTabs + 2);
+
+  std::vector<int> widths;
+  for (int i = 0; i < tabs->Tabs().Count(); ++i) widths.push_back(tabs->Tabs().Data(i).TabWidth);
+  tabs->MeasureTabs();  // a full measure finds what the changes measured
+  for (int i = 0; i < tabs->Tabs().Count(); ++i) EXPECT_EQ(tabs->Tabs().Data(i).TabWidth, widths[i]) << i;
+  EXPECT_EQ(widths[0], 26);  // the empty caption is measured as one blank
+  EXPECT_EQ(widths[5], 98);  // "Renamed chart", moved down by the move
+}
+
 TEST_F(TabSetTest, ClicksHitTheLeftOfOverlappingTabsAndSkipHiddenOnes) {
   SetTabs({"One", "Two"});
   EXPECT_EQ(tabs->TabAt(36, 5), 0);

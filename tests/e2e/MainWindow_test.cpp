@@ -56,9 +56,9 @@ class MainWindow : public testing::Test {
  protected:
   void SetUp() override { folder_ = freshTestFolder("main-window"); }
 
-  std::string document(const std::string& name) {
+  std::string document(const std::string& name, const std::string& transientState = "") {
     const std::string file = folder_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << e2e::sampleDocument();
+    std::ofstream(file, std::ios::binary) << e2e::sampleDocument(transientState);
     return file;
   }
   HostRun host(const std::vector<std::string>& lines) {
@@ -101,4 +101,12 @@ TEST_F(MainWindow, ShowsOneReadableSidePanelThatFollowsTheCurrentDocument) {
   EXPECT_TRUE(captionBands(picture("schematic.png")).empty()) << "a schematic has no viewer panel";
   // The whole window holds more than the document's own view.
   EXPECT_GT(picture("first.png").width(), picture("view.png").width() + 200);
+}
+
+TEST_F(MainWindow, HeadlessClosesAndEndsWithoutAskingAboutModifiedDocuments) {
+  const std::string state = "ChartActiveCellIndex: 1\n";
+  const HostRun run = host({"open " + document("closed.sdf", state), "Korvel:AddYAxis", "close",
+                            "open " + document("left.sdf", state), "Korvel:AddYAxis"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("Save changes")));
 }

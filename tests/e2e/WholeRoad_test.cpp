@@ -5,13 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "HostRun.h"
@@ -261,6 +268,83 @@ TEST_F(WholeRoad, AStopInTheMiddleOfALongTransientLeavesAValidDocument) {
   EXPECT_THAT(readWholeFile(folder_ + "/long.sim"), HasSubstr("stop requested"));
   const HostRun reopened = runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);
   EXPECT_EQ(reopened.exitCode, 0) << reopened.err;
+}
+
+// A process's parent and the processor time it has used, in clock ticks, from its status line
+// ("PID (NAME) STATE PPID ..."); parent 0 when the process is gone.
+struct ProcessStatus {
+  std::string name;
+  pid_t parent = 0;
+  long ticks = 0;
+};
+
+ProcessStatus statusOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto open = line.find('('), close = line.rfind(')');
+  ProcessStatus status;
+  if (open == std::string::npos || close == std::string::npos) return status;
+  status.name = line.substr(open + 1, close - open - 1);
+  std::istringstream rest(line.substr(close + 2));
+  std::vector<std::string> fields(std::istream_iterator<std::string>(rest), {});
+  if (fields.size() < 13) return status;
+  status.parent = std::stoi(fields[1]);
+  status.ticks = std::stol(fields[11]) + std::stol(fields[12]);
+  return status;
+}
+
+// Kills the engine's worker in the host this test started once it has computed for a while
+// (far longer than loading takes), as a crash in the middle of a run ends it.
+class WorkerKiller {
+ public:
+  WorkerKiller() : thread_([this] { watch(); }) {}
+  ~WorkerKiller() {
+    done_ = true;
+    thread_.join();
+  }
+  bool killed() const { return killed_; }
+
+ private:
+  void watch() {
+    const long busyTicks = sysconf(_SC_CLK_TCK) / 5;
+    while (!done_ && !killed_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const auto& entry : fs::directory_iterator("/proc")) {
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0) continue;
+        const ProcessStatus worker = statusOf(pid);
+        if (worker.name != "quarn-worker" || statusOf(worker.parent).parent != getpid()) continue;
+        if (worker.ticks >= busyTicks) killed_ = kill(pid, SIGKILL) == 0;
+      }
+    }
+  }
+
+  std::atomic<bool> done_{false};
+  std::atomic<bool> killed_{false};
+  std::thread thread_;
+};
+
+// A simulator killed in the middle of a run leaves the points that arrived in the document,
+// which saves; the run's errors are offered and the next run in the host goes to its end.
+TEST_F(WholeRoad, ASimulatorKilledMidRunLeavesWhatArrivedAndTheHostRunsTheNextOne) {
+  const std::string longRun =
+      netlist("long", "Long transient\nV1 in 0 SIN(0 1 1k)\nR1 in out 1k\nC1 out 0 1u\n.tran 10u 100 0 10u\n.end\n");
+  const std::string rc = example("rc_lowpass");
+  const WorkerKiller killer;
+  const HostRun r =
+      host({"answer No", "Sim:RunSimulator|File1=" + longRun, "save", "Sim:RunSimulator|File1=" + rc, "save"});
+  ASSERT_TRUE(killer.killed());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Confirm: Errors occured during simulation. Do you want to view the errors now?"));
+  EXPECT_THAT(readWholeFile(folder_ + "/long.err"),
+              HasSubstr("the simulator stopped unexpectedly with signal 9 (Killed)"));
+  const SavedDocument partial = result("long");
+  const SavedWave& out = partial.chart("Transient Analysis").wave("V(out)");
+  ASSERT_GT(out.Points.size(), 10u);
+  EXPECT_LT(out.Points.back()[0], 50.0f);
+  const SavedDocument whole = result("rc_lowpass");
+  EXPECT_FLOAT_EQ(whole.chart("Transient Analysis").wave("V(out)").Points.back()[0], 0.01f);
 }
 
 // A crash of the simulator ends its run, not the host: the run's errors are offered, the error

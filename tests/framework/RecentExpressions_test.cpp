@@ -100,6 +100,25 @@ TEST_F(RecentFixture, BothNumberingsLoadAndTheCapacityKeepsTheFirstHundred) {
   EXPECT_EQ(again.ItemAt(99)->Expression, "e99");
 }
 
+// A damaged count must not make the loader look up entries the file cannot hold: a count of
+// two thousand million once kept the host starting for minutes.
+TEST_F(RecentFixture, ADamagedCountReadsOnlyTheEntriesTheFileHolds) {
+  struct CountingIni : halvane::platform::IniFile {
+    std::string readString(const std::string& s, const std::string& key, const std::string& fallback) const override {
+      if (++reads > 1000) throw std::runtime_error("read past the stored entries");
+      return IniFile::readString(s, key, fallback);
+    }
+    mutable int reads = 0;
+  } ini;
+  TRecentExpressionList list(module);
+  ini.parse("[" + section +
+            "]\nNewFileFormat=True\nRecentExpressionCount=2000000000\nRecentExpression7=V(a)\n"
+            "RecentExpression3=V(b)\nRecentExpression2000000001=V(c)\n");
+  ASSERT_NO_THROW(list.LoadNewFormat(ini));
+  EXPECT_LE(ini.reads, 6);
+  EXPECT_EQ(Expressions(list), (std::vector<std::string>{"V(b)", "V(a)"}));  // in the order of their numbers
+}
+
 TEST_F(RecentFixture, OldFormatFilesJoinLinesAndKeepTheLastExpression) {
   Write(userFile, "first\r\nsecond line\r\n\r\n\r\nalone\r\n\r\nlast without end\nof file");
   TRecentExpressionList list(module);

@@ -213,7 +213,8 @@ void expectPlacedOnOwner(const std::vector<PlacementRecorder::Placement>& placem
 }  // namespace
 
 TEST_F(HostWindow, EveryDialogOfTheViewerMenuOpensCentredOnTheMainWindowInsideTheScreen) {
-  run("open " + file("run.sdf", e2e::sampleDocument("ChartActiveCellIndex: 1\nChartActiveWaveId: 1\n")));
+  // A paged view with an active plot and wave: every dialog of the menu can open.
+  run("open " + file("run.sdf", e2e::sampleDocument("ChartView: 2\nChartActiveCellIndex: 1\nChartActiveWaveId: 1\n")));
   // The main window off the screen's centre, where a dialog centred on the screen would not be.
   window()->setGeometry(screenArea().adjusted(0, 0, -screenArea().width() / 3, -screenArea().height() / 4));
   auto recorder = std::make_shared<PlacementRecorder>(window());
@@ -231,7 +232,8 @@ TEST_F(HostWindow, EveryDialogOfTheViewerMenuOpensCentredOnTheMainWindowInsideTh
   run("menu Viewer/Chart/Chart Options");
   halvane::platform::setModalResponder(previous);
 
-  EXPECT_GE(opened.size(), 12u) << testing::PrintToString(silent);
+  // Printing needs a printer; in the paged view a plot is inserted without a dialog.
+  EXPECT_GE(opened.size(), 16u) << testing::PrintToString(silent);
   expectPlacedOnOwner(recorder->placements, screenArea());
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QFile>
+#include <array>
+#include <cstdint>
 
 #include "platform/CanvasTargets.h"
 #include "platform/CanvasWidget.h"
@@ -87,6 +89,45 @@ TEST(PainterCanvas, PenStylesFollowTheCosmeticDashPatterns) {
     c.lineTo(48, 1);
     EXPECT_EQ(countPixels(bitmap, hp::rgb(0, 0, 0)), k.pixels) << static_cast<int>(k.style);
   }
+}
+
+// Walking only the steps inside the bounds gives the pixels (and their places along the line)
+// of the whole walk that lie inside: lines of every octant, starting and ending outside.
+TEST(LinePixels, AWalkInsideTheBoundsGivesThePixelsOfTheWholeWalk) {
+  using Pixel = std::array<std::int64_t, 3>;
+  const hp::Rect bounds{10, 5, 40, 30};
+  const hp::Rect everything{-1000, -1000, 1000, 1000};
+  const std::pair<hp::Point, hp::Point> lines[] = {
+      {{0, 0}, {50, 37}}, {{50, 37}, {0, 0}},   {{-20, 17}, {90, 3}},  {{25, -40}, {12, 70}},   {{39, 29}, {10, 5}},
+      {{12, 6}, {12, 6}}, {{0, 10}, {100, 10}}, {{20, 100}, {20, -5}}, {{-7, -300}, {60, 200}}, {{41, 0}, {41, 40}},
+  };
+  for (const auto& [from, to] : lines) {
+    std::vector<Pixel> whole, clipped;
+    const std::int64_t length = hp::forEachLinePixel(from, to, everything, [&](std::int64_t i, int x, int y) {
+      if (bounds.contains({x, y})) whole.push_back({i, x, y});
+    });
+    EXPECT_EQ(hp::forEachLinePixel(from, to, bounds,
+                                   [&](std::int64_t i, int x, int y) {
+                                     clipped.push_back({i, x, y});
+                                   }),
+              length);
+    EXPECT_EQ(clipped, whole) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+  }
+}
+
+// A wave zoomed far in puts its line ends near the ends of the integer range: the line still
+// crosses the surface where the true line does.
+TEST(PainterCanvas, LinesFromTheEndsOfTheIntegerRangeCrossTheSurfaceOnTheirTrueLine) {
+  hp::Bitmap bitmap(100, 40);
+  hp::Canvas& c = bitmap.canvas();
+  c.setPen({hp::rgb(0, 0, 0), 1, hp::PenStyle::Solid, hp::PenMode::Copy});
+  c.moveTo(INT32_MIN, 10);
+  c.lineTo(INT32_MAX, 20);  // through y = 15 in the middle
+  c.moveTo(70, INT32_MIN);
+  c.lineTo(70, INT32_MAX);
+  EXPECT_EQ(countPixels(bitmap, hp::rgb(0, 0, 0)), 100 + 40 - 1);
+  for (int x = 0; x < 100; ++x) EXPECT_EQ(bitmap.pixel(x, 15), hp::rgb(0, 0, 0)) << x;
+  for (int y = 0; y < 40; ++y) EXPECT_EQ(bitmap.pixel(70, y), hp::rgb(0, 0, 0)) << y;
 }
 
 TEST(PainterCanvas, RotatedTextReadsUpwardFromItsPoint) {

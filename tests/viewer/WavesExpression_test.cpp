@@ -100,6 +100,8 @@ TEST_F(ExpressionWaves, FaultyExpressionsBringTheDialogBackUntilCancel) {
       {"(V(a)*2", "Mismatched parentheses in expression."},
       {longSum, "Maximum allowed operation count was exceeded. Unable to process expression."},
       {"FOO(V(a))", "FOO : unknown function or waveform.\n"},
+      {"(V(a))1+2", ")1 : unknown function or waveform.\n"},
+      {"(V(a))99999999999999999999+1", ")99999999999999999999 : unknown function or waveform.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -51,6 +51,27 @@ TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
   EXPECT_EQ(ParseExpression("A)(", tokens, {"A"}), kParseMismatchedParentheses);
 }
 
+// Text right after a closing parenthesis cannot be read: once it ran into the number of the
+// reduced group, making the group name itself (endless recursion) or a number too large to
+// read (an exception). Only the unreadable pieces come back, and they fail to compile.
+TEST(ParseExpression, TextRightAfterAClosingParenthesisIsReportedAsIs) {
+  const struct {
+    const char* expression;
+    const char* tokens;
+  } cases[] = {
+      {"(A)1+2", ")1"},
+      {"(V(out))2*3", ")2"},
+      {"((A))1", ")1"},
+      {"(A)99999999999999999999+1", ")99999999999999999999"},
+      {"SIN(A)B*(B)(A)", ")B )(A"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> tokens;
+    ASSERT_EQ(ParseExpression(c.expression, tokens, {"V(out)", "A", "B"}), kParseOk) << c.expression;
+    EXPECT_EQ(join(tokens), c.tokens) << c.expression;
+  }
+}
+
 TEST(ParseExpression, NamesThatLookLikeCodesStayWhole) {
   std::vector<std::string> tokens;
   ASSERT_EQ(ParseExpression("0+@1@*1", tokens, {"@1@", "0"}), kParseOk);
