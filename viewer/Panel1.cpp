@@ -66,6 +66,10 @@ constexpr QRgb kCaptionBand = 0xFF008080;
 constexpr int kCursorRowLeft = 22;
 constexpr int kReadoutLeft = 8;
 constexpr int kReadoutGap = 2;
+// The widest readouts of a measurement row, and the least point size the fit goes down to.
+constexpr const char* kWidestValue = "-1000.0mV";
+constexpr const char* kWidestPosition = "-1000.0ms";
+constexpr int kSmallestReadoutPoints = 6;
 
 QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 QString Digits(std::int32_t digits, double value) { return ToQ(FormatEngineeringDigits(digits, value)); }
@@ -615,9 +619,41 @@ void TSimDataPanel::FormResize() {
   setUpdatesEnabled(updates);
 }
 
+// A large desktop font would cut the widest measurement row at the panel's width: the two
+// readout sections then take the largest point size at which it fits.
+void TSimDataPanel::FitFonts() {
+  QFont font = this->font();
+  const auto rowWidth = [this](const QFont& candidate) {
+    const QFontMetrics metrics(candidate);
+    int captions = 0;
+    for (QLabel* caption : {Label1, Label2, Label3, Label4, Label5, Label6})
+      captions = std::max(captions, metrics.horizontalAdvance(caption->text()));
+    return kReadoutLeft + captions + metrics.horizontalAdvance(kWidestValue) +
+           metrics.horizontalAdvance(kWidestPosition) + 3 * kReadoutGap;
+  };
+  while (font.pointSize() > kSmallestReadoutPoints && rowWidth(font) > MeasurementsPanel->width())
+    font.setPointSize(font.pointSize() - 1);
+  for (QWidget* section : {CursorsPanel, MeasurementsPanel})
+    if (section->font() != font) section->setFont(font);
+
+  // So do the section captions, in bold on their bands.
+  QFont bold = this->font();
+  bold.setBold(true);
+  const auto captionsFit = [this](const QFont& candidate) {
+    const QFontMetrics metrics(candidate);
+    for (QLabel* caption : {Label8, Label9, Label10})
+      if (metrics.horizontalAdvance(caption->text()) + kCaptionIndent > caption->width()) return false;
+    return true;
+  };
+  while (bold.pointSize() > kSmallestReadoutPoints && !captionsFit(bold)) bold.setPointSize(bold.pointSize() - 1);
+  for (QLabel* caption : {Label8, Label9, Label10})
+    if (caption->font() != bold) caption->setFont(bold);
+}
+
 // Tag and value of each readout share the row by the widths their texts need, so that no
 // value runs into its neighbour or is cut at the panel's own width.
 void TSimDataPanel::LayoutReadouts() {
+  FitFonts();
   const QFontMetrics metrics = CursorsPanel->fontMetrics();
   const int tagWidth = std::max(metrics.horizontalAdvance("X:"), metrics.horizontalAdvance("Y:")) + kReadoutGap;
   const int half = (CursorsPanel->width() - kReadoutGap - kCursorRowLeft) / 2;

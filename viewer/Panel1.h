@@ -127,6 +127,7 @@ class TSimDataPanel : public QWidget {
   void WatchPointer();
   void ActivateOnce();
   void LayoutReadouts();
+  void FitFonts();
   // Places a control in one of `columns` equal columns of its parent, keeping its top and height.
   static void LayoutColumn(QWidget* control, int column, int columns, int margin);
   TWaveChart* WindowChart() const;

@@ -60,6 +60,18 @@ void WorkerLink::send() {
   haltWhenAsked();
 }
 
+void WorkerLink::sendFromCrashHandler() const {
+  const char* data = out_.bytes().data();
+  std::size_t left = out_.wholeFrames();
+  while (left > 0) {
+    const ssize_t done = ::send(socket_, data, left, MSG_NOSIGNAL);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    data += done;
+    left -= static_cast<std::size_t>(done);
+  }
+}
+
 void WorkerLink::haltWhenAsked() {
   if (!running_) return;
   pollfd waiting{socket_, POLLIN, 0};

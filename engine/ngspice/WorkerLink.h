@@ -24,6 +24,9 @@ class WorkerLink {
   void send();
   // From here on a halt from the engine is looked for after every batch.
   void beginRun() { running_ = true; }
+  // Sends the whole frames gathered so far from a handler of a crash signal, ignoring
+  // failures: only calls that are safe there.
+  void sendFromCrashHandler() const;
   // Waits for the engine's next command (the circuit's lines go into `circuit`). An engine
   // that has gone away or sent garbage answers Quit.
   wire::Frame receive(std::vector<std::string>& circuit);

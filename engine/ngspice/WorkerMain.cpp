@@ -4,6 +4,7 @@
 // output, the plots and their steps, and ends with the run.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +30,33 @@ int takeSocket() {
   return socket;
 }
 
+// The link a crash of ngspice hands what was gathered before it: the last output and steps
+// still reach the engine, then the signal ends the worker as it would have. ngspice sets
+// handlers of its own for a while at times and puts this one back after.
+const quarn::WorkerLink* crashLink = nullptr;
+
+void sendBeforeCrashing(int signal) {
+  if (crashLink) crashLink->sendFromCrashHandler();
+  crashLink = nullptr;
+  // ngspice puts handlers back with flags of its own, so the default is restored here.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(signal, &byDefault, nullptr);
+  raise(signal);
+}
+
+void sendGatheredOnCrash(const quarn::WorkerLink& link) {
+  crashLink = &link;
+  // Its own stack, so that a stack that overflowed can still be handled.
+  static char handlerStack[64 * 1024];
+  const stack_t stack{handlerStack, 0, sizeof handlerStack};
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_handler = sendBeforeCrashing;
+  action.sa_flags = SA_ONSTACK | SA_NODEFER;
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+}
+
 // Tests make the worker crash while loading, as ngspice itself does on some netlists: a
 // circuit whose title holds the text of QUARN_WORKER_TEST_CRASH.
 void crashWhenTestAsks(const std::vector<std::string>& circuit) {
@@ -43,12 +71,12 @@ void crashWhenTestAsks(const std::vector<std::string>& circuit) {
 
 int main() {
   quarn::WorkerLink link(takeSocket());
+  sendGatheredOnCrash(link);
   std::vector<std::string> circuit;
   if (link.receive(circuit) != quarn::wire::Frame::Circuit) _exit(0);
   quarn::NgspiceSession session(link);
   if (!session.start()) _exit(quarn::wire::kWorkerLibraryUnusable);
   session.loadCircuit(circuit);
-  link.send();
   crashWhenTestAsks(circuit);
   link.out().bare(quarn::wire::Frame::Loaded);
   link.send();

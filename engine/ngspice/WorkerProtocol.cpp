@@ -87,6 +87,7 @@ void FrameEncoder::begin(Frame kind) {
 void FrameEncoder::end() {
   const auto size = static_cast<std::uint32_t>(buffer_.size() - open_ - kHeaderSize);
   std::memcpy(buffer_.data() + open_ + sizeof(std::uint32_t), &size, sizeof size);
+  whole_ = buffer_.size();
 }
 
 void FrameEncoder::appendU32(std::uint32_t value) {
@@ -140,6 +141,7 @@ void FrameEncoder::circuit(const std::vector<std::string>& lines) {
 
 void FrameEncoder::clear() {
   buffer_.clear();
+  whole_ = 0;
   stepsOpen_ = false;
 }
 

@@ -48,6 +48,8 @@ class FrameEncoder {
   void circuit(const std::vector<std::string>& lines);
 
   const std::string& bytes() const { return buffer_; }
+  // How many of the bytes make whole frames: all of them, except while a frame is written.
+  std::size_t wholeFrames() const { return whole_; }
   void clear();
 
  private:
@@ -58,6 +60,7 @@ class FrameEncoder {
 
   std::string buffer_;
   std::size_t open_ = 0;  // where the header of the frame being written starts
+  std::size_t whole_ = 0;
   bool stepsOpen_ = false;
 };
 

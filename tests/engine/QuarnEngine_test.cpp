@@ -336,6 +336,8 @@ TEST_F(QuarnEngineTest, AWorkerCrashingWhileLoadingNamesItsSignalAndTheLastError
                             "Error: the simulator stopped unexpectedly with signal 11 (Segmentation fault).\n"));
     EXPECT_THAT(errors, testing::HasSubstr("unknown subckt"));
     EXPECT_TRUE(callsStartingWith("korvel: ").empty());
+    // What ngspice printed just before the crash still reaches the listing.
+    EXPECT_THAT(readFile(folder_ + "/crash.sim"), testing::HasSubstr("Circuit: crash while loading\n"));
   }
   fakehost::reset();
   EXPECT_EQ(run(parameters(copyExample("rc_lowpass.nsx"))), 0);

@@ -440,8 +440,16 @@ TEST_F(SidePanel, ResizingSharesTheWidthBetweenColumns) {
 }
 
 // At the panel's own width the longest readouts (four and three significant digits, negative,
-// with units) fit their labels and no label of a row reaches into its neighbour.
-TEST_F(SidePanel, ReadoutsNeitherOverlapNorAreCutAtTheOpeningWidth) {
+// with units) fit their labels and no label of a row reaches into its neighbour, with the
+// application's font and with a large desktop font.
+class SidePanelFonts : public SidePanel, public testing::WithParamInterface<int> {};
+
+TEST_P(SidePanelFonts, ReadoutsNeitherOverlapNorAreCutAtTheOpeningWidth) {
+  if (GetParam() > 0) {
+    QFont large = panel->font();
+    large.setPointSize(GetParam());
+    panel->setFont(large);
+  }
   TWaveChart& chart = Chart("Transient Analysis");
   TSourceWave& source = Source(chart, "V(out)", {{0, -0.99996}, {0.0099996, -0.99996}, {0.01, 0.99996}});
   TPlottedWave& wave = Plotted(chart, source);
@@ -467,3 +475,6 @@ TEST_F(SidePanel, ReadoutsNeitherOverlapNorAreCutAtTheOpeningWidth) {
     }
   }
 }
+
+// 0: the application's font as it is.
+INSTANTIATE_TEST_SUITE_P(SidePanel, SidePanelFonts, testing::Values(0, 12));
