@@ -57,54 +57,70 @@ void FileStore::assign(rt::TVFSFileRecord* record, const std::string& name) {
   if (!record) return;
   std::memset(record->Data, 0, sizeof record->Data);
   const std::int64_t id = nextId_++;
-  files_[id] = OpenFile{name, nullptr};
+  files_[id].name = name;
   idOf(record) = id;
   result_ = 0;
 }
 
-bool FileStore::open(rt::TVFSFileRecord* record, const char* mode) {
+FileStore::OpenFile* FileStore::closedFileOf(rt::TVFSFileRecord* record) {
   OpenFile* file = fileOf(record);
   if (!file) {
     result_ = EBADF;
-    return false;
+    return nullptr;
   }
-  if (file->stream) std::fclose(file->stream);
+  if (file->reading) std::fclose(std::exchange(file->reading, nullptr));
+  file->writing.reset();
+  return file;
+}
+
+void FileStore::reset(rt::TVFSFileRecord* record) {
+  OpenFile* file = closedFileOf(record);
+  if (!file) return;
+  file->reading = std::fopen(externalPath(file->name).c_str(), "rb");
+  result_ = file->reading ? 0 : (errno ? errno : EIO);
+}
+
+void FileStore::rewrite(rt::TVFSFileRecord* record, const std::string& editorName) {
+  OpenFile* file = closedFileOf(record);
+  if (!file) return;
   const std::string path = externalPath(file->name);
-  if (*mode == 'w' && isStoreName(file->name)) {
+  if (isStoreName(file->name)) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
   }
-  file->stream = std::fopen(path.c_str(), mode);
-  result_ = file->stream ? 0 : (errno ? errno : EIO);
-  return file->stream != nullptr;
-}
-
-void FileStore::reset(rt::TVFSFileRecord* record) { open(record, "rb"); }
-
-void FileStore::rewrite(rt::TVFSFileRecord* record, const std::string& editorName) {
-  if (open(record, "wb")) editors_[fileOf(record)->name] = editorName;
+  auto writing = std::make_unique<platform::ReplacingFile>(path);
+  if (!writing->open()) {
+    result_ = writing->error();
+    return;
+  }
+  file->writing = std::move(writing);
+  editors_[file->name] = editorName;
+  result_ = 0;
 }
 
 std::int32_t FileStore::read(rt::TVFSFileRecord* record, void* buffer, std::int32_t count) {
   OpenFile* file = fileOf(record);
-  if (!file || !file->stream || count < 0) {
+  if (!file || !file->reading || count < 0) {
     result_ = EBADF;
     return 0;
   }
-  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(count), file->stream);
-  result_ = std::ferror(file->stream) ? EIO : 0;
+  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(count), file->reading);
+  result_ = std::ferror(file->reading) ? EIO : 0;
   return static_cast<std::int32_t>(n);
 }
 
 std::int32_t FileStore::write(rt::TVFSFileRecord* record, const void* buffer, std::int32_t count) {
   OpenFile* file = fileOf(record);
-  if (!file || !file->stream || count < 0) {
+  if (!file || !file->writing || count < 0) {
     result_ = EBADF;
     return 0;
   }
-  const std::size_t n = std::fwrite(buffer, 1, static_cast<std::size_t>(count), file->stream);
-  result_ = n == static_cast<std::size_t>(count) ? 0 : EIO;
-  return static_cast<std::int32_t>(n);
+  if (!file->writing->write(buffer, static_cast<std::size_t>(count))) {
+    result_ = file->writing->error();
+    return 0;
+  }
+  result_ = 0;
+  return count;
 }
 
 void FileStore::close(rt::TVFSFileRecord* record) {
@@ -114,7 +130,8 @@ void FileStore::close(rt::TVFSFileRecord* record) {
     return;
   }
   result_ = 0;
-  if (file->stream && std::fclose(file->stream) != 0) result_ = EIO;
+  if (file->reading && std::fclose(file->reading) != 0) result_ = EIO;
+  if (file->writing && !file->writing->commit()) result_ = file->writing->error();
   files_.erase(idOf(record));
   idOf(record) = 0;
 }
@@ -122,7 +139,10 @@ void FileStore::close(rt::TVFSFileRecord* record) {
 void FileStore::create(const std::string& name, const std::string& editorName) {
   rt::TVFSFileRecord record{};
   assign(&record, name);
-  rewrite(&record, editorName);
+  if (exists(name))
+    editors_[name] = editorName;
+  else
+    rewrite(&record, editorName);
   close(&record);
 }
 

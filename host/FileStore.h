@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/VFSTypes.h"
+#include "platform/ReplacingFile.h"
 
 namespace halvane::host {
 
@@ -26,10 +28,14 @@ class FileStore {
 
   void assign(rt::TVFSFileRecord* record, const std::string& name);
   void reset(rt::TVFSFileRecord* record);
+  // Starts the file's new content; the file itself changes only when close() commits it.
   void rewrite(rt::TVFSFileRecord* record, const std::string& editorName);
   std::int32_t read(rt::TVFSFileRecord* record, void* buffer, std::int32_t count);
   std::int32_t write(rt::TVFSFileRecord* record, const void* buffer, std::int32_t count);
+  // After a rewrite the new content replaces the file only when every write arrived; the
+  // result tells whether it did.
   void close(rt::TVFSFileRecord* record);
+  // Makes an empty file where there is none; an existing file keeps its content.
   void create(const std::string& name, const std::string& editorName);
   // 0 when the last operation succeeded, else an errno-style code.
   std::int32_t takeResult();
@@ -39,10 +45,12 @@ class FileStore {
  private:
   struct OpenFile {
     std::string name;
-    std::FILE* stream = nullptr;
+    std::FILE* reading = nullptr;
+    std::unique_ptr<platform::ReplacingFile> writing;
   };
   OpenFile* fileOf(rt::TVFSFileRecord* record);
-  bool open(rt::TVFSFileRecord* record, const char* mode);
+  // The file's entry, with whatever it had open closed (an unfinished rewrite discarded).
+  OpenFile* closedFileOf(rt::TVFSFileRecord* record);
 
   std::string storageFolder_;
   std::map<std::int64_t, OpenFile> files_;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "FileStore.h"
+#include "platform/ReplacingFile.h"
 
 namespace halvane::host {
 
@@ -44,9 +45,8 @@ bool TextDocument::SaveToFile(const char* kind) {
   // Only the netlist kind writes its text; a viewed file is never written back.
   QPlainTextEdit* e = editor();
   if (!kind || !text::equalsNoCase(kind, "NSX") || !e) return false;
-  std::ofstream out(FileStore::instance().externalPath(fileName_), std::ios::binary);
-  out << e->toPlainText().toStdString();
-  if (!out) return false;
+  if (!platform::replaceFileContent(FileStore::instance().externalPath(fileName_), e->toPlainText().toStdString()))
+    return false;
   modified_ = false;
   return true;
 }

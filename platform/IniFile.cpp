@@ -1,14 +1,12 @@
 #include "IniFile.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "ReplacingFile.h"
 #include "Text.h"
 
 namespace halvane::platform {
@@ -75,19 +73,7 @@ bool IniFile::save() const {
   std::error_code ec;
   const fs::path folder = fs::path(path_).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
-  // Written beside the file and renamed over it, so that a reader never sees half a file.
-  static std::atomic<int> serial{0};
-  const std::string temporary = path_ + ".new" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << format();
-    if (!out.flush()) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, path_, ec);
-  return !ec;
+  return replaceFileContent(path_, format());
 }
 
 const IniFile::Section* IniFile::find(const std::string& section) const {

@@ -2,18 +2,22 @@
 
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
 #include "SimInterface.h"
 #include "framework/DecimalSeparator.h"
 #include "framework/RT_API.h"
 #include "framework/Rt_Util.h"
 #include "framework/VFSAPI.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 
 namespace drevan {
 namespace {
-std::FILE*& dumpFile() {
-  static std::FILE* file = nullptr;
+// The dump replaces the previous one when it is closed; a run that never closes it leaves
+// the previous dump as it was.
+std::unique_ptr<halvane::platform::ReplacingFile>& dumpFile() {
+  static std::unique_ptr<halvane::platform::ReplacingFile> file;
   return file;
 }
 }  // namespace
@@ -28,19 +32,19 @@ std::string RegressionDumpPath(const std::string& netlistFileName) {
 void StartDump(const std::string& documentName) {
   CloseDump();
   if (!Simulator) return;
-  dumpFile() = std::fopen(RegressionDumpPath(Simulator->NetlistFileName).c_str(), "wb");
+  auto file = std::make_unique<halvane::platform::ReplacingFile>(RegressionDumpPath(Simulator->NetlistFileName));
+  if (file->open()) dumpFile() = std::move(file);
   DumpLine("Dump For: " + halvane::text::asciiUpper(documentName));
 }
 
 void DumpLine(const std::string& line) {
   if (!dumpFile()) return;
-  std::fputs(line.c_str(), dumpFile());
-  std::fputs("\r\n", dumpFile());
+  dumpFile()->write(line + "\r\n");
 }
 
 void CloseDump() {
-  if (dumpFile()) std::fclose(dumpFile());
-  dumpFile() = nullptr;
+  if (dumpFile()) dumpFile()->commit();
+  dumpFile().reset();
 }
 
 bool DumpIsOpen() { return dumpFile() != nullptr; }

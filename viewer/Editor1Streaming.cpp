@@ -1,8 +1,5 @@
 #include "Editor1Streaming.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QScrollBar>
 #include <algorithm>
@@ -14,6 +11,7 @@
 #include "Editor1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 #include "waveform/WaveCell.h"
 
@@ -58,7 +56,7 @@ TSpoolText ReadSpoolText(const std::string& path) {
   return text;
 }
 
-// Replaces the file's content without following a symbolic link put in its place.
+// Replaces the file's content; a symbolic link put in its place is refused.
 bool WriteSpoolText(const std::string& path, const TSpoolText& text) {
   std::string content;
   const auto add = [&](const std::vector<std::string>& lines) {
@@ -67,15 +65,7 @@ bool WriteSpoolText(const std::string& path, const TSpoolText& text) {
   add(text.Head);
   for (const auto& section : text.Sections) add(section.second);
   add(text.Tail);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
+  return halvane::platform::replaceFileContent(path, content, halvane::platform::ReplacingFile::Kind::Private);
 }
 
 // The names whose setups the charts held now have already taken over.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <span>
 
 #include "Editor1.h"
@@ -17,6 +18,7 @@
 #include "framework/DecimalSeparator.h"
 #include "framework/RT_API.h"
 #include "framework/VFSAPI.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 #include "waveform/WaveChart.h"
 #include "waveform/WaveMath.h"
@@ -41,12 +43,17 @@ std::int32_t ClampToInt32(std::int64_t n) { return static_cast<std::int32_t>(std
 // ---- Files -------------------------------------------------------------------------------
 
 // One open file of either kind; closes itself and tells whether everything written arrived.
+// A plain file being written replaces the old one only through Close(): one given up on the
+// way (an error, an exception) leaves the old file as it was.
 class TOpenFile {
  public:
   explicit TOpenFile(bool throughHost) : throughHost_(throughHost) {}
   TOpenFile(const TOpenFile&) = delete;
   TOpenFile& operator=(const TOpenFile&) = delete;
-  ~TOpenFile() { Close(); }
+  ~TOpenFile() {
+    replacing_.reset();
+    Close();
+  }
 
   bool OpenHostForWriting(const std::string& path, const std::string& editorKind = "SimData") {
     return OpenHost(path, true, editorKind);
@@ -54,14 +61,22 @@ class TOpenFile {
   bool OpenHostForReading(const std::string& path) { return OpenHost(path, false, {}); }
   // Plain files of the viewer's own never follow a symbolic link: the spool lives in a folder
   // others could otherwise point elsewhere. Files the user chose do.
-  bool OpenPlain(const std::string& path, bool forWriting, bool userFile = false) {
-    const int noFollow = userFile ? 0 : O_NOFOLLOW;
-    const int flags = forWriting ? O_WRONLY | O_CREAT | O_TRUNC | noFollow | O_CLOEXEC : O_RDONLY | noFollow | O_CLOEXEC;
-    const int fd = ::open(path.c_str(), flags, userFile ? 0666 : 0600);
+  bool OpenPlainForReading(const std::string& path, bool userFile = false) {
+    const int fd = ::open(path.c_str(), O_RDONLY | (userFile ? 0 : O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0) return false;
-    file_.Plain = ::fdopen(fd, forWriting ? "wb" : "rb");
+    file_.Plain = ::fdopen(fd, "rb");
     if (!file_.Plain) ::close(fd);
     return open_ = file_.Plain != nullptr;
+  }
+  bool OpenPlainForWriting(const std::string& path, bool userFile = false) {
+    using Kind = halvane::platform::ReplacingFile::Kind;
+    replacing_ = std::make_unique<halvane::platform::ReplacingFile>(path, userFile ? Kind::User : Kind::Private);
+    if (!replacing_->open()) {
+      replacing_.reset();
+      return false;
+    }
+    file_.Replacing = replacing_.get();
+    return open_ = true;
   }
 
   TLineFile& Lines() { return file_; }
@@ -77,7 +92,7 @@ class TOpenFile {
       rt::VFSBlockWrite(file_.Host, data, static_cast<std::int32_t>(size), done);
       return Note(done == static_cast<std::int32_t>(size));
     }
-    return Note(std::fwrite(data, 1, size, file_.Plain) == size);
+    return Note(replacing_ && replacing_->write(data, size));
   }
   std::size_t Read(void* data, std::size_t size) {
     if (throughHost_) {
@@ -97,9 +112,13 @@ class TOpenFile {
     if (throughHost_) {
       rt::VFSCloseFile(file_.Host);
       Note(rt::VFS_IOResult() == 0);
-    } else {
+    } else if (file_.Plain) {
       Note(std::fclose(file_.Plain) == 0);
       file_.Plain = nullptr;
+    } else {
+      Note(ok_ && replacing_ && replacing_->commit());
+      replacing_.reset();
+      file_.Replacing = nullptr;
     }
     return ok_;
   }
@@ -125,6 +144,7 @@ class TOpenFile {
   }
 
   TLineFile file_;
+  std::unique_ptr<halvane::platform::ReplacingFile> replacing_;
   bool throughHost_;
   bool open_ = false;
   bool ok_ = true;
@@ -314,8 +334,8 @@ void ReadChartSetups(TLineFile& file, TSimDataWindow& window, std::int32_t& acti
 bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
                       bool throughHost, TWaveChart* onlyChart) {
   TOpenFile file(throughHost);
-  const bool opened = throughHost ? rt::HostFileExists(path) && file.OpenHostForReading(path)
-                                  : file.OpenPlain(path, false);
+  const bool opened =
+      throughHost ? rt::HostFileExists(path) && file.OpenHostForReading(path) : file.OpenPlainForReading(path);
   if (!opened) return false;
   std::string line;
   bool found = false;
@@ -333,7 +353,7 @@ bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int3
 bool WriteSetupSpool(const std::string& path, TSimDataWindow& window) {
   const rt::TDecimalSeparatorScope separator('.');
   TOpenFile file(false);
-  if (!file.OpenPlain(path, true)) return false;
+  if (!file.OpenPlainForWriting(path)) return false;
   const bool written = WriteChartSetups(file.Lines(), window, false, false);
   return file.Close() && written;
 }
@@ -788,7 +808,7 @@ void ExportWavesCsv(const std::string& path, const std::vector<TWave*>& waves, T
   if (!window.ActiveChart) return;
   TWaveChart& chart = *window.ActiveChart;
   TOpenFile file(false);
-  if (!file.OpenPlain(path, true, true)) {
+  if (!file.OpenPlainForWriting(path, true)) {
     rt::ShowError("File write error.");
     return;
   }
@@ -809,7 +829,7 @@ void ImportWavesCsv(const std::string& path, TSimDataWindow& window) {
   if (!window.ActiveChart) return;
   TWaveChart& chart = *window.ActiveChart;
   TOpenFile file(false);
-  if (!file.OpenPlain(path, false, true)) {
+  if (!file.OpenPlainForReading(path, true)) {
     rt::ShowError("File read error.");
     return;
   }

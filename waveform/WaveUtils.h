@@ -11,6 +11,10 @@
 
 #include "framework/VFSTypes.h"
 
+namespace halvane::platform {
+class ReplacingFile;
+}
+
 namespace korvel {
 
 class TWave;
@@ -171,10 +175,12 @@ void SortLongestFirst(std::vector<std::string>& names);
 
 // ---- Lines, keys and tokens ----------------------------------------------------------------
 
-// A document file: through the host's file system, or a plain file.
+// A document file: through the host's file system, or a plain file (a plain file being
+// saved goes to Replacing when there is one).
 struct TLineFile {
   rt::TVFSFileRecord Host{};
   std::FILE* Plain = nullptr;
+  halvane::platform::ReplacingFile* Replacing = nullptr;
 };
 bool WriteFileLine(TLineFile& file, std::string_view text, bool throughHost);
 bool ReadFileLine(TLineFile& file, std::string& text, bool throughHost);

@@ -8,6 +8,7 @@
 #include "framework/RT_API.h"
 #include "framework/Rt_Param.h"
 #include "framework/VFSAPI.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -69,6 +70,7 @@ bool WriteWholeLine(TLineFile& file, std::string_view text, bool throughHost) {
     rt::VFSBlockWrite(file.Host, line.data(), size, done);
     return done == size;
   }
+  if (file.Replacing) return file.Replacing->write(line);
   return file.Plain && std::fwrite(line.data(), 1, line.size(), file.Plain) == line.size();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 
 namespace halvane::schematic {
@@ -186,9 +187,9 @@ bool loadSchematic(const std::string& path, Schematic& schematic, std::string& e
 }
 
 bool saveSchematic(const std::string& path, const Schematic& schematic) {
-  std::ofstream out(path);
+  std::ostringstream out;
   writeSchematic(out, schematic);
-  return static_cast<bool>(out);
+  return platform::replaceFileContent(path, out.str());
 }
 
 }  // namespace halvane::schematic

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <filesystem>
 
+#include "tests/support/FileSizeLimit.h"
+
 HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder,
-                const std::vector<std::string>& environment) {
+                const std::vector<std::string>& environment, std::uint64_t fileSizeLimit) {
   QStringList args{"--headless", "--plugins",
                    QString::fromStdString(pluginFolder.empty() ? freshFolder("no-plugins") : pluginFolder), "--plugin",
                    ECHO_PLUGIN};
@@ -16,6 +18,7 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& pl
   QStringList variables = QProcess::systemEnvironment();
   for (const auto& v : environment) variables << QString::fromStdString(v);
   process.setEnvironment(variables);
+  if (fileSizeLimit) process.setChildProcessModifier([fileSizeLimit] { limitFileSize(fileSizeLimit); });
   process.start(HALVANE_EXECUTABLE, args);
   HostRun run;
   if (!process.waitForFinished(120000)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the headless host as a separate process and collects what it printed.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,10 @@ struct HostRun {
 
 // Runs `halvane --headless` with the test plug-in (and an empty plug-in folder unless
 // `pluginFolder` names one) and the given extra arguments.
-// `environment` holds NAME=VALUE settings added to the host's environment.
+// `environment` holds NAME=VALUE settings added to the host's environment; a file size limit
+// other than 0 makes the host's disk nearly full: no file it writes grows past that size.
 HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder = "",
-                const std::vector<std::string>& environment = {});
+                const std::vector<std::string>& environment = {}, std::uint64_t fileSizeLimit = 0);
 
 // A fresh folder under the test binary folder.
 std::string freshFolder(const std::string& name);

@@ -1,15 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "HostDoubles.h"
-#include "tests/support/ReadFile.h"
 #include "framework/DecimalSeparator.h"
 #include "platform/Modules.h"
 #include "simulation/KorvelAPI.h"
 #include "simulation/QuarnTest.h"
 #include "simulation/SimInterface.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReadFile.h"
 
 extern "C" {
 void* KorvelAPI_GetCurrentWindow();
@@ -100,6 +102,28 @@ TEST_F(Forwarders, GiveTheViewersAnswersBackUnchanged) {
             "WaveIndex:1 WaveName:phase Chart:AC\r\n"
             "KorvelAPI_DataComplete\r\n");
   drevan::BindKorvelApi();
+}
+
+TEST_F(Forwarders, ADumpThatCannotBeWrittenWhollyLeavesThePreviousDumpAsItWas) {
+  drevan::BindKorvelApi();
+  const fs::path folder = fs::path(TEST_OUTPUT_DIR) / "dump-of-its-own";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  simulator_.NetlistFileName = (folder / "rc.nsx").string();
+  std::ofstream(folder / "rc.txt", std::ios::binary) << "the previous dump\r\n";
+  const auto run = [] {
+    KorvelAPI_SetDocumentName(nullptr, "rc");
+    for (int i = 0; i < 100; ++i) KorvelAPI_NewDataPoint(nullptr, nullptr, 0, i, 0, i, 0);
+    KorvelAPI_DataComplete(nullptr, 1, "");
+  };
+  {
+    const FileSizeLimit nearlyFullDisk(1000);
+    run();
+  }
+  EXPECT_EQ(dump(), "the previous dump\r\n");
+  EXPECT_THAT(folderEntries(folder.string()), testing::ElementsAre("rc.txt"));
+  run();
+  EXPECT_EQ(dump().substr(0, 16), "Dump For: RC\r\nKo");
 }
 
 TEST_F(Forwarders, ADumpThatCannotBeCreatedLeavesTheForwardingGoingOn) {
