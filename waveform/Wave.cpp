@@ -176,11 +176,14 @@ double TWave::ValueAt(double x) const {
   const std::int32_t count = Points.Count();
   if (count < 2) return 0;
   const bool logX = Collection->XScaleMode == 1;
+  // The points hold single-precision X: an X that rounds to a point's X is at that point, so
+  // that the end of a range computed in double (a cursor at the right end) still meets the data.
+  const float xSingle = static_cast<float>(x);
   for (std::int32_t i = 0; i + 1 < count; ++i) {
     if (logX && GetX(Points[i]) == 0) continue;
     const double x0 = DisplayX(Points[i]);
     const double x1 = DisplayX(Points[i + 1]);
-    if (!InRange(x, x0, x1)) continue;
+    if (!InRange(xSingle, x0, x1)) continue;
     const double y0 = DisplayY(i);
     if (x0 == x1) return y0;
     return y0 + (x - x0) / (x1 - x0) * (DisplayY(i + 1) - y0);
@@ -188,19 +191,23 @@ double TWave::ValueAt(double x) const {
   return 0;
 }
 
+// A cursor's X is in the axis' units (the exponent on a logarithmic axis), so the points are
+// compared by their displayed X, which is their real X on a linear axis.
 void TWave::StepToPoint(double& x, std::int32_t direction) const {
   const std::int32_t count = Points.Count();
+  const bool logX = Collection->XScaleMode == 1;
+  const auto steppable = [&](std::int32_t i) { return !(logX && GetX(Points[i]) == 0); };
   if (direction > 0) {
     for (std::int32_t i = 0; i < count; ++i)
-      if (GetX(Points[i]) > x) {
-        x = GetX(Points[i]);
+      if (steppable(i) && DisplayX(Points[i]) > x) {
+        x = DisplayX(Points[i]);
         return;
       }
     return;
   }
   for (std::int32_t i = count - 1; i >= 0; --i)
-    if (GetX(Points[i]) < x) {
-      x = GetX(Points[i]);
+    if (steppable(i) && DisplayX(Points[i]) < x) {
+      x = DisplayX(Points[i]);
       return;
     }
 }

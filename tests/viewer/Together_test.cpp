@@ -297,6 +297,28 @@ TEST_F(Together, CursorCommandsPlaceMoveAndRemoveCursorsWithTheirCheckMarks) {
   EXPECT_EQ(shown(), withoutCursors);
 }
 
+// A transient as the engine streams it: time steps that are not exact in single precision,
+// the last at 10 ms, where the fitted range also ends.
+TEST_F(Together, ACursorAtTheEndOfTheRangeReadsTheLastPointOfItsWave) {
+  TWaveChart* tran = window->CreateChart("Transient Analysis", "", "s", "Time", false, 0, false, false, true);
+  tran->Streaming = false;
+  window->ActivateChart("Transient Analysis", true);
+  korvel::TSourceWave* out = tran->AddSourceWave("V(out)", false, false, "V");
+  for (int i = 0; i <= 10; ++i) out->AddPoint(i * 1e-3, 0, 1 - std::exp(-i), 0);
+  auto plotted = out->CreatePlottedWave();
+  plotted->Recalculate();
+  tran->AddWave(std::move(plotted), true, false, false);
+  tran->ActiveWave = tran->Cells.back()->FirstWave();
+  window->FitWaveforms("");
+  window->CursorA("");
+  window->CursorB("");
+  ASSERT_DOUBLE_EQ(tran->CursorB.XVal, 10e-3) << "B moved off A to the right end";
+  const double last = static_cast<float>(1 - std::exp(-10));
+  EXPECT_NEAR(tran->CursorB.YVal, last, 1e-7);
+  EXPECT_EQ(panel->CursorBYLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, tran->CursorB.YVal));
+  EXPECT_EQ(panel->YDeltaLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, tran->CursorB.YVal));
+}
+
 TEST_F(Together, ZoomAtTheCentreNarrowsOrWidensTheVisibleRangeAroundIt) {
   const struct {
     const char* parameters;
@@ -358,6 +380,47 @@ TEST_F(Together, ScrollingSidewaysStepsTheSelectedCursorFromPointToPoint) {
   ASSERT_EQ(chart->CursorA.Wave, nullptr);
   window->Scroll("Direction=HORIZONTAL|StepType=LINEDOWN");
   EXPECT_EQ(window->HScrollBar->value(), 7);
+}
+
+// On a logarithmic X axis a cursor's X is the exponent: a step goes to the neighbouring point
+// as the axis shows it.
+TEST_F(Together, ASelectedCursorStepsFromPointToPointOnALogarithmicAxis) {
+  TWaveChart* ac = window->CreateChart("AC Analysis", "", "Hz", "Frequency", false, 1, false, false, true);
+  ac->Streaming = false;
+  window->ActivateChart("AC Analysis", true);
+  korvel::TSourceWave* out = ac->AddSourceWave("V(out)", false, false, "V");
+  for (const double f : {100.0, 1e3, 1e4, 1e5}) out->AddPoint(f, 0, std::log10(f), 0);
+  auto plotted = out->CreatePlottedWave();
+  plotted->Recalculate();
+  ac->AddWave(std::move(plotted), true, false, false);
+  ac->ActiveWave = ac->Cells.back()->FirstWave();
+  // The axis shows the three decades, as a streamed sweep from 100 Hz to 100 kHz does.
+  ac->XMin = 2;
+  ac->XOffset = 0;
+  ac->XDivisions = 3;
+  ac->XDivSize = 1;
+  Render();
+  window->CursorA("");
+  ASSERT_DOUBLE_EQ(ac->CursorA.XVal, 2);
+  // A click on the cursor's handle selects it.
+  const TWaveCell& top = *ac->TopCell;
+  const int handleX = ac->CursorA.XPos + top.Left + 20, handleY = top.Top - 200;
+  Send(QEvent::MouseMove, Qt::NoButton, handleX, handleY);
+  Send(QEvent::MouseButtonPress, Qt::LeftButton, handleX, handleY);
+  Send(QEvent::MouseButtonRelease, Qt::LeftButton, handleX, handleY);
+  ASSERT_TRUE(ac->CursorA.Selected);
+  const struct {
+    const char* stepType;
+    double exponent;
+  } steps[] = {{"LINEDOWN", 3}, {"LINEDOWN", 4}, {"LINEUP", 3}, {"LINEUP", 2}, {"LINEUP", 2}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.stepType);
+    window->Scroll((std::string("Direction=HORIZONTAL|StepType=") + s.stepType).c_str());
+    EXPECT_NEAR(ac->CursorA.XVal, s.exponent, 1e-6);
+    EXPECT_NEAR(ac->CursorA.YVal, s.exponent, 1e-6) << "the wave's value at the point";
+    EXPECT_EQ(panel->CursorAXLabel->text().toStdString(),
+              korvel::FormatEngineeringDigits(4, std::pow(10, ac->CursorA.XVal)));
+  }
 }
 
 // ---- The plot wizard and the expression dialog ------------------------------------------------
