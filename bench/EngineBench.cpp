@@ -79,8 +79,7 @@ void engineVersusLibrary(benchmark::State& state, const char* name, const char* 
       state.SkipWithError("a run failed");
       return;
     }
-    totals.library += alone;
-    totals.measured += through;
+    totals.add(through, alone);
     state.SetIterationTime(through);
   }
   totals.report(state, "engine_s");

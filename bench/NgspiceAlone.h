@@ -80,16 +80,26 @@ inline double libraryRun(const char* netlist) {
   return seconds(Clock::now() - start);
 }
 
-// Totals of the measured runs against the library alone, reported as counters: mean seconds
-// of each, their ratio and the mean time the measured run takes more.
+// The measured runs against the library alone, reported as counters: mean seconds of each,
+// their ratio and the mean time the measured run takes more; and the ratio of the fastest
+// runs of each, which a machine busy with other work disturbs least.
 struct AgainstLibrary {
   double measured = 0, library = 0;
+  double fastestMeasured = 0, fastestLibrary = 0;
+
+  void add(double measuredRun, double libraryRun) {
+    measured += measuredRun;
+    library += libraryRun;
+    if (fastestMeasured == 0 || measuredRun < fastestMeasured) fastestMeasured = measuredRun;
+    if (fastestLibrary == 0 || libraryRun < fastestLibrary) fastestLibrary = libraryRun;
+  }
 
   void report(benchmark::State& state, const char* measuredName) const {
     const double runs = static_cast<double>(state.iterations());
     state.counters["library_s"] = library / runs;
     state.counters[measuredName] = measured / runs;
     state.counters["ratio"] = measured / library;
+    state.counters["fastest_ratio"] = fastestMeasured / fastestLibrary;
     state.counters["extra_s"] = (measured - library) / runs;
   }
 };

@@ -93,8 +93,7 @@ void BM_WholeRoadVersusLibrary(benchmark::State& state) {
       return;
     }
     const double run = whole.seconds - base.seconds;
-    totals.library += alone;
-    totals.measured += run;
+    totals.add(run, alone);
     state.SetIterationTime(run);
   }
   totals.report(state, "whole_road_s");

@@ -82,6 +82,14 @@ int ClampToScrollRange(double value) {
   return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+// The panel measures the active wave within its plot's combined Y range, which drawing the
+// plot computes; a refresh that comes before the next drawing (a document just opened, a wave
+// just edited) must not measure within the range the plot had before.
+void UpdateMeasuredRange(const TWaveChart& chart) {
+  if (chart.LimitsVisiblePlots() || !chart.ActiveWave) return;
+  if (TWaveCell* plot = chart.FindCellOfWave(chart.ActiveWave)) plot->ComputeYRange();
+}
+
 void SetScrollRange(QScrollBar& bar, int minimum, int maximum, int position, int small, int large) {
   maximum = std::max(minimum, maximum);
   bar.setRange(minimum, maximum);
@@ -528,12 +536,14 @@ void TSimDataWindow::RefreshPanel() {
   }
   if (Panel) Panel->FillWaveList(ActiveChart);
   EnableControls(true);
-  if (Panel) Panel->UpdateFromChart(ActiveChart);
+  RefreshPanelReadouts(*ActiveChart);
 }
 
 void TSimDataWindow::RefreshPanelReadouts(TWaveChart& chart) {
   // Readouts must not go on showing cursors and waves that are gone, or their old names.
-  if (Panel) Panel->UpdateFromChart(&chart);
+  if (!Panel) return;
+  UpdateMeasuredRange(chart);
+  Panel->UpdateFromChart(&chart);
 }
 
 void TSimDataWindow::EnableControls(bool enabled) {

@@ -26,7 +26,6 @@ struct SessionEvent {
     Step,
     Loaded,  // the circuit has been parsed: what it complained of came before
     Ended,   // the analyses have ended
-    Halted,  // the run stopped on the engine's request
   };
   Kind kind;
   std::size_t ref;  // Text/Status: index into texts; Plot: into plots; Step: offset into values

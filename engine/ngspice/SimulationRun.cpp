@@ -205,7 +205,6 @@ void SimulationRun::handle(const EventBatch& batch, const SessionEvent& event) {
     case SessionEvent::Loaded:
       break;
     case SessionEvent::Ended:
-    case SessionEvent::Halted:
       ended_ = true;
       break;
   }

@@ -31,14 +31,14 @@ int takeSocket() {
 }
 
 // The link a crash of ngspice hands what was gathered before it: the last output and steps
-// still reach the engine, then the signal ends the worker as it would have. ngspice sets
-// handlers of its own for a while at times and puts this one back after.
+// still reach the engine, then the signal ends the worker as it would have.
 const quarn::WorkerLink* crashLink = nullptr;
 
 void sendBeforeCrashing(int signal) {
   if (crashLink) crashLink->sendFromCrashHandler();
   crashLink = nullptr;
-  // ngspice puts handlers back with flags of its own, so the default is restored here.
+  // ngspice sets handlers of its own for a while at times and puts this one back with flags of
+  // its own, so the default is restored here rather than by the handler's flags.
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigaction(signal, &byDefault, nullptr);
@@ -79,12 +79,12 @@ int main() {
   session.loadCircuit(circuit);
   crashWhenTestAsks(circuit);
   link.out().bare(quarn::wire::Frame::Loaded);
-  link.send();
+  link.sendAll();
   if (link.receive(circuit) == quarn::wire::Frame::Run) {
     link.beginRun();
     session.run();
     link.out().bare(quarn::wire::Frame::Ended);
-    link.send();
+    link.sendAll();
   }
   // ngspice's state ends with the process; tearing it down could only fail.
   _exit(0);

@@ -189,8 +189,6 @@ bool EventDecoder::decode(std::uint32_t kind, std::string_view payload, EventBat
       return addMark(SessionEvent::Loaded, payload, out);
     case Frame::Ended:
       return addMark(SessionEvent::Ended, payload, out);
-    case Frame::Halted:
-      return addMark(SessionEvent::Halted, payload, out);
     default:
       return false;
   }

@@ -21,7 +21,6 @@ enum class Frame : std::uint32_t {
   Steps,     // one or more steps of the current plot
   Loaded,
   Ended,
-  Halted,
   // From the engine.
   Circuit = 16,  // line count, then the lines
   Run,

@@ -40,9 +40,6 @@ std::vector<std::string> describe(const EventBatch& batch) {
       case SessionEvent::Ended:
         result.push_back("ended");
         break;
-      case SessionEvent::Halted:
-        result.push_back("halted");
-        break;
     }
   }
   return result;

@@ -319,6 +319,26 @@ TEST_F(Together, ACursorAtTheEndOfTheRangeReadsTheLastPointOfItsWave) {
   EXPECT_EQ(panel->YDeltaLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, tran->CursorB.YVal));
 }
 
+// The panel measures the active wave within its plot's range: the range the plot shows now,
+// not the one it was last drawn with.
+TEST_F(Together, ThePanelMeasuresAnEditedOrReopenedWaveWithinTheRangeItsPlotNowShows) {
+  const auto maximum = [](const TSimDataPanel& p) { return p.MaxLabel->text().toStdString(); };
+  const std::string fourty = korvel::FormatEngineeringDigits(3, 40);
+  AnswerExpression("V(a)*10", "tenfold");
+  window->EditWaveform("");
+  ASSERT_EQ(chart->ActiveWave->Name, "tenfold");
+  EXPECT_EQ(maximum(*panel).substr(0, fourty.size()), fourty) << maximum(*panel);
+
+  const std::string path = PathOf("measured.sdf");
+  ASSERT_TRUE(window->SaveDocument(path));
+  TSimDataPanel reopenedPanel(nullptr);
+  TSimDataWindow reopened(nullptr, &reopenedPanel);
+  reopenedPanel.SetWindow(&reopened);
+  ASSERT_TRUE(reopened.LoadDocument(path));
+  ASSERT_EQ(reopened.ActiveChart->ActiveWave->Name, "tenfold");
+  EXPECT_EQ(maximum(reopenedPanel).substr(0, fourty.size()), fourty) << maximum(reopenedPanel);
+}
+
 TEST_F(Together, ZoomAtTheCentreNarrowsOrWidensTheVisibleRangeAroundIt) {
   const struct {
     const char* parameters;
