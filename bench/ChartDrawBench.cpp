@@ -10,6 +10,7 @@
 #include "platform/CanvasTargets.h"
 #include "tests/waveform/ChartPass.h"
 #include "tests/waveform/DenseChart.h"
+#include "tests/waveform/StreamedChart.h"
 
 namespace hp = halvane::platform;
 using namespace korvel;
@@ -79,24 +80,11 @@ void StreamPoints(benchmark::State& state, bool draw) {
     TBenchOwner owner;
     TWaveChart chart("Transient", &owner);
     hp::Bitmap screen(1920, 1080), buffer(1920, 1080);
-    TSourceWave* source = chart.AddSourceWave("V1", false, false, "V");
-    chart.AddWave(source->CreatePlottedWave(), true, false, false);
-    chart.Streaming = true;
-    chart.SetXRange(false, 0, 1);
-    if (draw) {
-      PrepareChartPass(chart, buffer.canvas());
-      PrepareChartPass(chart, screen.canvas());
-      chart.BufferCanvas = &buffer.canvas();
-      chart.ScreenCanvas = &screen.canvas();
-      chart.Cells.front()->Height = 4000;
-      chart.Draw(0);
-    }
+    TStreamedChart streamed(chart, draw ? &screen.canvas() : nullptr, draw ? &buffer.canvas() : nullptr);
     state.ResumeTiming();
     for (int i = 0; i < kPoints; ++i) {
       const double x = double(i) / kPoints;
-      source->AddPoint(x, 0, std::sin(2 * M_PI * 5 * x), 0);
-      chart.LastStreamedX = x;
-      chart.ExtendExpressionWaves(i);
+      streamed.Stream(i, x, std::sin(2 * M_PI * 5 * x));
     }
   }
   state.SetItemsProcessed(state.iterations() * kPoints);

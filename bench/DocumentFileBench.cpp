@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/QtBenchMain.h"
 #include "viewer/Editor1.h"
 #include "viewer/FileIO.h"
 
@@ -157,11 +158,7 @@ BENCHMARK(BM_NgspiceLoadRaw)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunBenchmarksInApplication<QApplication>(argc, argv);
   for (const std::string& file : {BenchPath("bench.sdf"), BenchPath("bench.raw")}) std::filesystem::remove(file);
   return 0;
 }

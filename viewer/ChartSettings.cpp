@@ -30,7 +30,7 @@ QLineEdit* AddFormEdit(QFormLayout* form, const QString& caption, const char* na
 bool AnySourceXBelowZero(const TWaveChart& chart) {
   for (const auto& wave : chart.Waves)
     for (std::int32_t i = 0; i < wave->Points.Count(); ++i)
-      if (!(wave->GetX(wave->Points[i]) >= 0)) return true;
+      if (!(wave->GetX(std::as_const(wave->Points)[i]) >= 0)) return true;
   return false;
 }
 

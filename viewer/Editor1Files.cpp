@@ -11,6 +11,7 @@
 #include <cfenv>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "Editor1.h"
 #include "FileIO.h"
@@ -178,8 +179,8 @@ bool Between(float value, float bound1, float bound2) {
 bool MergesIntoLastPoint(TSourceWave& wave, float x, float y) {
   const std::int32_t n = wave.Points.Count();
   if (std::fabs(wave.MergeDeviation) >= 0.001 || wave.IsXComplex() || wave.IsYComplex() || n <= 2) return false;
-  const float* p = wave.Points[n - 2];
-  const float* l = wave.Points[n - 1];
+  const float* p = std::as_const(wave.Points)[n - 2];
+  const float* l = std::as_const(wave.Points)[n - 1];
   const float px = wave.GetX(p), py = wave.GetY(p), lx = wave.GetX(l), ly = wave.GetY(l);
   if (ly == py && y == py && Between(lx, px, x)) return true;
   if (lx == px && x == px && Between(ly, py, y)) return true;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "Editor1.h"
 #include "framework/DAVClientMessageBox.h"
@@ -818,7 +819,7 @@ void ExportWavesCsv(const std::string& path, const std::vector<TWave*>& waves, T
   const auto copies = ResampleWaves(chart, std::vector<const TWave*>(waves.begin(), waves.end()));
   const std::int32_t rows = copies.empty() ? 0 : copies.front()->Points.Count();
   for (std::int32_t i = 0; i < rows; ++i) {
-    std::string line = FormatExchangeNumber(copies.front()->GetX(copies.front()->Points[i]));
+    std::string line = FormatExchangeNumber(copies.front()->GetX(std::as_const(copies.front()->Points)[i]));
     for (const auto& copy : copies) line += "," + FormatExchangeNumber(copy->DisplayY(i));
     WriteTextLine(file, line);
   }

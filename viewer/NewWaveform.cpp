@@ -302,7 +302,7 @@ void TNewWaveformDialog::CreateFromDataPoints() {
   if (EditedWave) {
     // The edited wave takes the layout its new points were made in.
     EditedWave->SetLayout(false, complex);
-    std::swap(EditedWave->Points, fresh->Points);
+    EditedWave->Points.Swap(fresh->Points);
   } else {
     chart.Waves.push_back(std::move(fresh));
   }

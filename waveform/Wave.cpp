@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "WaveCollection.h"
 #include "WaveChart.h"
@@ -47,15 +48,6 @@ double AverageOfList(const std::vector<double>& values) {
   double sum = 0;
   for (double v : values) sum += v;
   return sum / static_cast<double>(values.size());
-}
-
-// ---- TPointRows ----------------------------------------------------------------------------
-
-void TPointRows::Clear(std::int32_t columns) {
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  count_ = 0;
-  columns_ = columns;
 }
 
 // ---- TWave ---------------------------------------------------------------------------------
@@ -104,6 +96,13 @@ void TWave::CopyRowsFrom(const TWave& source) {
   }
 }
 
+bool TWave::ShareRowsOf(const TWave& source) {
+  if (ColumnCount != 2 || source.ColumnCount != 2 || XCol != source.XCol || YCol != source.YCol) return false;
+  if (!source.Points.Summary(source.XCol, source.YCol).CopiesExactly(source.Points)) return false;
+  Points.ShareRowsOf(source.Points);
+  return true;
+}
+
 void TWave::SetPhase(float* row, double yIm, double y) const {
   if (PhaseCol < 0) return;
   const std::int32_t count = Points.Count();
@@ -144,20 +143,14 @@ void TWave::GetExtents(double& xMin, double& xMax, double& yMin, double& yMax) c
   const bool plain = ComplexFunction == cfReal && !IsXComplex() && !IsYComplex() && Collection->XScaleMode == 0 &&
                      Collection->YScaleMode == 0 && Collection->XDataType == cfReal;
   if (plain) {
-    // NarrowToSingle never falls as its argument rises, so it applies to the extremes alone;
-    // values that are no number are passed over, as by the general loop.
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    float x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
-    const std::int32_t count = Points.Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-      const float* row = Points[i];
-      x0 = std::min(x0, row[XCol]);
-      x1 = std::max(x1, row[XCol]);
-      y0 = std::min(y0, row[YCol]);
-      y1 = std::max(y1, row[YCol]);
-    }
-    if (x0 <= x1) xMin = NarrowToSingle(x0), xMax = NarrowToSingle(x1);
-    if (y0 <= y1) yMin = NarrowToSingle(y0), yMax = NarrowToSingle(y1);
+    // NarrowToSingle never falls as its argument rises, so it applies to the extremes alone,
+    // which the summaries hold; values that are no number are passed over, as by the general
+    // loop.
+    const TRowSummary& summary = Points.Summary(XCol, YCol);
+    const TValueRange x = summary.XRange(Points, 0, Points.Count());
+    const TValueRange y = summary.YRange(Points, 0, Points.Count());
+    if (!x.Empty()) xMin = NarrowToSingle(x.Min), xMax = NarrowToSingle(x.Max);
+    if (!y.Empty()) yMin = NarrowToSingle(y.Min), yMax = NarrowToSingle(y.Max);
     return;
   }
   for (std::int32_t i = 0; i < Points.Count(); ++i) {
@@ -293,7 +286,7 @@ void TPlottedWave::DeriveEvalExpression() {
 void TPlottedWave::Recalculate() {
   Points.Clear();
   if (Source) {
-    CopyRowsFrom(*Source);
+    TakeRowsOf(*Source);
     Hint = Source->Hint;
     return;
   }
@@ -314,7 +307,7 @@ void TPlottedWave::Recalculate() {
 bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, bool tableWave) {
   Points.Clear();
   if (Source) {
-    CopyRowsFrom(*Source);
+    TakeRowsOf(*Source);
     return true;
   }
   DeriveEvalExpression();
@@ -358,7 +351,7 @@ void TPlottedWave::AppendPoint(const std::vector<std::string>& sortedSourceNames
   const double y = DisplayY(last);
   YMin = std::min(YMin, y);
   YMax = std::max(YMax, y);
-  Collection->WavePointAdded(this, DisplayX(Points[last]));
+  Collection->WavePointAdded(this, DisplayX(std::as_const(Points)[last]));
 }
 
 void TPlottedWave::AddReferencedWaves(const std::vector<std::unique_ptr<TSourceWave>>& sourceWaves,

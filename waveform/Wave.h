@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WaveRows.h"
 #include "WaveUtils.h"
 
 namespace korvel {
@@ -39,49 +40,6 @@ double Interpolate(double ya, double xa, double yb, double xb, double level);
 double InterpolateInverse(double x, double yb, double xb, double ya, double xa);
 bool BeyondLevel(bool towardLower, double level, double value);
 double AverageOfList(const std::vector<double>& values);
-
-// The point rows of one wave: rows of ColumnCount floats, kept in large blocks so that a
-// wave of N points costs its floats and no allocation per point.
-class TPointRows {
- public:
-  static constexpr std::int32_t kMaxColumns = 5;
-
-  std::int32_t Count() const { return count_; }
-  std::int32_t Columns() const { return columns_; }
-  float* operator[](std::int32_t i) { return blocks_[Block(i)].get() + Slot(i) * columns_; }
-  const float* operator[](std::int32_t i) const { return blocks_[Block(i)].get() + Slot(i) * columns_; }
-  const float* Last() const { return count_ ? (*this)[count_ - 1] : nullptr; }
-
-  // Room for one more row at the end; the caller fills its columns.
-  float* Append() {
-    if (Slot(count_) == 0 && static_cast<std::size_t>(Block(count_)) == blocks_.size())
-      blocks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRowsPerBlock) * columns_));
-    return (*this)[count_++];
-  }
-  // Room for n more rows lying together in memory, or null when they would cross the end of
-  // a block (then Append them one by one).
-  float* AppendContiguous(std::int32_t n) {
-    if (n <= 0 || Slot(count_) + n > kRowsPerBlock) return nullptr;
-    float* rows = Append();
-    count_ += n - 1;
-    return rows;
-  }
-  // Frees every row; a new column count applies to rows appended afterwards.
-  void Clear(std::int32_t columns);
-  void Clear() { Clear(columns_); }
-  // Bytes held for rows, allocated or not yet filled.
-  std::size_t BytesHeld() const { return blocks_.size() * kRowsPerBlock * columns_ * sizeof(float); }
-
- private:
-  static constexpr std::int32_t kBlockShift = 14;
-  static constexpr std::int32_t kRowsPerBlock = 1 << kBlockShift;
-  static std::int32_t Block(std::int32_t i) { return i >> kBlockShift; }
-  static std::int32_t Slot(std::int32_t i) { return i & (kRowsPerBlock - 1); }
-
-  std::vector<std::unique_ptr<float[]>> blocks_;
-  std::int32_t count_ = 0;
-  std::int32_t columns_ = 2;
-};
 
 // A corner of a measurement box, or a measured point: real X and displayed Y.
 struct TCorner {
@@ -133,6 +91,14 @@ class TWave {
   }
   // Appends a copy of every row of `source` in this wave's layout, phases recomputed.
   void CopyRowsFrom(const TWave& source);
+  // Holds the rows of `source` without copying them where a copy would hold the same bits
+  // (real rows of one layout); false, and nothing changed, otherwise.
+  bool ShareRowsOf(const TWave& source);
+  // The rows of `source`, shared where that is the same as a copy.
+  void TakeRowsOf(const TWave& source) {
+    Points.Clear();
+    if (!ShareRowsOf(source)) CopyRowsFrom(source);
+  }
 
   float GetX(const float* row) const { return row[XCol]; }
   float GetXIm(const float* row) const { return XImCol >= 0 ? row[XImCol] : 0.0f; }
@@ -182,6 +148,9 @@ class TWave {
  private:
   double RealX(std::int32_t index) const;
   bool Inside(std::int32_t index, const TCorner& a, const TCorner& b) const;
+  // The least (or greatest) point inside the box from the summaries; false when the rows are
+  // not read as they are stored, and the caller scans them.
+  bool SummarisedExtreme(const TCorner& a, const TCorner& b, bool maximum, TCorner& point, bool& found) const;
   double CrossingX(std::int32_t index, double level) const;
   bool FindEdge(bool rising, TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax,
                 double bx) const;

@@ -1,5 +1,6 @@
 #include "WaveChart.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -239,7 +240,7 @@ void TWaveChart::SetLogXScale(std::int32_t base) {
   XMax = logOf(XMax);
   for (const auto& wave : Waves) {
     if (XMin <= XMax) break;
-    if (wave->Points.Count() > 2) XMin = logOf(wave->GetX(wave->Points[1]));
+    if (wave->Points.Count() > 2) XMin = logOf(wave->GetX(std::as_const(wave->Points)[1]));
   }
   if (XMin > XMax) {
     XMin = 0;
@@ -297,7 +298,7 @@ TXFit TWaveChart::ComputeXFit() const {
   TXFit fit;
   if (XScaleMode == 1) {
     if (!Waves.empty() && Waves.front()->Points.Count() > 2)
-      lo = AxisValue(*this, Waves.front()->GetX(Waves.front()->Points[1]));
+      lo = AxisValue(*this, Waves.front()->GetX(std::as_const(Waves.front()->Points)[1]));
     if (hi < lo) {
       // Nothing to fit a logarithmic axis to: one decade, as the log scale itself falls back.
       fit.XMin = 0;

@@ -213,6 +213,9 @@ class TWaveChart : public TWaveCollection {
   // Draws every position of a wave instead of each device column's entry, extremes and
   // exit (the same pixels, far slower); kept for comparing the two.
   bool DrawEveryPoint = false;
+  // Finds each device column's extremes by reading its points instead of the waves'
+  // summaries (the same positions, slower); kept for comparing the two.
+  bool ReadEveryPointOfColumns = false;
 
   void Draw(std::int32_t first);
   void DrawAllCellsView();

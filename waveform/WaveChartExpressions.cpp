@@ -87,6 +87,21 @@ void EvaluateExpressionWave(TWaveCollection& collection, TInstructionListPtr ins
                             std::vector<TSourceWave*> sourceWaves, TPlottedWave& wave) {
   wave.Points.Clear();
   if (!instructions) return;
+  const auto takeTexts = [&] {
+    for (const auto& source : collection.Waves)
+      if (source->Name == wave.Expression) {
+        wave.Hint = source->Hint;
+        wave.YUnitStr = source->YUnitStr;
+      }
+  };
+  // A program that only loads one real wave gives that wave's rows as they are.
+  const TSourceWave* only = instructions->size() == 1 && instructions->front()->Kind == TInstruction::kWave
+                                ? instructions->front()->Wave
+                                : nullptr;
+  if (only && !collection.HasComplexData() && wave.ShareRowsOf(*only)) {
+    takeTexts();
+    return;
+  }
   if (sourceWaves.empty() && !collection.Waves.empty()) sourceWaves.push_back(collection.Waves.front().get());
 
   std::vector<std::unique_ptr<TSourceWave>> resampled;
@@ -118,12 +133,7 @@ void EvaluateExpressionWave(TWaveCollection& collection, TInstructionListPtr ins
   }
   EvaluateIntoWave(*instructions, xs, wave);
   instructions.reset();  // before the resampled waves its steps may point at
-
-  for (const auto& source : collection.Waves)
-    if (source->Name == wave.Expression) {
-      wave.Hint = source->Hint;
-      wave.YUnitStr = source->YUnitStr;
-    }
+  takeTexts();
 }
 
 std::vector<std::string> TWaveChart::SortedSourceNames() const {

@@ -439,6 +439,11 @@ void TInstruction::SetWave(TSourceWave* wave) {
 bool TInstruction::WaveValue(std::int32_t index, bool streaming, double x, std::complex<double>& value) const {
   const std::int32_t count = Wave ? Wave->Points.Count() : 0;
   if (streaming && count == 0) return false;
+  if (!Wave) {
+    value = {0, 0};
+    return true;
+  }
+  const TPointRows& rows = Wave->Points;
   std::int32_t point = index;
   if (streaming) {
     // Simulation data grows with the stream: its newest point is the one at x. Other sources
@@ -446,13 +451,12 @@ bool TInstruction::WaveValue(std::int32_t index, bool streaming, double x, std::
     point = count - 1;
     if (Wave->WaveType != 0) {
       point = 0;
-      while (point + 1 < count &&
-             std::fabs(x - Wave->GetX(Wave->Points[point])) >= std::fabs(x - Wave->GetX(Wave->Points[point + 1])))
+      while (point + 1 < count && std::fabs(x - Wave->GetX(rows[point])) >= std::fabs(x - Wave->GetX(rows[point + 1])))
         ++point;
     }
   }
   if (point >= 0 && point < count) {
-    const float* row = Wave->Points[point];
+    const float* row = rows[point];
     value = {Wave->GetY(row), Wave->GetYIm(row)};
   } else {
     value = {0, 0};  // no such point: operands are normally resampled to one grid

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 #include "Wave.h"
+#include "WaveCollection.h"
 
 namespace korvel {
 namespace {
@@ -23,8 +25,34 @@ bool TWave::Inside(std::int32_t index, const TCorner& a, const TCorner& b) const
   return Between(RealX(index), a.X, b.X) && Between(DisplayY(index), a.Y, b.Y);
 }
 
+bool TWave::SummarisedExtreme(const TCorner& a, const TCorner& b, bool maximum, TCorner& point, bool& found) const {
+  // The stored rows are what the measurement reads when real values are shown as they are
+  // and a narrowing changes none of them.
+  if (ComplexFunction != cfReal || Collection->YScaleMode != 0 || IsYComplex()) return false;
+  if (std::isnan(a.X) || std::isnan(b.X) || std::isnan(a.Y) || std::isnan(b.Y)) return false;
+  const TRowSummary& summary = Points.Summary(XCol, YCol);
+  if (!summary.XSorted(Points) || !summary.CopiesExactly(Points)) return false;
+  const double xLow = std::min(a.X, b.X), xHigh = std::max(a.X, b.X);
+  const std::int32_t count = Points.Count();
+  const std::int32_t first = summary.FirstRowWhereX(Points, 0, count, [&](float x) { return x >= xLow; });
+  const std::int32_t end = summary.FirstRowWhereX(Points, first, count, [&](float x) { return x > xHigh; });
+  // The singles inside the box's Y bounds.
+  float yLow = static_cast<float>(std::min(a.Y, b.Y)), yHigh = static_cast<float>(std::max(a.Y, b.Y));
+  if (yLow < std::min(a.Y, b.Y)) yLow = std::nextafter(yLow, std::numeric_limits<float>::infinity());
+  if (yHigh > std::max(a.Y, b.Y)) yHigh = std::nextafter(yHigh, -std::numeric_limits<float>::infinity());
+  const TValueRange inside = summary.YRangeWithin(Points, first, end, yLow, yHigh);
+  found = !inside.Empty();
+  point = {0, maximum ? -kHugeValue : kHugeValue};
+  if (found) {
+    const std::int32_t at = summary.FirstRowWithY(Points, first, end, maximum ? inside.Max : inside.Min);
+    point = {RealX(at), DisplayY(at)};
+  }
+  return true;
+}
+
 bool TWave::FindMinimum(const TCorner& a, const TCorner& b, TCorner& point) const {
   if (Points.Count() == 0) return false;
+  if (bool found = false; SummarisedExtreme(a, b, false, point, found)) return found;
   point = {0, kHugeValue};
   for (std::int32_t i = 0; i < Points.Count(); ++i)
     if (Inside(i, a, b) && DisplayY(i) < point.Y) point = {RealX(i), DisplayY(i)};
@@ -32,6 +60,7 @@ bool TWave::FindMinimum(const TCorner& a, const TCorner& b, TCorner& point) cons
 }
 
 bool TWave::FindMaximum(const TCorner& a, const TCorner& b, TCorner& point) const {
+  if (bool found = false; SummarisedExtreme(a, b, true, point, found)) return found;
   point = {0, -kHugeValue};
   bool found = false;
   for (std::int32_t i = 0; i < Points.Count(); ++i) {

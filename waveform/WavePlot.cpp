@@ -123,45 +123,84 @@ bool XNeverDecreases(const TWave& wave, std::int32_t first) {
   return ordered;
 }
 
+// The device columns a wave's lines can reach on the canvas: its frame's and a margin for
+// wide pens and dots. Rows wholly outside draw nothing there but the lines entering and
+// leaving.
+struct TColumnWindow {
+  static constexpr std::int64_t kMargin = 64;
+  std::int64_t First = 0, Last = 0;
+};
+
 // The reduction of a plain wave whose X never decreases: each device column's points lie
 // together, so its end is found by a galloping search on the column and its extremes by a
-// plain scan of the stored Y, with no conversion of the points in between.
+// plain scan of the stored Y, with no conversion of the points in between. With the wave's
+// summaries (X sorted, every X a number) the extremes come from them, and only the columns
+// of the window are visited: the rows before it keep their first and last, those after it
+// their first and the wave's last, so the lines into and out of the window stay the same.
 template <class ToY, class MilsOf>
 void CollectSortedColumns(const TPlottedWave& wave, std::int32_t first, double scale, const MilsOf& milsOf,
-                          const ToY& toY, TRuns& runs) {
-  const std::int32_t count = wave.Points.Count();
+                          const ToY& toY, const TRowSummary* summary, TColumnWindow window, TRuns& runs) {
+  const TPointRows& rows = wave.Points;
+  const std::int32_t count = rows.Count();
   const std::int32_t yCol = wave.YCol;
-  const auto columnOf = [&](std::int32_t i) { return DeviceColumn(scale, milsOf(wave.GetX(wave.Points[i]))); };
+  const auto columnOfX = [&](float x) { return DeviceColumn(scale, milsOf(x)); };
+  const auto columnOf = [&](std::int32_t i) { return columnOfX(wave.GetX(rows[i])); };
   const auto kept = [&](std::int32_t i) {
-    const float* row = wave.Points[i];
+    const float* row = rows[i];
     return TKept{milsOf(wave.GetX(row)), NarrowToSingle(row[yCol]), i};
   };
-  for (std::int32_t i = first; i < count;) {
+  const auto keep = [&](std::int32_t i) {
+    const TKept k = kept(i);
+    AppendPosition(runs, k.X, k.Value, toY);
+  };
+  std::int32_t end = count;
+  if (summary) {
+    const std::int32_t entry =
+        summary->FirstRowWhereX(rows, first, count, [&](float x) { return columnOfX(x) >= window.First; });
+    end = summary->FirstRowWhereX(rows, entry, count, [&](float x) { return columnOfX(x) > window.Last; });
+    if (entry > first) {
+      keep(first);
+      keep(entry - 1);
+    }
+    first = entry;
+  }
+  for (std::int32_t i = first; i < end;) {
     const std::int64_t column = columnOf(i);
-    std::int32_t inside = i, step = 1;
-    std::int32_t beyond = i + 1;
-    while (beyond < count && columnOf(beyond) == column) {
-      inside = beyond;
-      step *= 2;
-      beyond = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{i} + step, count));
-    }
-    while (beyond - inside > 1) {
-      const std::int32_t middle = inside + (beyond - inside) / 2;
-      (columnOf(middle) == column ? inside : beyond) = middle;
-    }
     // NarrowToSingle never falls as its argument rises: the extremes of the stored floats are
-    // those of the displayed values.
-    float lowest = wave.Points[i][yCol], highest = lowest;
-    std::int32_t lowAt = i, highAt = i;
-    for (std::int32_t k = i + 1; k < beyond; ++k) {
-      const float y = wave.Points[k][yCol];
-      lowAt = y < lowest ? k : lowAt;
-      lowest = y < lowest ? y : lowest;
-      highAt = y > highest ? k : highAt;
-      highest = y > highest ? y : highest;
+    // those of the displayed values. The first of equal extremes is kept, and a column whose
+    // first Y is no number keeps that one.
+    std::int32_t beyond = i + 1, lowAt = i, highAt = i;
+    if (summary) {
+      beyond = summary->FirstRowWhereX(rows, i + 1, end, [&](float x) { return columnOfX(x) > column; });
+      const TRowSummary::TExtremeRows extremes = summary->FirstExtremes(rows, i, beyond);
+      lowAt = extremes.Low;
+      highAt = extremes.High;
+    } else {
+      std::int32_t inside = i, step = 1;
+      while (beyond < end && columnOf(beyond) == column) {
+        inside = beyond;
+        step *= 2;
+        beyond = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{i} + step, end));
+      }
+      while (beyond - inside > 1) {
+        const std::int32_t middle = inside + (beyond - inside) / 2;
+        (columnOf(middle) == column ? inside : beyond) = middle;
+      }
+      float lowest = rows[i][yCol], highest = lowest;
+      for (std::int32_t k = i + 1; k < beyond; ++k) {
+        const float y = rows[k][yCol];
+        lowAt = y < lowest ? k : lowAt;
+        lowest = y < lowest ? y : lowest;
+        highAt = y > highest ? k : highAt;
+        highest = y > highest ? y : highest;
+      }
     }
     AppendColumn(runs, kept(i), kept(lowAt), kept(highAt), kept(beyond - 1), toY);
     i = beyond;
+  }
+  if (end < count) {
+    keep(end);
+    keep(count - 1);
   }
 }
 
@@ -183,10 +222,17 @@ TRuns CollectPositions(const TWaveChart& chart, const TPlottedWave& wave, std::i
     const std::int64_t wide = std::int64_t{TruncatedMils((x - origin) / span * width)} + left;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, INT32_MIN, INT32_MAX));
   };
-  if (reduce && plain && !sweep && XNeverDecreases(wave, first)) {
-    CollectSortedColumns(
-        wave, first, scale, [&](float x) { return milsOf(NarrowToSingle(x)); }, toY, runs);
-    return runs;
+  if (reduce && plain && !sweep) {
+    const TRowSummary& summary = wave.Points.Summary(wave.XCol, wave.YCol);
+    const bool sorted = !chart.ReadEveryPointOfColumns && summary.XSorted(wave.Points);
+    if (sorted || XNeverDecreases(wave, first)) {
+      const TColumnWindow window{DeviceColumn(scale, frame.Left) - TColumnWindow::kMargin,
+                                 DeviceColumn(scale, frame.Right) + TColumnWindow::kMargin};
+      CollectSortedColumns(
+          wave, first, scale, [&](float x) { return milsOf(NarrowToSingle(x)); }, toY, sorted ? &summary : nullptr,
+          window, runs);
+      return runs;
+    }
   }
   bool open = false;
   std::int64_t column = 0;

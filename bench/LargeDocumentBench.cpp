@@ -1,0 +1,158 @@
+// A document of four real waves of 25 million points each, every wave in its own plot, made
+// by the benchmark itself: opening it (reading, first layout and drawing), the memory it
+// takes against its point data, and redrawing its whole X range and 1 % of it, held against
+// reducing the same waves point by point as drawing did before the waves' summaries.
+// Streaming and appending stay in streaming_bench, chartdraw_bench and waveform_bench.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/CanvasTargets.h"
+#include "tests/waveform/ChartPass.h"
+#include "bench/QtBenchMain.h"
+#include "viewer/Editor1.h"
+#include "viewer/FileIO.h"
+
+namespace hp = halvane::platform;
+using namespace korvel;
+
+namespace {
+
+constexpr std::int32_t kWaves = 4;
+constexpr std::int32_t kPoints = 25'000'000;
+constexpr double kPointBytes = double(kWaves) * kPoints * 2 * sizeof(float);
+constexpr double kEnd = kPoints * 1e-9;
+
+std::string BenchPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
+}
+
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Noisy sines of a few periods: every pixel column holds thousands of distinct values.
+void FillWaves(TWaveChart& chart) {
+  std::uint32_t noise = 12345;
+  for (std::int32_t w = 0; w < kWaves; ++w) {
+    TSourceWave* wave = chart.AddSourceWave("V(n" + std::to_string(w) + ")", false, false, "V");
+    for (std::int32_t i = 0; i < kPoints; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      const double jitter = (double(noise >> 8) / double(1u << 24) - 0.5) * 0.1;
+      wave->AddPoint(i * 1e-9, 0, std::sin(2 * M_PI * (w + 1) * i / kPoints) + jitter, 0);
+    }
+  }
+}
+
+std::string documentPaths[2];  // without and with plots, once written
+
+// The document as the viewer writes it, with or without a plot for each wave.
+const std::string& Document(bool plots) {
+  std::string& path = documentPaths[plots];
+  if (path.empty()) {
+    path = BenchPath(plots ? "large-plots.sdf" : "large-sources.sdf");
+    TSimDataWindow window(nullptr, nullptr);
+    TWaveChart* chart = window.AppendChart("Transient");
+    FillWaves(*chart);
+    if (plots)
+      for (const auto& source : chart->Waves) chart->AddCell(source->CreatePlottedWave(), window.PlotAreaWidth());
+    if (!WriteDocumentFile(path, window)) path.clear();
+  }
+  return path;
+}
+
+std::unique_ptr<TSimDataWindow> OpenedWindow(const std::string& path) {
+  auto window = std::make_unique<TSimDataWindow>(nullptr, nullptr);
+  window->resize(1920, 1080);
+  if (!window->LoadDocument(path)) return nullptr;
+  window->FullRedraw();
+  return window;
+}
+
+void OpenDocument(benchmark::State& state, bool plots) {
+  const std::string& path = Document(plots);
+  if (path.empty()) return state.SkipWithError("the document could not be written");
+  double growth = 0;
+  for (auto _ : state) {
+    ::malloc_trim(0);  // rows freed before stay with the allocator otherwise
+    const long before = ResidentBytes();
+    auto window = OpenedWindow(path);
+    if (!window) return state.SkipWithError("the document could not be read");
+    growth = static_cast<double>(ResidentBytes() - before) / kPointBytes;
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+  state.counters["memory_per_point_data"] = growth;
+  state.SetItemsProcessed(state.iterations() * kWaves * kPoints);
+}
+void BM_OpenDocumentWithPlots(benchmark::State& state) { OpenDocument(state, true); }
+void BM_OpenDocumentSourcesOnly(benchmark::State& state) { OpenDocument(state, false); }
+
+// The opened document's chart drawn on a full-HD bitmap, over its whole X range or 1 % of it.
+struct TRedrawBench {
+  std::unique_ptr<TSimDataWindow> Window = OpenedWindow(Document(true));
+  hp::Bitmap Bitmap{1920, 1080};
+
+  TWaveChart* Chart() const { return Window ? Window->ActiveChart : nullptr; }
+  void SetRange(bool zoomed) const {
+    if (zoomed)
+      Chart()->SetXRange(true, 0.495 * kEnd, 0.505 * kEnd);
+    else
+      Chart()->FitX();
+  }
+};
+
+std::unique_ptr<TRedrawBench> redrawBench;
+
+TRedrawBench& Redraw() {
+  if (!redrawBench) redrawBench = std::make_unique<TRedrawBench>();
+  return *redrawBench;
+}
+
+void BM_Redraw(benchmark::State& state) {
+  TRedrawBench& bench = Redraw();
+  TWaveChart* chart = bench.Chart();
+  if (!chart) return state.SkipWithError("the document could not be opened");
+  bench.SetRange(state.range(0) != 0);
+  for (auto _ : state) {
+    PrepareChartPass(*chart, bench.Bitmap.canvas());
+    chart->Draw(0);
+  }
+  state.SetItemsProcessed(state.iterations() * kWaves * kPoints);
+}
+
+// The yardstick: the same drawing with each pixel column's extremes found by reading its
+// points, as drawing did before the waves' summaries.
+void BM_RedrawReadingEveryPoint(benchmark::State& state) {
+  TWaveChart* chart = Redraw().Chart();
+  if (chart) chart->ReadEveryPointOfColumns = true;
+  BM_Redraw(state);
+  if (chart) chart->ReadEveryPointOfColumns = false;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenDocumentWithPlots)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDocumentSourcesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawReadingEveryPoint)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  RunBenchmarksInApplication<QApplication>(argc, argv, [] { redrawBench.reset(); });
+  for (const std::string& path : documentPaths)
+    if (!path.empty()) std::filesystem::remove(path);
+  return 0;
+}

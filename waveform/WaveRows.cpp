@@ -1,0 +1,280 @@
+#include "WaveRows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace korvel {
+namespace {
+
+// The largest single NarrowToSingle keeps: the one nearest its limit, or the one below that.
+constexpr double kHuge = 3.4e38;
+constexpr std::uint32_t kHugeBits =
+    std::bit_cast<std::uint32_t>(static_cast<float>(kHuge)) - (static_cast<double>(static_cast<float>(kHuge)) > kHuge);
+
+// Whether NarrowToSingle gives back the same bits: not -0, not the smallest subnormal, not
+// beyond the largest single it saturates to, and no signalling NaN (converting quiets it).
+// Written without branches, so that a block's rows are checked in vector steps.
+inline bool NarrowsToItself(float v) {
+  constexpr std::uint32_t kInfinityBits = 0x7f800000u, kQuietBit = 0x00400000u;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const std::uint32_t magnitude = bits & 0x7fffffffu;
+  return (bits == 0) | ((magnitude >= 2) & (magnitude <= kHugeBits)) |
+         ((magnitude > kInfinityBits) & ((magnitude & kQuietBit) != 0));
+}
+
+}  // namespace
+
+// ---- TRowSummary ---------------------------------------------------------------------------
+
+template <std::int32_t kStride>
+TRowSummary::TBlockFacts TRowSummary::SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol,
+                                                     std::int32_t yCol, std::int32_t count) {
+  const std::int32_t step = kStride > 0 ? kStride : stride;
+  TBlockFacts facts;
+  bool disordered = false, inexact = false, unnumbered = false;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const float x = rows[k * step + xCol], y = rows[k * step + yCol];
+    facts.X.Add(x);
+    facts.Y.Add(y);
+    unnumbered |= x != x;
+    inexact |= !NarrowsToItself(x) | !NarrowsToItself(y);
+  }
+  for (std::int32_t k = 1; k < count; ++k) disordered |= rows[k * step + xCol] < rows[(k - 1) * step + xCol];
+  facts.Ordered = !disordered && !unnumbered;
+  facts.Exact = !inexact && !unnumbered;
+  return facts;
+}
+
+void TRowSummary::Extend(const TPointRows& rows, std::int32_t xCol, std::int32_t yCol) {
+  if (xCol != xCol_ || yCol != yCol_) {
+    levels_.clear();
+    firstUnsortedEntry_ = firstInexactEntry_ = kNone;
+    xCol_ = xCol;
+    yCol_ = yCol;
+  }
+  if (levels_.empty()) levels_.emplace_back();
+  const std::int32_t columns = rows.Columns();
+  for (std::int32_t first = Summarised(); first + kRowsPerEntry <= rows.Count(); first += kRowsPerEntry) {
+    // A level-0 block lies inside one block of the store, so its rows follow each other.
+    const float* row = rows[first];
+    const TBlockFacts facts = columns == 2 ? SummariseBlock<2>(row, columns, xCol, yCol, kRowsPerEntry)
+                                           : SummariseBlock<0>(row, columns, xCol, yCol, kRowsPerEntry);
+    const TEntry entry{facts.X, facts.Y};
+    const bool sorted = facts.Ordered && (first == 0 || !(row[xCol] < rows[first - 1][xCol]));
+    const auto index = static_cast<std::int32_t>(levels_[0].size());
+    if (!sorted) firstUnsortedEntry_ = std::min(firstUnsortedEntry_, index);
+    if (!facts.Exact) firstInexactEntry_ = std::min(firstInexactEntry_, index);
+    levels_[0].push_back(entry);
+    // A completed group of entries completes one entry of the level above.
+    for (std::size_t level = 0; levels_[level].size() % kFanOut == 0; ++level) {
+      if (level + 1 == levels_.size()) levels_.emplace_back();
+      TEntry above;
+      for (auto e = levels_[level].end() - kFanOut; e != levels_[level].end(); ++e) {
+        above.X.Add(e->X);
+        above.Y.Add(e->Y);
+      }
+      levels_[level + 1].push_back(above);
+    }
+  }
+}
+
+void TRowSummary::Truncate(std::int32_t row) {
+  if (levels_.empty()) return;
+  const std::int32_t kept = row / kRowsPerEntry;
+  if (kept >= static_cast<std::int32_t>(levels_[0].size())) return;
+  for (std::size_t level = 0; level < levels_.size(); ++level)
+    levels_[level].resize(
+        std::min<std::size_t>(levels_[level].size(), static_cast<std::size_t>(kept / (Span(level) / kRowsPerEntry))));
+  if (firstUnsortedEntry_ >= kept) firstUnsortedEntry_ = kNone;
+  if (firstInexactEntry_ >= kept) firstInexactEntry_ = kNone;
+}
+
+// Calls fold(row) for each row of [first, end) outside the summarised blocks and
+// fold(entry) for the largest summarised blocks covering the rest, in order.
+template <class Fold>
+void TRowSummary::Walk(const TPointRows& rows, std::int32_t first, std::int32_t end, const Fold& fold) const {
+  const std::int32_t summarised = std::min(Summarised(), end);
+  std::int32_t i = first;
+  while (i < end) {
+    if (i % kRowsPerEntry != 0 || i + kRowsPerEntry > summarised) {
+      if (!fold(rows[i], i, 1)) return;
+      ++i;
+      continue;
+    }
+    std::size_t level = 0;
+    while (level + 1 < levels_.size() && i % Span(level + 1) == 0 && i + Span(level + 1) <= summarised &&
+           static_cast<std::size_t>(i / Span(level + 1)) < levels_[level + 1].size())
+      ++level;
+    const auto span = static_cast<std::int32_t>(Span(level));
+    if (!fold(&levels_[level][static_cast<std::size_t>(i / span)], i, span)) return;
+    i += span;
+  }
+}
+
+TValueRange TRowSummary::RangeOf(const TPointRows& rows, std::int32_t first, std::int32_t end, bool ofY) const {
+  TValueRange range;
+  const std::int32_t col = ofY ? yCol_ : xCol_;
+  Walk(rows, first, end, [&](const auto* item, std::int32_t, std::int32_t) {
+    if constexpr (std::is_same_v<decltype(item), const float*>)
+      range.Add(item[col]);
+    else
+      range.Add(ofY ? item->Y : item->X);
+    return true;
+  });
+  return range;
+}
+
+TRowSummary::TExtremeRows TRowSummary::FirstExtremes(const TPointRows& rows, std::int32_t first,
+                                                     std::int32_t end) const {
+  // Where each extreme was first met: a row, or a block whose first such row is found after.
+  struct TMet {
+    float Value;
+    std::int32_t Start;
+    std::int64_t Span = 1;
+  };
+  const std::int32_t yCol = yCol_;
+  TMet low{rows[first][yCol], first}, high = low;
+  Walk(rows, first + 1, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    float least, greatest;
+    if constexpr (std::is_same_v<decltype(item), const float*>)
+      least = greatest = item[yCol];
+    else
+      least = item->Y.Min, greatest = item->Y.Max;
+    if (least < low.Value) low = {least, at, span};
+    if (greatest > high.Value) high = {greatest, at, span};
+    return true;
+  });
+  return {FirstRowEqual(rows, low.Start, low.Span, low.Value, false),
+          FirstRowEqual(rows, high.Start, high.Span, high.Value, true)};
+}
+
+std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
+                                        bool maximum) const {
+  if (span == 1) return start;
+  // The first child holding the value, down to the rows.
+  for (std::int64_t childSpan = span / kFanOut; childSpan >= kRowsPerEntry; childSpan /= kFanOut) {
+    const auto level = LevelOf(childSpan);
+    for (std::int32_t c = 0; c < kFanOut; ++c) {
+      const TEntry& child = levels_[level][static_cast<std::size_t>((start + c * childSpan) / childSpan)];
+      if ((maximum ? child.Y.Max : child.Y.Min) == value) {
+        start += static_cast<std::int32_t>(c * childSpan);
+        break;
+      }
+    }
+  }
+  for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
+    if (rows[r][yCol_] == value) return r;
+  return start;  // not reached: the block's extreme is one of its rows
+}
+
+TValueRange TRowSummary::YRangeWithin(const TPointRows& rows, std::int32_t first, std::int32_t end, float low,
+                                      float high) const {
+  TValueRange range;
+  const std::int32_t yCol = yCol_;
+  // A block wholly inside counts whole, one wholly outside not at all, any other by its parts.
+  const auto add = [&](const auto& self, std::size_t level, std::size_t index) -> void {
+    const TValueRange& y = levels_[level][index].Y;
+    if (y.Empty() || y.Max < low || y.Min > high) return;
+    if (low <= y.Min && y.Max <= high) return range.Add(y);
+    if (level == 0) {
+      for (std::int32_t r = static_cast<std::int32_t>(index) * kRowsPerEntry, k = 0; k < kRowsPerEntry; ++k)
+        if (const float v = rows[r + k][yCol]; low <= v && v <= high) range.Add(v);
+      return;
+    }
+    for (std::size_t c = 0; c < kFanOut; ++c) self(self, level - 1, index * kFanOut + c);
+  };
+  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    if constexpr (std::is_same_v<decltype(item), const float*>) {
+      if (low <= item[yCol] && item[yCol] <= high) range.Add(item[yCol]);
+    } else {
+      const auto level = LevelOf(span);
+      add(add, level, static_cast<std::size_t>(at / span));
+    }
+    return true;
+  });
+  return range;
+}
+
+std::int32_t TRowSummary::FirstRowWithY(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                                        float value) const {
+  const std::int32_t yCol = yCol_;
+  // The first row of a block that may hold the value, or -1.
+  const auto find = [&](const auto& self, std::size_t level, std::size_t index) -> std::int32_t {
+    const TValueRange& y = levels_[level][index].Y;
+    if (!(y.Min <= value && value <= y.Max)) return -1;
+    if (level == 0) {
+      for (std::int32_t r = static_cast<std::int32_t>(index) * kRowsPerEntry, k = 0; k < kRowsPerEntry; ++k)
+        if (rows[r + k][yCol] == value) return r + k;
+      return -1;
+    }
+    for (std::size_t c = 0; c < kFanOut; ++c)
+      if (const std::int32_t r = self(self, level - 1, index * kFanOut + c); r >= 0) return r;
+    return -1;
+  };
+  std::int32_t found = end;
+  Walk(rows, first, end, [&](const auto* item, std::int32_t at, std::int32_t span) {
+    std::int32_t r = -1;
+    if constexpr (std::is_same_v<decltype(item), const float*>) {
+      r = item[yCol] == value ? at : -1;
+    } else {
+      const auto level = LevelOf(span);
+      r = find(find, level, static_cast<std::size_t>(at / span));
+    }
+    if (r >= 0) found = r;
+    return r < 0;
+  });
+  return found;
+}
+
+// The rows after the summarised blocks lie inside one block of the store.
+TRowSummary::TBlockFacts TRowSummary::TailFacts(const TPointRows& rows) const {
+  const std::int32_t first = Summarised(), count = rows.Count() - first;
+  if (count == 0) return {};
+  return SummariseBlock<0>(rows[first], rows.Columns(), xCol_, yCol_, count);
+}
+
+bool TRowSummary::XSorted(const TPointRows& rows) const {
+  const std::int32_t first = Summarised();
+  const bool joined = first == 0 || first == rows.Count() || !(rows[first][xCol_] < rows[first - 1][xCol_]);
+  return firstUnsortedEntry_ == kNone && joined && TailFacts(rows).Ordered;
+}
+
+bool TRowSummary::CopiesExactly(const TPointRows& rows) const {
+  return firstInexactEntry_ == kNone && TailFacts(rows).Exact;
+}
+
+// ---- TPointRows ----------------------------------------------------------------------------
+
+TPointRows::TPointRows() : store_(std::make_shared<TStore>()) {}
+
+void TPointRows::Clear(std::int32_t columns) {
+  if (store_.use_count() > 1) {
+    store_ = std::make_shared<TStore>();
+  } else {
+    store_->Blocks.clear();
+    store_->Blocks.shrink_to_fit();
+    store_->Count = 0;
+    store_->Summary = TRowSummary();
+  }
+  store_->Columns = columns;
+}
+
+void TPointRows::Unshare() {
+  if (store_.use_count() <= 1) return;
+  auto own = std::make_shared<TStore>();
+  const TStore& shared = *store_;
+  own->Columns = shared.Columns;
+  own->Count = shared.Count;
+  own->Summary = shared.Summary;
+  own->Blocks.reserve(shared.Blocks.size());
+  const std::size_t floats = static_cast<std::size_t>(TStore::kRowsPerBlock) * shared.Columns;
+  for (const auto& block : shared.Blocks) {
+    own->Blocks.push_back(std::make_unique_for_overwrite<float[]>(floats));
+    std::memcpy(own->Blocks.back().get(), block.get(), floats * sizeof(float));
+  }
+  store_ = std::move(own);
+}
+
+}  // namespace korvel
