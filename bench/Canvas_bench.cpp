@@ -1,5 +1,6 @@
 // One-pixel polylines through the canvas layer on a full-HD back buffer: a wave of random
-// heights (long steep segments) and one already reduced to a point per column.
+// heights (long steep segments), one already reduced to a point per column, and a zoomed-in
+// wave whose X goes back and forth far beyond both edges (only the visible parts cost).
 
 #include <benchmark/benchmark.h>
 
@@ -47,9 +48,21 @@ void BM_PolylineXor(benchmark::State& state) { DrawPolyline(state, hp::PenMode::
 
 }  // namespace
 
+// 200 segments between X = -2e9 and X = 2e9, each crossing the surface.
+void BM_PolylineFarBeyondTheEdges(benchmark::State& state) {
+  hp::Bitmap bitmap(1920, 1080);
+  hp::Canvas& canvas = bitmap.canvas();
+  canvas.setPen({hp::rgb(0, 0, 255), 1, hp::PenStyle::Solid, hp::PenMode::Copy});
+  std::vector<hp::Point> wave;
+  for (int i = 0; i < 200; ++i) wave.push_back({i % 2 == 0 ? -2'000'000'000 : 2'000'000'000, 5 * i});
+  for (auto _ : state) canvas.polyline(wave);
+  state.SetItemsProcessed(state.iterations() * 200);
+}
+
 BENCHMARK(BM_PolylineQPainter)->Arg(3840)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineCopy)->Arg(3840)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineXor)->Arg(3840)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineFarBeyondTheEdges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

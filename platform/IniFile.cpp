@@ -41,7 +41,9 @@ void IniFile::parse(const std::string& content) {
   bool first = true;
   while (std::getline(in, raw)) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (first && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);  // a byte-order mark
+    // Byte-order marks; an editor that added one more left it before the first line's text,
+    // which would become the start of the file once the file is written again.
+    while (first && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     first = false;
     const std::string_view line = text::trim(raw);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string_view::npos) {

@@ -115,8 +115,10 @@ void TCellAxis::ApplyRange(double manualMinimum, double manualMaximum) {
   if (AutoDiv) {
     DivSize = span / n;
   } else {
-    n = SafeCeil(span / DivSize);
-    if (n % 2 != 0) ++n;
+    // Counted wide: a ceiling saturated at the top of the range is odd and must not wrap.
+    std::int64_t wide = SafeCeil(span / DivSize);
+    if (wide % 2 != 0) ++wide;
+    n = static_cast<std::int32_t>(std::min<std::int64_t>(wide, kMostFixedDivisions + 1));
     if (n > kMostFixedDivisions) {
       AutoDiv = true;
       n = kMostFixedDivisions;

@@ -428,7 +428,7 @@ void TWaveChart::DrawLogXAxis(std::int32_t left, std::int32_t right, const TWave
   const double hi = std::ceil(start + span);
   const std::int32_t g = RoundToInt((right - left) / span);
   if (g > 0 && std::isfinite(lo) && std::isfinite(hi)) {
-    const std::int32_t x0 = left - RoundToInt((start - lo) * g);
+    const std::int64_t x0 = std::int64_t{left} - RoundToInt((start - lo) * g);
     const std::int32_t k = kLogLabelRoom / g + 1;
     // Only the decades that can reach the axis: values from a file may name millions of them.
     const double firstVisible = std::max(0.0, std::floor(double(left - x0) / g) - 1);
@@ -439,8 +439,10 @@ void TWaveChart::DrawLogXAxis(std::int32_t left, std::int32_t right, const TWave
       const auto d = static_cast<std::int64_t>(dd);
       for (std::int32_t q = 1; q <= multiples; ++q) {
         const double position = (q == 1 ? 0.0 : std::log(double(q)) / std::log(double(base))) + dd;
-        const std::int32_t x = RoundToInt(position * g) + x0;
-        if (x < left || x > right) continue;
+        // Positions far off the axis saturate: they are placed in 64 bits.
+        const std::int64_t at = std::int64_t{RoundToInt(position * g)} + x0;
+        if (at < left || at > right) continue;
+        const auto x = static_cast<std::int32_t>(at);
         const bool tickOnly = (q != 1 && span > 1) || (paged && !(plot && plot->XGrid));
         if (tickOnly) {
           if (!paged || q == 1 || span <= 1 || (plot && plot->MinorGrid)) DrawLine(Drawing, x, axisY, x, tickEndY);
@@ -451,7 +453,7 @@ void TWaveChart::DrawLogXAxis(std::int32_t left, std::int32_t right, const TWave
         }
         const std::string label = AddUnitSuffix(FormatAxisLabel(XScaleMode, 3, base, position + lo, lo, hi), XUnitStr);
         const std::int32_t width = TextWidth(label);
-        const std::int32_t nextDecade = RoundToInt((dd + 1) * g) + x0;
+        const std::int64_t nextDecade = std::int64_t{RoundToInt((dd + 1) * g)} + x0;
         const bool decadeLabel = q == 1 && d % k == 0;
         const bool fits =
             span <= 1 && x - width / 2 >= previousEnd + kLabelGap && x + width / 2 + kLabelGap < nextDecade - width / 2;

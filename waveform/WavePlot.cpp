@@ -18,6 +18,12 @@ std::int32_t SaturatedOffset(std::int32_t origin, std::int32_t offset) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{origin} + offset, INT32_MIN, INT32_MAX));
 }
 
+// A circle around a point that may lie at the ends of the integer range.
+void DrawCircle(TDrawingCanvas& canvas, TMilPoint centre, std::int32_t radius) {
+  canvas.Ellipse(SaturatedOffset(centre.X, -radius), SaturatedOffset(centre.Y, -radius),
+                 SaturatedOffset(centre.X, radius), SaturatedOffset(centre.Y, radius));
+}
+
 using TPlatformCanvas = halvane::platform::Canvas;
 using halvane::platform::Color;
 using halvane::platform::PenMode;
@@ -49,8 +55,8 @@ class TYMapper {
     span_ = axis ? TWaveChart::AxisSpan(*axis) : 1;
   }
   std::int32_t operator()(double y) const {
-    if (!paged_) return plot_.YToPixel(frame_.Height, y) + frame_.Top;
-    return axis_ ? chart_.AxisValueToY(*axis_, span_, y) + frame_.Top : frame_.Top;
+    if (!paged_) return SaturatedOffset(frame_.Top, plot_.YToPixel(frame_.Height, y));
+    return axis_ ? SaturatedOffset(frame_.Top, chart_.AxisValueToY(*axis_, span_, y)) : frame_.Top;
   }
 
  private:
@@ -307,8 +313,7 @@ void DrawPolyline(std::span<const TMilPoint> run, const TPolylineStyle& style, T
   if (run.size() == 1) {
     if (style.Streaming) return;
     const TMilPoint p = run.front();
-    const std::int32_t r = RoundToInt(kDotPixels / canvas.GetScaleX());
-    canvas.Ellipse(p.X - r, p.Y - r, p.X + r, p.Y + r);
+    DrawCircle(canvas, p, RoundToInt(kDotPixels / canvas.GetScaleX()));
     return;
   }
   if (style.Spectrum)
@@ -319,10 +324,7 @@ void DrawPolyline(std::span<const TMilPoint> run, const TPolylineStyle& style, T
 
 // ---- Waves -----------------------------------------------------------------------------------
 
-void TWaveChart::DrawDataPoint(TMilPoint position) {
-  Drawing.Ellipse(position.X - kDataPointRadius, position.Y - kDataPointRadius, position.X + kDataPointRadius,
-                  position.Y + kDataPointRadius);
-}
+void TWaveChart::DrawDataPoint(TMilPoint position) { DrawCircle(Drawing, position, kDataPointRadius); }
 
 namespace {
 
@@ -413,7 +415,7 @@ void TWaveChart::DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t fir
     TPolylineStyle style;
     style.Spectrum = Fourier;
     // The stacked plot's own scale puts the bars' foot at its value 0.
-    style.Baseline = paged ? toY(0) : plot.YToPixel(f.Height, 0) + f.Top;
+    style.Baseline = paged ? toY(0) : SaturatedOffset(f.Top, plot.YToPixel(f.Height, 0));
     style.PlotLeft = f.Left;
     style.Streaming = Streaming;
     canvas->setClipRegion(CreateClipRegion(f.Left, f.Top, f.Right, std::min(f.Bottom + 10, ChartHeight)));

@@ -30,6 +30,20 @@ TEST(IniFile, FindsSectionsAndKeysIgnoringCaseAndKeepsOtherLines) {
   EXPECT_EQ(ini.keys("alpha"), (std::vector<std::string>{"Key", "Added"}));
 }
 
+// What is written reads back with every value as it was, also from a file that starts with
+// its byte-order mark twice.
+TEST(IniFile, WrittenTextReadsBackTheSameValues) {
+  for (const std::string text :
+       {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=v\n", "\xEF\xBB\xBFK=top\n[S]\r\nK = v \r\n", "junk\r\r\n[S]\nK=v\n"}) {
+    IniFile ini;
+    ini.parse(text);
+    IniFile again;
+    again.parse(ini.format());
+    EXPECT_EQ(again.readString("S", "K", "-"), "v") << text;
+    EXPECT_EQ(again.sections(), ini.sections()) << text;
+  }
+}
+
 TEST(IniFile, SavesAndLoadsAFileCreatingItsFolder) {
   const fs::path file = fs::path(std::getenv("XDG_CACHE_HOME")) / "ini-test" / "sub" / "a.ini";
   fs::remove_all(file.parent_path().parent_path());

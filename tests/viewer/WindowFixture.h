@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "FakeHost.h"
 #include "platform/Modal.h"
 #include "viewer/Editor1.h"
@@ -21,7 +23,9 @@ class DataWindowTest : public testing::Test {
   std::unique_ptr<korvel::TSimDataWindow> window = std::make_unique<korvel::TSimDataWindow>(nullptr, nullptr);
 
   static std::filesystem::path Folder() {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "korvel-files";
+    // One folder per test process: ctest runs the tests in parallel, and many reuse file names.
+    const auto folder =
+        std::filesystem::path(testing::TempDir()) / ("korvel-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
   }

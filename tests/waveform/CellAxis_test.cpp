@@ -72,6 +72,15 @@ TEST_F(Axis, ThirteenOrMoreFixedDivisionsFallBackToTwelve) {
   ExpectRange(0, 1.55);
 }
 
+// A division size so small that the count saturates at the top of the integer range (odd)
+// must not wrap round when it is made even.
+TEST_F(Axis, ACountOfDivisionsBeyondTheIntegerRangeFallsBackToTwelve) {
+  Manual(1e-300, 0, 1);
+  EXPECT_TRUE(axis.AutoDiv);
+  EXPECT_EQ(axis.Divisions, 12);
+  ExpectRange(0, 1);
+}
+
 TEST_F(Axis, UnusableManualScalesFallBackToTheAutomaticOne) {
   axis.AddWave(chart.PlottedWithPoints("V1", {{0, -1}, {1, 1}}), true);
   // Inverted and zero-width ranges.

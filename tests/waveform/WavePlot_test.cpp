@@ -119,6 +119,48 @@ TEST_F(WavePlot, DataPointsInsideThePlotGetCircles) {
   EXPECT_EQ(circles[0].rect.width(), 40);
 }
 
+// Values far below a fixed axis put their Y at the bottom of the integer range: the plot's
+// top added to it must saturate there, not wrap round to a line running upwards, and the dot
+// of a single such point keeps its size.
+TEST_F(WavePlot, ValuesFarBelowAFixedAxisStayBelowIt) {
+  TWaveCell* plot = AddOnNewPlot(Plotted("far", {{0, 0.5}, {1, -1e30}}));
+  chart.ActiveCell = plot;
+  chart.AddWave(Plotted("dot", {{0.5, -1e30}}), false, false, false);
+  ASSERT_EQ(plot->GetWaves().size(), 2u);
+  chart.SetVisiblePlotCount(1);
+  plot->Axes.front()->Configure(false, false, false, 0.125, 0, 1);
+  plot->IsScaled = true;  // as a document's setup block leaves it
+  chart.XMin = 0;
+  chart.XDivSize = 0.125;
+  chart.DrawEveryPoint = true;
+  Record();
+  const auto lines = LinesOf(WaveCalls(*plot->GetWaves()[0], CanvasOp::Line));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_GT(lines.back().second.y, plot->PlotTop + plot->PlotHeight);
+  const auto dots = WaveCalls(*plot->GetWaves()[1], CanvasOp::Ellipse);
+  ASSERT_EQ(dots.size(), 1u);
+  EXPECT_EQ(dots[0].rect.bottom, INT32_MAX);
+  EXPECT_EQ(dots[0].rect.top, INT32_MAX - 4);
+}
+
+// A logarithmic axis zoomed into a sliver of one decade puts the next decade at the end of the
+// integer range; its place beside the axis must be worked out without overflowing.
+TEST_F(WavePlot, ALogAxisZoomedIntoADecadeDrawsOnlyItsOwnTicks) {
+  AddOnNewPlot(Sampled("v", 5, 1, 1.0000001, [](double) { return 1; }));
+  chart.XScaleMode = 1;
+  chart.XMin = 1;
+  chart.XMax = 1.0000001;
+  chart.SetLogXScale(10);
+  chart.XMin = 0;  // the axis starts at 1, the start of a decade
+  chart.XDivisions = 8;
+  chart.XDivSize = 1e-8;
+  Record();
+  for (const auto& [from, to] : LinesOf(recorder.calls())) {
+    EXPECT_LE(std::max(from.x, to.x), chart.ChartWidth);
+    EXPECT_GE(std::min(from.x, to.x), 0);
+  }
+}
+
 TEST_F(WavePlot, AllNegativeLogAxisLeavesTheFirstPointOut) {
   // A transient from X = 0 on a logarithmic axis of 1 ns to 1 ms.
   TWaveCell* plot = AddOnNewPlot(Sampled("v", 7, 0, 0, [](double) { return 1; }));
