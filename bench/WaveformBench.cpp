@@ -40,6 +40,20 @@ void BM_AppendComplexPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendComplexPoints)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// Making a wave's min/max summaries afresh (a changed first row drops them all).
+void BM_SummariseRealPoints(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  TBenchChart chart;
+  korvel::TSourceWave wave(&chart, "V(out)", false, false);
+  for (std::int32_t i = 0; i < n; ++i) wave.AddPoint(i * 1e-9, 0, std::sin(i * 1e-3), 0);
+  for (auto _ : state) {
+    wave.Points[0][1] = 0.5f;
+    benchmark::DoNotOptimize(wave.Points.Summary(wave.XCol, wave.YCol).XSorted(wave.Points));
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SummariseRealPoints)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
 // Values across the whole engineering range, both signs.
 const std::vector<double>& Values() {
   static const std::vector<double> values = [] {

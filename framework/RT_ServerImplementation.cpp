@@ -148,7 +148,11 @@ void* TServerModule::findInterface(const Guid& iid) {
 TServerDocument::TServerDocument(IServerModule* module, std::string kind, std::string fileName)
     : fileName_(std::move(fileName)), kind_(std::move(kind)), module_(module) {}
 
-TServerDocument::~TServerDocument() = default;
+TServerDocument::~TServerDocument() {
+  // A caller may still hold one of the views: it must not reach this document any more.
+  for (const auto& view : views_)
+    if (auto* own = dynamic_cast<TServerDocumentView*>(view.get())) own->ForgetOwner(this);
+}
 
 void TServerDocument::initialise() { CreateViews(); }
 
@@ -280,6 +284,10 @@ TServerDocumentView::TServerDocumentView(std::int32_t isPanel, QWidget* form, IS
     : TAbstractServerView(isPanel, form, std::move(viewName)), ownerDocument_(ownerDocument) {}
 
 const char* TServerDocumentView::GetKind() { return ownerDocument_ ? ownerDocument_->GetKind() : ""; }
+
+void TServerDocumentView::ForgetOwner(const IServerDocument* document) {
+  if (ownerDocument_ == document) ownerDocument_ = nullptr;
+}
 
 void* TServerDocumentView::findInterface(const Guid& iid) {
   if (iid == IServerDocumentView::IID) return static_cast<IServerDocumentView*>(this);

@@ -245,6 +245,8 @@ class TServerDocumentView : public TAbstractServerView, public IServerDocumentVi
   const char* GetKind() override;
   InterfacePtr<IServerDocument> GetOwnerDocument() override { return ownerDocument_; }
   void ReservedHook() override {}
+  // The owner's destruction detaches its views: a view kept longer has no owner.
+  void ForgetOwner(const IServerDocument* document);
 
  protected:
   void* findInterface(const Guid& iid) override;

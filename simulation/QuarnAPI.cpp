@@ -27,6 +27,10 @@ std::string PluginFilePath(const std::string& fileName) {
   return (std::filesystem::path(self).parent_path() / fileName).string();
 }
 
+std::string PluginModuleFile(const std::string& moduleName) {
+  return platform::moduleFileName(PluginFilePath(moduleName));
+}
+
 void LoadDefaultEngine() {
   TEngineBinding& engine = defaultEngine();
   // The entries come from the handle the load returned: when the load fails both stay none.

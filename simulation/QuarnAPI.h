@@ -25,6 +25,9 @@ inline constexpr std::int32_t kEngineMissing = 17;
 
 // The plug-in's own folder, a folder separator and the file name (never cut).
 std::string PluginFilePath(const std::string& fileName);
+// The file a module of the plug-in's folder is loaded from ("Korvel.dll" is
+// ".../libkorvel.so"): the path an engine is given to find that loaded module.
+std::string PluginModuleFile(const std::string& moduleName);
 
 void LoadDefaultEngine();
 void ReleaseDefaultEngine();

@@ -1,5 +1,6 @@
 #include "QuarnTest.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 
@@ -49,11 +50,11 @@ void CloseDump() {
 bool DumpIsOpen() { return dumpFile() != nullptr; }
 
 std::string FormatDumpReal(double value) {
-  // The process locale is never changed, so the C library writes "."; the plug-in's own
-  // separator (the run sets ".") takes its place.
+  // Written independently of the process locale, which the toolkit takes from the user's
+  // environment; the plug-in's own separator (the run sets ".") takes the point's place.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.7E", value);
-  std::string text = buffer;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 7).ptr;
+  std::string text = halvane::text::asciiUpper(std::string_view(buffer, end - buffer));
   for (char& c : text)
     if (c == '.') c = rt::DecimalSeparator();
   return text;

@@ -102,7 +102,7 @@ void TSimulator::RunDefaultEngine() {
   const TSimRunState& state = SimRunState();
   // The start text grows as needed: a cut netlist name would name another file.
   std::string parameters;
-  if (state.RegressionTest) rt::SetParameterValue(parameters, "KorvelPath", PluginFilePath("Drevan.dll"));
+  if (state.RegressionTest) rt::SetParameterValue(parameters, "KorvelPath", PluginModuleFile("Drevan.dll"));
   rt::SetParameterValue(parameters, "NetlistFilename", NetlistFileName);
   const std::string resultFile = OutputName("sdf");
   if (Project) CheckWorkspaceStatus(Project->SetResultFile(toWide(resultFile).c_str()));
@@ -115,8 +115,8 @@ void TSimulator::RunNamedEngine() {
   const TSimRunState& state = SimRunState();
   TRunEnd end{[] { ReleaseNamedEngine(); }};
   ReleaseNamedEngine();
-  const std::string viewer = PluginFilePath("Korvel.dll");
-  const std::string self = PluginFilePath("Drevan.dll");
+  const std::string viewer = PluginModuleFile("Korvel.dll");
+  const std::string self = PluginModuleFile("Drevan.dll");
   const std::string engine = PluginFilePath(state.QuarnDllName);
   const std::string commandLine = "1" + (state.RegressionTest ? self : viewer) + "|" + self + "|" + NetlistFileName;
   // A parameter string must not choose arbitrary code to load into the host.

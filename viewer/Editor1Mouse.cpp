@@ -991,6 +991,7 @@ void TSimDataWindow::StepCursor(std::int32_t direction) {
   chart.DrawCursor(DragCursorIndex);
   if (Panel) Panel->UpdateCursorReadouts(ActiveChart);
   ShowBackBitmap();
+  Modified = true;  // the cursor's place is saved with the chart
 }
 
 // ---- Zoom ------------------------------------------------------------------------------------

@@ -227,6 +227,7 @@ bool TSimDataWindow::DeleteSourceWaves(const std::vector<std::string>& names) {
                                             : "Are you sure you want to permanently delete the waveforms: ";
   if (!rt::ConfirmYesNo(question + halvane::text::shortText(joined) + " ?")) return false;
   NeedsFullRedraw = true;
+  Modified = true;
   for (const std::string& name : names) {
     const auto last = std::find_if(chart->Waves.rbegin(), chart->Waves.rend(),
                                    [&](const auto& wave) { return wave->Name == name; });

@@ -84,6 +84,9 @@ class TOpenFile {
   bool ThroughHost() const { return throughHost_; }
 
   bool Line(std::string_view text) { return Note(WriteFileLine(file_, text, throughHost_)); }
+  bool KeyLine(std::string_view key, std::string_view value) {
+    return Note(WriteKeyLine(file_, key, value, throughHost_));
+  }
   bool Write(const void* data, std::size_t size) {
     if (throughHost_) {
       std::int32_t done = 0;
@@ -101,6 +104,7 @@ class TOpenFile {
     return std::fread(data, 1, size, file_.Plain);
   }
   bool ReadLine(std::string& text) { return ReadFileLine(file_, text, throughHost_); }
+  bool ReadKeyLine(std::string& text) { return korvel::ReadKeyLine(file_, text, throughHost_); }
 
   // True when the file was open, every write arrived and the close succeeded.
   bool Close() {
@@ -223,7 +227,7 @@ bool WriteChartSetups(TLineFile& file, TSimDataWindow& window, bool forceX, bool
   bool ok = WriteFileLine(file, kSetupsBegin, throughHost);
   for (const auto& chart : window.Charts) ok = chart->WriteSetup(file, forceX, throughHost) && ok;
   if (window.ActiveChart)
-    ok = WriteFileLine(file, "ActiveChartName: " + window.ActiveChart->ChartName, throughHost) && ok;
+    ok = WriteKeyLine(file, "ActiveChartName: ", window.ActiveChart->ChartName, throughHost) && ok;
   return WriteFileLine(file, kSetupsEnd, throughHost) && ok;
 }
 
@@ -307,7 +311,7 @@ void ReadChartSetups(TLineFile& file, TSimDataWindow& window, std::int32_t& acti
   TWaveCell* plot = nullptr;
   TPlottedWave* wave = nullptr;
   std::string raw;
-  while (ReadFileLine(file, raw, throughHost)) {
+  while (ReadKeyLine(file, raw, throughHost)) {
     const std::string_view line = halvane::text::trim(raw);
     if (Starts(line, kSetupsEnd)) return;
     if (Starts(line, "Chart")) {
@@ -362,12 +366,12 @@ namespace {
 // The floats of one point in the file: X, X imaginary, Y, Y imaginary where present.
 std::int32_t StoredFloats(const TWave& wave) { return 2 + wave.IsXComplex() + wave.IsYComplex(); }
 
-void AddLine(std::vector<std::string>& lines, std::string_view key, std::string_view value) {
-  lines.push_back(std::string(key) + std::string(value));
-}
+using TKeyLines = std::vector<std::pair<std::string_view, std::string>>;
 
-std::vector<std::string> WaveSectionLines(const TSourceWave& wave) {
-  std::vector<std::string> lines;
+void AddLine(TKeyLines& lines, std::string_view key, std::string_view value) { lines.emplace_back(key, value); }
+
+TKeyLines WaveSectionLines(const TSourceWave& wave) {
+  TKeyLines lines;
   AddLine(lines, "Wave: ", wave.Name);
   AddLine(lines, "WaveYUnitStr: ", wave.YUnitStr);
   AddLine(lines, "WaveHint: ", wave.Hint);
@@ -387,7 +391,7 @@ std::vector<std::string> WaveSectionLines(const TSourceWave& wave) {
         wave.WaveGenType == 1 ? std::span<const std::string_view>(kPulse) : std::span<const std::string_view>(kSine);
     for (std::size_t i = 0; i < keys.size(); ++i) AddLine(lines, keys[i], FormatFileGeneral(wave.GenParams[i]));
   }
-  lines.emplace_back("WaveDataStart");
+  AddLine(lines, "WaveDataStart", "");
   return lines;
 }
 
@@ -427,11 +431,11 @@ bool WriteDocumentFile(const std::string& path, TSimDataWindow& window) {
   ok = WriteChartSetups(file.Lines(), window, true, true) && ok;
   std::vector<float> buffer;
   for (const auto& chart : window.Charts) {
-    ok = file.Line("Chart: " + chart->ChartName) && ok;
+    ok = file.KeyLine("Chart: ", chart->ChartName) && ok;
     ok = file.Line("ChartXMinReal: " + FormatFileExponent(chart->XMin)) && ok;
     ok = file.Line("ChartXMaxReal: " + FormatFileExponent(chart->XMax)) && ok;
     for (const auto& wave : chart->Waves) {
-      for (const std::string& line : WaveSectionLines(*wave)) ok = file.Line(line) && ok;
+      for (const auto& [key, value] : WaveSectionLines(*wave)) ok = file.KeyLine(key, value) && ok;
       ok = WritePoints(file, *wave, buffer) && ok;
       ok = file.Line("") && ok;
       ProgressStep(wave->Points.Count());
@@ -620,7 +624,7 @@ bool ReadDocumentFile(const std::string& path, TSimDataWindow& window, std::int3
   activeChartIndex = 0;
   ProgressStart("", std::max(ReadKeyInt(line, 0), 0));
   TDocumentReader reader(file, window, damage);
-  while (file.ReadLine(line)) reader.Line(halvane::text::trim(line));
+  while (file.ReadKeyLine(line)) reader.Line(halvane::text::trim(line));
   file.Close();
   ApplyChartSetups(path, window, activeChartIndex, true, nullptr);
   if (damage.Any()) SetAsideWavesOfLostData(window, damage);

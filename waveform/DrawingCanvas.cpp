@@ -156,8 +156,9 @@ void TDrawingCanvas::TextOutTruncated(std::string_view text, std::int32_t x, std
 }
 
 void TDrawingCanvas::DrawMarker(std::int32_t x, std::int32_t y, std::int32_t kind) {
-  if (!Canvas) return;
-  const std::int32_t shape = ((kind % 8) + 8) % 8;
+  // A negative kind names no symbol: a wave drawn without a legend row has none.
+  if (!Canvas || kind < 0) return;
+  const std::int32_t shape = kind % 8;
   const bool filled = (kind / 8) % 2 != 0;
   const halvane::platform::Color brush = Canvas->brush().color;
   if (filled) Canvas->setBrushColor(Canvas->pen().color);

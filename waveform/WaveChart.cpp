@@ -157,11 +157,16 @@ void TWaveChart::GetScrollRange(std::int32_t& minimum, std::int32_t& maximum, st
 }
 
 bool TWaveChart::SelectPagePosition(std::int32_t position) {
-  if (position == ActivePagePosition) return false;
+  // Only a plot shown on the page can become the active one.
+  if (position == ActivePagePosition || position < 0 || position >= VisiblePlotCount() || !VisibleCell(position))
+    return false;
   ActivePagePosition = position;
   ActiveCell = VisibleCell(position);
+  if (ShowsCellButtons()) DrawCellButtons(ActivePagePosition);
   return true;
 }
+
+bool TWaveChart::ShowsCellButtons() const { return VisiblePlotCount() > 1 && !Printing && !MetafileOutput; }
 
 bool TWaveChart::MovePagedCell(std::int32_t y) {
   const std::int32_t visible = VisiblePlotCount();

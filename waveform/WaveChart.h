@@ -159,7 +159,11 @@ class TWaveChart : public TWaveCollection {
   TWaveCell* VisibleCell(std::int32_t position) const;
   std::int32_t VisiblePosition(std::int32_t index) const;
   void GetScrollRange(std::int32_t& minimum, std::int32_t& maximum, std::int32_t& position) const;
+  // Makes the plot at a page position the active one and redraws the plot buttons; false for
+  // the active position and for a position off the page.
   bool SelectPagePosition(std::int32_t position);
+  // The paged view on the screen shows a button per plot when it shows more than one.
+  bool ShowsCellButtons() const;
   bool MovePagedCell(std::int32_t y);
   bool ActiveCellHasMostAxes(bool strict) const;
   // Tops in mils of the first plot slot of the paged view and of the first table row.
@@ -260,6 +264,10 @@ class TWaveChart : public TWaveCollection {
   std::int32_t XAxisLabelHeight() const;
 
   void DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow, TWaveCell& plot);
+  // The wave with the symbols of its row, its legend entry only when asked: a streamed piece of a
+  // stacked plot draws the symbols a full redraw draws, without the legend.
+  void DrawWaveOfRow(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow, bool withLegend,
+                     TWaveCell& plot);
   void DrawDataPoint(TMilPoint position);
   void DrawCursor(std::int32_t cursor);
   void DrawCursors();

@@ -292,7 +292,7 @@ void TWaveChart::DrawSingleCellView(std::int32_t topIndex) {
     TopCell = Cells[std::max(0, active - n + 1)].get();
   ActivePagePosition = active - TopCellIndex();
   DrawChartTitle(*this);
-  if (n > 1 && !Printing && !MetafileOutput) DrawCellButtons(ActivePagePosition);
+  if (ShowsCellButtons()) DrawCellButtons(ActivePagePosition);
   const std::int32_t top = TopCellIndex();
   for (std::int32_t p = 0; p < n && top + p < count; ++p) DrawPagedCell(top + p, p, false);
 }

@@ -61,6 +61,16 @@ void ReadRanged(std::string_view line, std::string_view key, T& field, std::int3
   if (ParseSetupInt(line, key, value) && value >= low && value <= high) field = static_cast<T>(value);
 }
 
+// Byte fields keep the low byte of the number written, as a byte always did; a low byte that
+// would still break drawing is not taken.
+template <class T>
+void ReadByteField(std::string_view line, std::string_view key, T& field, std::int32_t highest) {
+  std::int32_t value = 0;
+  if (!ParseSetupInt(line, key, value)) return;
+  const std::int32_t lowByte = value & 0xFF;
+  if (lowByte <= highest) field = static_cast<T>(lowByte);
+}
+
 void ReadReal(std::string_view line, std::string_view key, double& field) { ParseSetupReal(line, key, field); }
 
 // Writes key-value lines; remembers whether every line went out.
@@ -74,7 +84,7 @@ class TSetupWriter {
     std::string flat(value);
     for (char& c : flat)
       if (c == '\r' || c == '\n') c = ' ';
-    Line(std::string(key) + flat);
+    Ok = WriteKeyLine(File, key, flat, ThroughHost) && Ok;
   }
   void Int(std::string_view key, std::int64_t value) { Line(std::string(key) + std::to_string(value)); }
   void Real(std::string_view key, double value) { Line(std::string(key) + FormatSetupReal(value)); }
@@ -188,7 +198,7 @@ void TWaveCell::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "CellMinorGrid:")) {
     MinorGrid = ReadKeyBool(line);
   } else if (Matches(line, "CellGridStyle:")) {
-    ReadRanged(line, "CellGridStyle:", GridStyle, 0, kLastPenStyle);
+    ReadByteField(line, "CellGridStyle:", GridStyle, kLastPenStyle);
   } else if (Matches(line, "CellAxisDivisions:")) {
     // A new plot's empty first axis takes the first axis's lines; so does a later axis as
     // long as the first still shows no wave.
@@ -320,15 +330,15 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartAutoXDiv")) {
     AutoXDiv = ReadKeyBool(line);
   } else if (Matches(line, "ChartXDataType:")) {
-    ReadRanged(line, "ChartXDataType:", XDataType, 0, kLastXDataType);
+    ReadByteField(line, "ChartXDataType:", XDataType, kLastXDataType);
   } else if (Matches(line, "ChartPrimaryYDataType:")) {
-    ReadRanged(line, "ChartPrimaryYDataType:", PrimaryYDataType, 0, kLastYDataType);
+    ReadByteField(line, "ChartPrimaryYDataType:", PrimaryYDataType, kLastYDataType);
   } else if (Matches(line, "ChartXScaleMode:")) {
-    ReadRanged(line, "ChartXScaleMode:", XScaleMode, 0, kLastScaleMode);
+    ReadByteField(line, "ChartXScaleMode:", XScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartXScaleLogBase:")) {
     ReadRanged(line, "ChartXScaleLogBase:", XScaleLogBase, kSmallestLogBase, INT32_MAX);
   } else if (Matches(line, "ChartYScaleMode:")) {
-    ReadRanged(line, "ChartYScaleMode:", YScaleMode, 0, kLastScaleMode);
+    ReadByteField(line, "ChartYScaleMode:", YScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartBoldWaves:")) {
     BoldWaves = ReadKeyBool(line);
   } else if (Matches(line, "ChartShowDataPoints:")) {
@@ -357,7 +367,7 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartCursorB")) {
     ReadCursorLine(line, "ChartCursorB", CursorB);
   } else if (Matches(line, "ChartDeltaItem:")) {
-    ReadRanged(line, "ChartDeltaItem:", DeltaItem, 0, 255);
+    ReadByteField(line, "ChartDeltaItem:", DeltaItem, 0xFF);
   }
 }
 

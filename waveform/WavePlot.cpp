@@ -393,6 +393,12 @@ void DrawWaveSymbols(TWaveChart& chart, const TPlottedWave& wave, std::int32_t r
 
 void TWaveChart::DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow,
                           TWaveCell& plot) {
+  // A legend row of -1 draws no legend entry and, being no symbol kind, no symbols.
+  DrawWaveOfRow(wave, highlighted, first, legendRow, legendRow >= 0, plot);
+}
+
+void TWaveChart::DrawWaveOfRow(TPlottedWave& wave, bool highlighted, std::int32_t first, std::int32_t legendRow,
+                               bool withLegend, TWaveCell& plot) {
   TPlatformCanvas* canvas = Canvas();
   if (!canvas) return;
   const bool paged = LimitsVisiblePlots();
@@ -402,7 +408,7 @@ void TWaveChart::DrawWave(TPlottedWave& wave, bool highlighted, std::int32_t fir
   SetTextColor(wave.Color);
   const std::int32_t halfText = (TextHeight("0") + 1) / 2;
   canvas->setClipRegion(CreateClipRegion(0, f.Top - halfText, ChartWidth, std::min(f.Bottom + halfText, ChartHeight)));
-  if (legendRow >= 0 && f.Top <= f.LegendY && f.LegendY <= f.Bottom - kLegendRoom)
+  if (withLegend && f.Top <= f.LegendY && f.LegendY <= f.Bottom - kLegendRoom)
     DrawLegendEntry(*this, wave, highlighted, legendRow, f);
 
   const std::int32_t count = wave.Points.Count();
@@ -599,7 +605,9 @@ void TWaveChart::WavePointAdded(TPlottedWave* wave, double) {
         DrawCursors();
       });
     } else {
-      onEachTarget([&] { DrawWave(*wave, wave == ActiveWave, wave->FirstUndrawn, -1, *cell); });
+      // No legend entry, but the wave's own symbols, as a full redraw draws them.
+      const std::int32_t row = LegendRowOf(*cell, wave);
+      onEachTarget([&] { DrawWaveOfRow(*wave, wave == ActiveWave, wave->FirstUndrawn, row, false, *cell); });
     }
     return;
   }

@@ -185,6 +185,11 @@ struct TLineFile {
 bool WriteFileLine(TLineFile& file, std::string_view text, bool throughHost);
 bool ReadFileLine(TLineFile& file, std::string& text, bool throughHost);
 bool ReadFileLineStr(std::FILE* file, std::string& text);
+// The lines of key and value: the limit of 255 characters applies to the value, so that a value
+// of that length comes back whole ("WaveEq: " and a 255-character expression).
+bool WriteKeyLine(TLineFile& file, std::string_view key, std::string_view value, bool throughHost);
+// One line, its line feed included, uncut (up to 2047 bytes); ReadKeyString cuts the value.
+bool ReadKeyLine(TLineFile& file, std::string& text, bool throughHost);
 
 void NextToken(std::string& text, std::string& token);
 void NextTokenStr(std::string& text, std::string& token);

@@ -62,12 +62,8 @@ std::string AfterKey(std::string_view line) {
   return rest;
 }
 
-}  // namespace
-
-// ---- Lines -------------------------------------------------------------------------------
-
-bool WriteFileLine(TLineFile& file, std::string_view text, bool throughHost) {
-  const std::string line = halvane::text::shortText(text) + '\n';
+bool WriteWholeLine(TLineFile& file, std::string_view text, bool throughHost) {
+  const std::string line = std::string(text) + '\n';
   const auto size = static_cast<std::int32_t>(line.size());
   if (throughHost) {
     std::int32_t done = 0;
@@ -78,11 +74,25 @@ bool WriteFileLine(TLineFile& file, std::string_view text, bool throughHost) {
   return file.Plain && std::fwrite(line.data(), 1, line.size(), file.Plain) == line.size();
 }
 
+}  // namespace
+
+// ---- Lines -------------------------------------------------------------------------------
+
+bool WriteFileLine(TLineFile& file, std::string_view text, bool throughHost) {
+  return WriteWholeLine(file, halvane::text::shortText(text), throughHost);
+}
+
+bool WriteKeyLine(TLineFile& file, std::string_view key, std::string_view value, bool throughHost) {
+  return WriteWholeLine(file, std::string(key) + halvane::text::shortText(value), throughHost);
+}
+
 bool ReadFileLine(TLineFile& file, std::string& text, bool throughHost) {
   if (!ReadRawLine(file, throughHost, text)) return false;
   text = halvane::text::shortText(text);
   return true;
 }
+
+bool ReadKeyLine(TLineFile& file, std::string& text, bool throughHost) { return ReadRawLine(file, throughHost, text); }
 
 bool ReadFileLineStr(std::FILE* file, std::string& text) {
   TLineFile plain;

@@ -1,5 +1,7 @@
 #include "Bindings.h"
 
+#include <dlfcn.h>
+
 #include "ResultCodes.h"
 #include "platform/Modules.h"
 
@@ -46,6 +48,17 @@ void bindDrevan(platform::ModuleHandle m, DrevanCallbacks& d) {
   bind(m, "PascalEnd_WriteInMessagesListBox", d.writeInMessagesListBox);
 }
 
+// A path names the module loaded from that file, exactly as an engine outside this project
+// finds it; only a bare module name (the default engine's start text names none) is looked up
+// among the loaded modules by name. Neither way ever loads a module: the reference
+// RTLD_NOLOAD takes is given back at once, since the host keeps the module loaded.
+platform::ModuleHandle loadedModule(const std::string& module) {
+  if (module.find('/') == std::string::npos) return platform::findLoadedModule(module);
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle;
+}
+
 }  // namespace
 
 bool ViewerApi::hasStreamingCore() const {
@@ -55,10 +68,10 @@ bool ViewerApi::hasStreamingCore() const {
 
 int bindModules(const std::string& viewerModule, const std::string& drevanModule, Bindings& bindings) {
   bindings = {};
-  const platform::ModuleHandle drevan = platform::findLoadedModule(drevanModule);
+  const platform::ModuleHandle drevan = loadedModule(drevanModule);
   if (!drevan) return kDrevanNotFound;
   bindDrevan(drevan, bindings.drevan);
-  const platform::ModuleHandle viewer = platform::findLoadedModule(viewerModule);
+  const platform::ModuleHandle viewer = loadedModule(viewerModule);
   if (!viewer) return kViewerNotFound;
   bindViewer(viewer, bindings.viewer);
   return bindings.viewer.hasStreamingCore() ? kSuccess : kViewerNotFound;

@@ -50,7 +50,8 @@ struct Bindings {
   DrevanCallbacks drevan;
 };
 
-// Binds both modules. Answers kSuccess, kDrevanNotFound or kViewerNotFound.
+// Binds both modules, each given by the path of its file or, without a folder, by its module
+// name ("Korvel.dll"). Answers kSuccess, kDrevanNotFound or kViewerNotFound.
 int bindModules(const std::string& viewerModule, const std::string& drevanModule, Bindings& bindings);
 
 // Null-safe calls of the plug-in's callbacks: a callback its module lacks is skipped.

@@ -9,7 +9,8 @@ namespace quarn {
 
 struct CommandLine {
   std::string netlist;       // empty when the text names none
-  std::string viewerModule;  // a module name or path; only its file name is used to find it
+  // The file path of a loaded module, or its module name when the start text gives no path.
+  std::string viewerModule;
   std::string drevanModule;
 };
 

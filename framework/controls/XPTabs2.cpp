@@ -281,7 +281,9 @@ void TXPTabSet::ScrollTo(int target) {
       --FFirstVisibleTab;
     }
     if (EnsureActiveVisible) {
-      while (TabRectFrom(FFirstVisibleTab, FTabIndex, arrows).right >= w &&
+      // Only an active tab laid out from the first visible one moves it: the empty rectangle
+      // of no tab, or of one before it, would pass every tab at width 0.
+      while (FFirstVisibleTab <= FTabIndex && TabRectFrom(FFirstVisibleTab, FTabIndex, arrows).right >= w &&
              FFirstVisibleTab < FTabs->Count()) {
         ++FFirstVisibleTab;
         keep = FFirstVisibleTab;

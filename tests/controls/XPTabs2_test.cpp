@@ -286,3 +286,19 @@ TEST_F(TabSetTest, ResizingFitsTheHeightToTheTabs) {
   EXPECT_EQ(tabs->height(), 15);
   EXPECT_EQ(tabs->width(), 120);
 }
+
+// A tab set squeezed to no width keeps a tab of its own as the first visible one, whichever tab
+// is active (also none).
+TEST_F(TabSetTest, AtWidthZeroTheFirstVisibleTabStaysAmongTheTabs) {
+  SixTabs();
+  parent.show();
+  for (int active : {-1, 0, 3, 5}) {
+    tabs->resize(185, 21);
+    tabs->SetTabIndex(active);
+    tabs->resize(0, 21);
+    EXPECT_GE(tabs->FirstVisibleTab(), 0) << active;
+    EXPECT_LT(tabs->FirstVisibleTab(), 6) << active;
+    if (active >= 0) EXPECT_EQ(tabs->FirstVisibleTab(), active);
+    Paint();
+  }
+}

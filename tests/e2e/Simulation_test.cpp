@@ -47,11 +47,18 @@ class Simulation : public testing::Test {
     return file;
   }
 
-  HostRun run(const std::vector<std::string>& lines, bool withViewer = true) {
+  HostRun run(const std::vector<std::string>& lines, bool withViewer = true,
+              std::vector<std::string> environment = {}) {
+    return runIn(plugins(withViewer), lines, std::move(environment));
+  }
+
+  HostRun runIn(const std::string& pluginFolder, const std::vector<std::string>& lines,
+                std::vector<std::string> environment = {}) {
     std::vector<std::string> arguments;
     for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
     // Each test has its own settings folder, which holds "Drevan.ini".
-    return runHost(arguments, plugins(withViewer), {"XDG_DATA_HOME=" + folder_ + "/data"});
+    environment.push_back("XDG_DATA_HOME=" + folder_ + "/data");
+    return runHost(arguments, pluginFolder, environment);
   }
 
   void alwaysLoadErrorFile() {
@@ -164,28 +171,64 @@ TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillI
   EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
 }
 
+// The dump writes its numbers with "." also when the user's locale has a decimal comma.
 TEST_F(Simulation, ARegressionRunDumpsTheStreamingCallsItForwardsToTheViewer) {
   const std::string net = netlist("rc.nsx", {"document rc.sdf", "chart Tran", "xaxis Time s 0 0 0.002", "wave out V",
                                              "wave in A", "step 0.001 -2 1.5", "step 0.002 -0.00025 0", "update"});
-  const HostRun r = run({"Sim:RunSimulator|RegressionTest=true|File1=" + net});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Korvel: point in\n"));  // forwarded to the viewer as well
-  EXPECT_EQ(readWholeFile(folder_ + "/rc.txt"),
-            "Dump For: RC.SDF\r\n"
-            "KorvelAPI_NewChart -> Chart:Tran\r\n"
-            "KorvelAPI_InitializeXAxis -> Chart:Tran\r\n"
-            "KorvelAPI_NewWaveform -> WaveName:out Chart:Tran\r\n"
-            "KorvelAPI_NewWaveform -> WaveName:in Chart:Tran\r\n"
-            "KorvelAPI_NewDataPoint (V) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:-2.0000000E+00 IY:0.0000000E+00 "
-            "WaveIndex:0 WaveName:out Chart:Tran\r\n"
-            "KorvelAPI_NewDataPoint (A) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:1.5000000E+00 IY:0.0000000E+00 "
-            "WaveIndex:1 WaveName:in Chart:Tran\r\n"
-            "KorvelAPI_NewDataPoint (V) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:-2.5000000E-04 IY:0.0000000E+00 "
-            "WaveIndex:0 WaveName:out Chart:Tran\r\n"
-            "KorvelAPI_NewDataPoint (A) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:0.0000000E+00 IY:0.0000000E+00 "
-            "WaveIndex:1 WaveName:in Chart:Tran\r\n"
-            "KorvelAPI_UpdateChart -> Chart:Tran\r\n"
-            "KorvelAPI_DataComplete\r\n");
+  std::vector<std::vector<std::string>> locales = {{}};
+  if (fs::exists(TEST_LOCALES_DIR "/de_DE.UTF-8/LC_NUMERIC"))
+    locales.push_back({"LOCPATH=" TEST_LOCALES_DIR, "LC_ALL=de_DE.UTF-8"});
+  for (const auto& locale : locales) {
+    const HostRun r = run({"Sim:RunSimulator|RegressionTest=true|File1=" + net}, true, locale);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Korvel: point in\n"));  // forwarded to the viewer as well
+    EXPECT_EQ(readWholeFile(folder_ + "/rc.txt"),
+              "Dump For: RC.SDF\r\n"
+              "KorvelAPI_NewChart -> Chart:Tran\r\n"
+              "KorvelAPI_InitializeXAxis -> Chart:Tran\r\n"
+              "KorvelAPI_NewWaveform -> WaveName:out Chart:Tran\r\n"
+              "KorvelAPI_NewWaveform -> WaveName:in Chart:Tran\r\n"
+              "KorvelAPI_NewDataPoint (V) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:-2.0000000E+00 IY:0.0000000E+00 "
+              "WaveIndex:0 WaveName:out Chart:Tran\r\n"
+              "KorvelAPI_NewDataPoint (A) -> RX:1.0000000E-03 IX:0.0000000E+00 RY:1.5000000E+00 IY:0.0000000E+00 "
+              "WaveIndex:1 WaveName:in Chart:Tran\r\n"
+              "KorvelAPI_NewDataPoint (V) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:-2.5000000E-04 IY:0.0000000E+00 "
+              "WaveIndex:0 WaveName:out Chart:Tran\r\n"
+              "KorvelAPI_NewDataPoint (A) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:0.0000000E+00 IY:0.0000000E+00 "
+              "WaveIndex:1 WaveName:in Chart:Tran\r\n"
+              "KorvelAPI_UpdateChart -> Chart:Tran\r\n"
+              "KorvelAPI_DataComplete\r\n")
+        << (locale.empty() ? "default locale" : "comma locale");
+  }
+}
+
+// An engine that finds the viewer and the plug-in only as the modules loaded from the paths it is
+// given streams into the viewer, or through the plug-in's dump in regression mode.
+TEST_F(Simulation, AnEngineFindsThePluginsAtThePathsItIsGiven) {
+  const std::string dir = pluginFolder(folder_ + "/path-bound", {{"libdrevan.so", DREVAN_PLUGIN},
+                                                                 {"libkorvel.so", FAKE_KORVEL},
+                                                                 {"libquarn.so", PATH_BOUND_ENGINE},
+                                                                 {"libpathbound.so", PATH_BOUND_ENGINE}});
+  const std::string streamed = "Korvel: document rc.nsx\nKorvel: chart Tran\nKorvel: point out\nKorvel: point out\n";
+  for (const std::string engine : {"quarn.dll", "pathbound.dll"}) {
+    for (const std::string regression : {"False", "True"}) {
+      const std::string net = netlist("rc.nsx", {});
+      fs::remove(folder_ + "/rc.txt");
+      const HostRun r =
+          runIn(dir, {"Sim:RunSimulator|QuarnDllName=" + engine + "|RegressionTest=" + regression + "|File1=" + net});
+      const std::string label = engine + " regression " + regression;
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << label;
+      EXPECT_THAT(r.out, HasSubstr(streamed)) << label;
+      if (regression == "True")
+        EXPECT_THAT(readWholeFile(folder_ + "/rc.txt"),
+                    HasSubstr("KorvelAPI_NewDataPoint (V) -> RX:2.0000000E-03 IX:0.0000000E+00 RY:-2.5000000E-04 "
+                              "IY:0.0000000E+00 WaveIndex:0 WaveName:out Chart:Tran\r\n"))
+            << label;
+      else
+        EXPECT_FALSE(fs::exists(folder_ + "/rc.txt")) << label;
+    }
+  }
 }
 
 TEST_F(Simulation, ANamedEngineThatCannotBeUsedIsRefusedWithItsPath) {

@@ -168,7 +168,8 @@ TEST_P(StartChecks, AnswerTheirResultCode) {
   if (name == "no netlist named") text = "KorvelPath=" FAKE_KORVEL;
   if (name == "viewer not loaded") text = "1/nowhere/Nothing.dll|" FAKE_DREVAN "|" + netlist;
   if (name == "plug-in not loaded") text = "1" FAKE_KORVEL "|/nowhere/Nothing.dll|" + netlist;
-  if (name == "viewer lacks exports") text = "1/nowhere/libengine_fake_log.so|" FAKE_DREVAN "|" + netlist;
+  if (name == "viewer lacks exports") text = "1" FAKE_HOST_LOG "|" FAKE_DREVAN "|" + netlist;
+  if (name == "viewer named by its module name") text = "1Korvel.dll|" FAKE_DREVAN "|" + netlist;
   if (name == "listing not writable") {
     std::filesystem::create_directory(folder_ + "/ok.sim");
     text = parameters(netlist);
@@ -177,9 +178,10 @@ TEST_P(StartChecks, AnswerTheirResultCode) {
   EXPECT_EQ(start(text), std::get<1>(GetParam()).code);
 }
 
-const StartCase kStartCases[] = {{"missing netlist", 8},       {"netlist is a folder", 8}, {"no netlist named", 8},
-                                 {"viewer not loaded", 16},    {"plug-in not loaded", 1},  {"viewer lacks exports", 16},
-                                 {"listing not writable", 10}, {"named line", 0}};
+const StartCase kStartCases[] = {
+    {"missing netlist", 8},       {"netlist is a folder", 8}, {"no netlist named", 8},
+    {"viewer not loaded", 16},    {"plug-in not loaded", 1},  {"viewer lacks exports", 16},
+    {"listing not writable", 10}, {"named line", 0},          {"viewer named by its module name", 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, StartChecks,

@@ -81,6 +81,18 @@ TEST_F(ModuleFixture, ViewsExistAfterConstructionAndAreFoundByNameIgnoringCase) 
   EXPECT_EQ(document->GetView(1)->GetOwnerDocument(), document);
 }
 
+// A caller may keep a view after the document's last reference went: the view then has no
+// owner, rather than one that was freed.
+TEST_F(ModuleFixture, AViewThatOutlivesItsDocumentHasNoOwner) {
+  auto document = module->CreateDocument("TESTDOC", "a.x");
+  InterfacePtr<rt::IServerDocumentView> view = document->GetView(0);
+  module->DestroyDocument(document.get());
+  document.reset();
+  EXPECT_STREQ(view->GetKind(), "");
+  EXPECT_FALSE(view->GetOwnerDocument());
+  EXPECT_STREQ(view->GetViewName(), "TestPanel");
+}
+
 TEST_F(ModuleFixture, RenamesAreAnnouncedExceptTemporarySaves) {
   auto document = module->CreateDocument("TESTDOC", "first.sdf");
   EXPECT_STREQ(document->SetFileName("second.sdf"), "first.sdf");

@@ -379,3 +379,38 @@ TEST_F(DocumentFile, LoadingAnExistingFileResetsThePanelsCursorReadouts) {
     EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
   EXPECT_EQ(panel.DeltaComboBox->currentIndex(), 0);
 }
+
+// The limit of 255 characters is the value's, not the line's: names and expressions of up to
+// that length come back whole, in the setup block and in the waves' sections alike.
+TEST_F(DocumentFile, NamesAndExpressionsOfUpTo255CharactersComeBackWhole) {
+  TWaveChart* tran = window->CreateChart("Tran", "", "s", "", false, 0, false, false, true);
+  AddWave(*tran, "V(in)", {{0, 1, 0}, {1, 2, 0}});
+  std::vector<std::string> names, expressions;
+  for (std::size_t length = 246; length <= 255; ++length) {
+    names.push_back(std::string(length - 1, 'n') + std::to_string(length % 10));
+    expressions.push_back("V(in)+" + std::string(length - 6, '0'));
+    tran->AddWave(AddWave(*tran, names.back(), {{0, 3, 0}, {1, 4, 0}})->CreatePlottedWave(), true, false, false);
+    tran->AddWave(
+        std::make_unique<korvel::TPlottedWave>(tran, names.back() + "*", expressions.back(), -1, false, false, nullptr),
+        false, false, false);
+  }
+  tran->SetTitle(std::string(255, 't'));
+  const std::string path = PathOf("long.sdf");
+  ASSERT_TRUE(window->SaveDocument(path));
+  korvel::TSimDataWindow loaded(nullptr, nullptr);
+  ASSERT_TRUE(loaded.LoadDocument(path));
+  ASSERT_EQ(loaded.Charts.size(), 1u);
+  const TWaveChart& t = *loaded.Charts[0];
+  EXPECT_EQ(t.Title, std::string(255, 't'));
+  ASSERT_EQ(t.PlottedWaveCount(), 2 * static_cast<std::int32_t>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(t.Waves[i + 1]->Name, names[i]) << names[i].size();
+    const korvel::TPlottedWave* plotted = t.WaveById(static_cast<std::int32_t>(2 * i));
+    EXPECT_EQ(plotted->Name, names[i]) << names[i].size();
+    EXPECT_GT(plotted->Points.Count(), 0) << names[i].size();  // still bound to its source wave
+    const korvel::TPlottedWave* expression = t.WaveById(static_cast<std::int32_t>(2 * i + 1));
+    EXPECT_EQ(expression->Expression, expressions[i]) << expressions[i].size();
+    ASSERT_GT(expression->Points.Count(), 0) << expressions[i].size();
+    EXPECT_EQ(expression->GetY(expression->Points[0]), 1.0f) << expressions[i].size();
+  }
+}

@@ -529,6 +529,25 @@ TEST_F(ChartMouse, ThePlotPointerMovesTheActivePlotOnThePage) {
   EXPECT_EQ(chart.PointerPosition, -1);
 }
 
+// Clicking another plot of the page makes it active and presses its button on the picture.
+TEST_F(ChartMouse, ClickingAnotherPlotOfThePagePressesItsButton) {
+  TWaveChart& chart = *MakeChart(3, true);
+  const int target = chart.ActiveCellIndex() == 0 ? 2 : 0;
+  const korvel::TRect area = PagedArea(chart, target);
+  Click((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+  EXPECT_EQ(chart.ActiveCell, chart.Cells[target].get());
+  // The middle of each button's arrow, in the device pixels of the back bitmap.
+  const double fy = chart.ScaleY();
+  const int top = static_cast<int>(std::lround(chart.PagedPlotsTop() * fy));
+  const int gap = static_cast<int>(std::lround(100 * fy));
+  const int each = (static_cast<int>(std::lround(chart.ChartHeight * fy)) - top - gap) / 3;
+  for (int i = 0; i < 3; ++i) {
+    const int middle = (each * i + (i == 0 ? 0 : top) + each * (i + 1) + top + (i == 2 ? gap : 0)) / 2;
+    const bool black = window->GetBackBitmap().pixel(6, middle) == halvane::platform::rgb(0, 0, 0);
+    EXPECT_EQ(black, i == target) << "button " << i;
+  }
+}
+
 TEST_F(ChartMouse, MouseMessagesWithoutAChartDoNothing) {
   Click(500, 500);
   RightPress(500, 500);

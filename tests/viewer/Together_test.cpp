@@ -161,6 +161,7 @@ TEST_P(PanelDelete, RemovesTheSourcesWithEveryWaveUsingThemAndTheirCursors) {
   ASSERT_EQ(panel->ACursorLabel->text(), "A: V(a)");
   for (int row : c.rows) panel->WavesListBox->item(row)->setSelected(true);
   responder->queue(halvane::platform::ModalAnswer::press(c.answer));
+  window->Modified = false;
   panel->DeleteButton->click();
 
   ASSERT_FALSE(responder->shown().empty());
@@ -172,6 +173,7 @@ TEST_P(PanelDelete, RemovesTheSourcesWithEveryWaveUsingThemAndTheirCursors) {
   EXPECT_EQ(Items(*panel->WavesListBox), listed);
   EXPECT_EQ(panel->ACursorLabel->text().toStdString(), c.cursorReadout);
   EXPECT_EQ(chart->CursorA.Wave != nullptr, *c.cursorReadout != '\0');
+  EXPECT_EQ(window->Modified, std::string(c.answer) == "Yes");
   Render();  // nothing left points at a freed wave
 }
 
@@ -375,7 +377,9 @@ TEST_F(Together, ScrollingSidewaysStepsTheSelectedCursorFromPointToPoint) {
                {"PAGEUP", 1},   {"LINEUP", 0},   {"LINEUP", 0},   {"BOTTOM", 1}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.stepType);
+    window->Modified = false;
     window->Scroll((std::string("Direction=Horizontal|StepType=") + s.stepType).c_str());
+    EXPECT_TRUE(window->Modified);
     EXPECT_DOUBLE_EQ(chart->CursorA.XVal, s.x);
     EXPECT_DOUBLE_EQ(chart->CursorA.YVal, Wave(0)->ValueAt(s.x));
     EXPECT_EQ(panel->CursorAXLabel->text().toStdString(), korvel::FormatEngineeringDigits(4, s.x));

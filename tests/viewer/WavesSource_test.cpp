@@ -357,16 +357,22 @@ TEST_F(SourceDataDialog, StoresTheSelectedWaveAndRecallsItUnderAFreeName) {
   EXPECT_TRUE(Messages("Halvane Information").empty());
 }
 
-TEST_F(SourceDataDialog, ClosingWithoutOkLeavesTheDocumentUnmodified) {
+// Closing without OK changes nothing by itself; a deletion made in the dialog stays, and the
+// document knows it changed.
+TEST_F(SourceDataDialog, ClosingWithoutOkKeepsADeletionAndOnlyItModifiesTheDocument) {
   using halvane::platform::ModalAnswer;
+  responder->queue({ModalAnswer::Kind::Close, "", [&](QDialog& d) { Select(d, {1}); }});
+  window->SourceData("");
+  EXPECT_FALSE(window->Modified);
+
   responder->queue({ModalAnswer::Kind::Close, "", [&](QDialog& d) {
                       Select(d, {1});
                       Child<QPushButton>(d, "DeleteButton").click();
                     }});
   Press("Yes");
   window->SourceData("");
-  EXPECT_EQ(chart.Waves.size(), 1u);  // the deletion stays
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(chart.Waves.size(), 1u);
+  EXPECT_TRUE(window->Modified);
 
   window->ActiveChart = nullptr;
   window->SourceData("");

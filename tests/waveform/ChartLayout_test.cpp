@@ -237,6 +237,30 @@ TEST_F(ChartLayout, PlotButtonsShareTheColumnLeftOfThePage) {
   EXPECT_NE(arrows[0].state.brush.color, halvane::platform::rgb(0, 0, 0));
 }
 
+// Choosing another plot of the page presses its button at once; a position off the page is
+// refused and changes nothing.
+TEST_F(ChartLayout, SelectingAPagePositionRedrawsTheButtonsAndRefusesPositionsOffThePage) {
+  TwoPlots();
+  AddOnNewPlot(Sampled("V(c)", 11, 0, 1, Sine));
+  AddOnNewPlot(Sampled("V(d)", 11, 0, 1, Sine));
+  chart.SetVisiblePlotCount(3);
+  chart.ActiveCell = chart.Cells[0].get();
+  Record();
+  recorder.clear();
+  ASSERT_TRUE(chart.SelectPagePosition(2));
+  EXPECT_EQ(chart.ActiveCell, chart.Cells[2].get());
+  const auto arrows = recorder.callsOf(CanvasOp::Polygon);
+  ASSERT_EQ(arrows.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(arrows[i].state.brush.color == halvane::platform::rgb(0, 0, 0), i == 2) << i;
+
+  recorder.clear();
+  for (std::int32_t position : {2, -1, 3, 7}) EXPECT_FALSE(chart.SelectPagePosition(position)) << position;
+  EXPECT_EQ(chart.ActiveCell, chart.Cells[2].get());
+  EXPECT_EQ(chart.ActivePagePosition, 2);
+  EXPECT_TRUE(recorder.calls().empty());
+}
+
 TEST_F(ChartLayout, NoDivisionsDrawsNoGridAndNoFailure) {
   TwoPlots();
   chart.XDivisions = 0;

@@ -129,6 +129,10 @@ TEST_F(Drawing, MarkersHaveEightShapesFilledOnOddEights) {
     EXPECT_EQ(calls[0].state.brush.color, filled ? 0x0000FFu : 0xE8FFFFu) << kind;
     EXPECT_EQ(canvas.brush().color, 0xE8FFFFu);
   }
+  // A negative kind is no symbol at all.
+  canvas.clear();
+  for (std::int32_t kind : {-1, -7, -8, -9}) drawing.DrawMarker(100, 100, kind);
+  EXPECT_TRUE(canvas.calls().empty());
 }
 
 TEST_F(Drawing, MarkerVerticesAreRoundedOneByOne) {

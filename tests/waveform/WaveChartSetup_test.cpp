@@ -278,12 +278,32 @@ INSTANTIATE_TEST_SUITE_P(Setup, CorruptLine,
                          ::testing::Values("ChartXDivisions: ten", "ChartXDivisions: 0", "ChartXDivisions: -4",
                                            "ChartXMin: 1.5e-3volts", "ChartXMin: nan", "ChartXMin:", "ChartXMax: 1,5",
                                            "ChartXScaleLogBase: 1", "ChartXScaleLogBase: 0", "ChartXScaleMode: 2",
-                                           "ChartXDataType: 4", "ChartPrimaryYDataType: 7", "ChartYScaleMode: -1",
-                                           "ChartDeltaItem: 300", "ChartView: many", "ChartBackgroundColor: 0x00FF",
-                                           "ChartCursorAXVal: left", "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1",
-                                           "ChartActiveWaveId: x", "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1",
-                                           "ChartSomethingNew: 1", "CellHeight: tall", "CellGridStyle: 7",
-                                           "CellAxisDivSize: wide", "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
+                                           "ChartXScaleMode: 258", "CellGridStyle: 263", "ChartXDataType: 4",
+                                           "ChartPrimaryYDataType: 7", "ChartYScaleMode: -1", "ChartDeltaItem: 2.5",
+                                           "ChartView: many", "ChartBackgroundColor: 0x00FF", "ChartCursorAXVal: left",
+                                           "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1", "ChartActiveWaveId: x",
+                                           "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1", "ChartSomethingNew: 1",
+                                           "CellHeight: tall", "CellGridStyle: 7", "CellAxisDivSize: wide",
+                                           "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
+
+// A byte field takes the low byte of the number written, then the range drawing needs.
+TEST_F(Setup, ByteFieldsKeepTheLowByteOfTheNumber) {
+  BuildRichChart();
+  TWaveCell* plot = chart.Cells[0].get();
+  for (const char* line : {"ChartXScaleMode: 257", "ChartYScaleMode: -255", "ChartXDataType: 771",
+                           "ChartPrimaryYDataType: 518", "ChartDeltaItem: 300", "CellGridStyle: 258"}) {
+    if (std::string_view(line).starts_with("Chart"))
+      chart.ReadSetupLine(line);
+    else
+      chart.ReadCellLine(line, &owner, plot);
+  }
+  EXPECT_EQ(chart.XScaleMode, 1);
+  EXPECT_EQ(chart.YScaleMode, 1);
+  EXPECT_EQ(chart.XDataType, 3);
+  EXPECT_EQ(chart.GetPrimaryYDataType(), 6);
+  EXPECT_EQ(chart.DeltaItem, 44);
+  EXPECT_EQ(chart.Cells[0]->GridStyle, 2);
+}
 
 TEST_F(Setup, WaveNumbersBeyondTheRebuiltWavesDetach) {
   BuildRichChart();

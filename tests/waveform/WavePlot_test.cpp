@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <limits>
+#include <set>
 
 #include "ChartDrawFixture.h"
 #include "DenseChart.h"
@@ -240,6 +241,50 @@ TEST_F(WavePlot, IncrementalPiecesJoinWhereTheLastOneEnded) {
   now += 150;
   Stream(wave, 0.9, 0.1);
   EXPECT_EQ(LinesOf(WaveCalls(wave, CanvasOp::Line)).front().first, (Point{1234, 567}));
+}
+
+// The symbols along each wave of a stacked plot, as drawn in its colour inside the plot.
+std::set<std::vector<std::pair<int, int>>> SymbolsOf(const std::vector<RecordedCall>& polygons, const TWaveCell& plot) {
+  std::set<std::vector<std::pair<int, int>>> symbols;
+  for (const RecordedCall& call : polygons) {
+    if (call.points.front().x < plot.Left) continue;  // the legend's
+    std::vector<std::pair<int, int>> outline;
+    for (const Point& p : call.points) outline.emplace_back(p.x, p.y);
+    symbols.insert(outline);
+  }
+  return symbols;
+}
+
+TEST_F(WavePlot, StreamedPiecesDrawTheWaveSymbolsOfAFullRedraw) {
+  TWaveCell* plot = AddOnNewPlot(Sampled("V(a)", 0, 0, 0, Sine));
+  chart.ActiveCell = plot;
+  chart.AddWave(Sampled("V(b)", 0, 0, 0, Sine), false, false, false);
+  TPlottedWave& first = *plot->GetWaves()[0];
+  TPlottedWave& second = *plot->GetWaves()[1];
+  chart.ShowWaveSymbols = true;
+  chart.Streaming = true;
+  chart.SetXRange(false, 0, 1);
+  chart.ScreenCanvas = &recorder;
+  Record();
+  for (TPlottedWave* wave : {&first, &second}) {
+    Stream(*wave, 0, -1);
+    now += 150;
+    Stream(*wave, 0.01, 1);  // the range now covers the data
+  }
+  recorder.clear();
+  for (int i = 1; i <= 40; ++i) {
+    now += 150;
+    Stream(first, 0.01 + 0.0245 * i, 0.5 * Sine(0.1 * i));
+    Stream(second, 0.01 + 0.0245 * i, -0.5 * Sine(0.1 * i));
+  }
+  ASSERT_TRUE(recorder.callsOf(CanvasOp::FillRect).empty()) << "streaming repainted the plot";
+  const auto streamedFirst = SymbolsOf(WaveCalls(first, CanvasOp::Polygon), *plot);
+  const auto streamedSecond = SymbolsOf(WaveCalls(second, CanvasOp::Polygon), *plot);
+  Record();
+  const auto redrawnFirst = SymbolsOf(WaveCalls(first, CanvasOp::Polygon), *plot);
+  EXPECT_GE(redrawnFirst.size(), 6u);
+  EXPECT_EQ(streamedFirst, redrawnFirst);
+  EXPECT_EQ(streamedSecond, SymbolsOf(WaveCalls(second, CanvasOp::Polygon), *plot));
 }
 
 TEST_F(WavePlot, StreamingBeyondTheRangeRepaintsThePlot) {
