@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "HostRun.h"
-#include "SampleDocument.h"
+#include "ViewerHostTest.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -52,25 +52,10 @@ std::vector<CaptionBand> captionBands(const QImage& image) {
   return bands;
 }
 
-class MainWindow : public testing::Test {
+class MainWindow : public ViewerHostTest {
  protected:
-  void SetUp() override { folder_ = freshTestFolder("main-window"); }
-
-  std::string document(const std::string& name, const std::string& transientState = "") {
-    const std::string file = folder_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << e2e::sampleDocument(transientState);
-    return file;
-  }
-  HostRun host(const std::vector<std::string>& lines) {
-    const std::string plugins = freshFolder(folder_.substr(folder_.rfind('/') + 1) + "-plugins");
-    std::filesystem::copy_file(KORVEL_PLUGIN, plugins + "/libkorvel.so");
-    std::vector<std::string> arguments;
-    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
-    return runHost(arguments, plugins);
-  }
+  MainWindow() : ViewerHostTest("main-window") {}
   QImage picture(const std::string& name) const { return QImage(QString::fromStdString(folder_ + "/" + name)); }
-
-  std::string folder_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "HostRun.h"
-#include "SampleDocument.h"
+#include "ViewerHostTest.h"
 #include "SavedDocument.h"
 
 using testing::HasSubstr;
@@ -14,25 +14,10 @@ using testing::Not;
 // The main window's menus, driven headless through "menu" and "menu-state" lines.
 namespace {
 
-class Menus : public testing::Test {
+class Menus : public ViewerHostTest {
  protected:
-  void SetUp() override { folder_ = freshTestFolder("menus"); }
-
-  std::string document(const std::string& name, const std::string& transientState = "") {
-    const std::string file = folder_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << e2e::sampleDocument(transientState);
-    return file;
-  }
-  // The viewer and the simulator's stand-in, with the given lines.
-  HostRun host(const std::vector<std::string>& lines) {
-    const std::string plugins = freshFolder(folder_.substr(folder_.rfind('/') + 1) + "-plugins");
-    std::filesystem::copy_file(KORVEL_PLUGIN, plugins + "/libkorvel.so");
-    std::vector<std::string> arguments = {"--plugin", SIM_PROBE_PLUGIN};
-    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
-    return runHost(arguments, plugins);
-  }
-
-  std::string folder_;
+  // The viewer and the simulator's stand-in.
+  Menus() : ViewerHostTest("menus", {"--plugin", SIM_PROBE_PLUGIN}) {}
 };
 
 const std::vector<std::string> kViewerEntries = {
