@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "HostRun.h"
-#include "ViewerHostTest.h"
 #include "SavedDocument.h"
+#include "ViewerHostTest.h"
 
 using testing::HasSubstr;
 using testing::Not;
