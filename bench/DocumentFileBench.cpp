@@ -118,7 +118,8 @@ const std::string& SavedRawFile() {
     std::string header = "Title: bench\nDate: today\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: " +
                          std::to_string(kWaves + 1) + "\nNo. Points: " + std::to_string(kPoints) +
                          "\nVariables:\n\t0\ttime\ttime\n";
-    for (std::int32_t w = 0; w < kWaves; ++w) header += "\t" + std::to_string(w + 1) + "\tv(n" + std::to_string(w) + ")\tvoltage\n";
+    for (std::int32_t w = 0; w < kWaves; ++w)
+      header += "\t" + std::to_string(w + 1) + "\tv(n" + std::to_string(w) + ")\tvoltage\n";
     header += "Binary:\n";
     std::fwrite(header.data(), 1, header.size(), out);
     std::vector<double> row(kWaves + 1);

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/QtBenchMain.h"
 #include "platform/CanvasTargets.h"
 #include "tests/waveform/ChartPass.h"
-#include "bench/QtBenchMain.h"
 #include "viewer/Editor1.h"
 #include "viewer/FileIO.h"
 

@@ -18,7 +18,9 @@ class StopwatchModule : public rt::TServerModule {
   explicit StopwatchModule(rt::IClient* client) : TServerModule(client, "Stopwatch") {}
 
  protected:
-  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override { return {}; }
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override {
+    return {};
+  }
 };
 
 long long nowNs() {

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/DecimalSeparator.h"
 #include "BenchChart.h"
+#include "framework/DecimalSeparator.h"
 #include "waveform/WaveCollection.h"
 
 namespace {
@@ -60,7 +60,8 @@ const std::vector<double>& Values() {
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> exponent(-20, 17), mantissa(1, 10);
     std::vector<double> v(1'000'000);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = (i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random));
+    for (std::size_t i = 0; i < v.size(); ++i)
+      v[i] = (i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random));
     return v;
   }();
   return values;
@@ -84,7 +85,8 @@ void BM_ToCharsSameValues(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t length = 0;
     char buffer[64];
-    for (double v : values) length += static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer);
+    for (double v : values)
+      length += static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer);
     benchmark::DoNotOptimize(length);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));

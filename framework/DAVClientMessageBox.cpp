@@ -16,10 +16,17 @@
 namespace rt {
 
 const std::array<TMsgDlgButtonInfo, kMsgDlgButtonCount> MsgDlgButtons = {{
-    {"Yes", "&Yes", mrYes},       {"No", "&No", mrNo},           {"OK", "OK", mrOk},
-    {"Cancel", "Cancel", mrCancel}, {"Abort", "&Abort", mrAbort}, {"Retry", "&Retry", mrRetry},
-    {"Ignore", "&Ignore", mrIgnore}, {"All", "All", mrAll},       {"NoToAll", "NoToAll", mrNoToAll},
-    {"YesToAll", "YesToAll", mrYesToAll}, {"Help", "&Help", mrNone},
+    {"Yes", "&Yes", mrYes},
+    {"No", "&No", mrNo},
+    {"OK", "OK", mrOk},
+    {"Cancel", "Cancel", mrCancel},
+    {"Abort", "&Abort", mrAbort},
+    {"Retry", "&Retry", mrRetry},
+    {"Ignore", "&Ignore", mrIgnore},
+    {"All", "All", mrAll},
+    {"NoToAll", "NoToAll", mrNoToAll},
+    {"YesToAll", "YesToAll", mrYesToAll},
+    {"Help", "&Help", mrNone},
 }};
 
 namespace {
@@ -31,11 +38,16 @@ const char* TypeName(TMsgDlgType type) {
 
 QStyle::StandardPixmap TypeIcon(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QStyle::SP_MessageBoxWarning;
-    case TMsgDlgType::mtError: return QStyle::SP_MessageBoxCritical;
-    case TMsgDlgType::mtInformation: return QStyle::SP_MessageBoxInformation;
-    case TMsgDlgType::mtConfirmation: return QStyle::SP_MessageBoxQuestion;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return QStyle::SP_MessageBoxWarning;
+    case TMsgDlgType::mtError:
+      return QStyle::SP_MessageBoxCritical;
+    case TMsgDlgType::mtInformation:
+      return QStyle::SP_MessageBoxInformation;
+    case TMsgDlgType::mtConfirmation:
+      return QStyle::SP_MessageBoxQuestion;
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return QStyle::SP_CustomBase;
 }
@@ -52,7 +64,8 @@ constexpr int kIconSize = 32;
 
 TEDAClientMessageForm::TEDAClientMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)
     : QDialog(static_cast<QWidget*>(GetHostMainWindow()), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      text_(text), type_(type) {
+      text_(text),
+      type_(type) {
   setFont(QApplication::font("QMessageBox"));
   const QFontMetrics metrics(font());
   const int averageWidth = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52;

@@ -35,7 +35,8 @@ void BindClientFunctions() {
 void* ClientFunction(const char* name) {
   const auto it = std::find_if(kClientFunctionNames.begin(), kClientFunctionNames.end(),
                                [name](const char* n) { return std::strcmp(n, name) == 0; });
-  return it == kClientFunctionNames.end() ? nullptr : table()[static_cast<std::size_t>(it - kClientFunctionNames.begin())];
+  return it == kClientFunctionNames.end() ? nullptr
+                                          : table()[static_cast<std::size_t>(it - kClientFunctionNames.begin())];
 }
 
 bool HostFileExists(const std::string& fileName) {
@@ -44,8 +45,9 @@ bool HostFileExists(const std::string& fileName) {
 }
 
 std::string ClientAPI_ExtractWholeFileNameFromPath(const std::string& path) {
-  return HostTextResult(ClientFunctionAs<TClientAPI_ExtractWholeFileNameFromPath>("ClientAPI_ExtractWholeFileNameFromPath"),
-                        path.c_str());
+  return HostTextResult(
+      ClientFunctionAs<TClientAPI_ExtractWholeFileNameFromPath>("ClientAPI_ExtractWholeFileNameFromPath"),
+      path.c_str());
 }
 
 std::string ClientAPI_ForceFileNameExtension(const std::string& fileName, const std::string& extension) {

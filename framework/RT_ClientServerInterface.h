@@ -83,8 +83,8 @@ struct ICommandLauncher : virtual IInterface {
   virtual std::int32_t LaunchCommand(const char* processName, const char* parameters, std::int32_t unused,
                                      IServerView* view) = 0;
   virtual void GetCommandState(const char* processName, const char* parameters, IServerView* view,
-                               std::int32_t& enabled, std::int32_t& checked, std::int32_t& visible,
-                               bool& firstFlag, bool& secondFlag) = 0;
+                               std::int32_t& enabled, std::int32_t& checked, std::int32_t& visible, bool& firstFlag,
+                               bool& secondFlag) = 0;
 };
 
 struct IProcessControl : virtual IInterface {

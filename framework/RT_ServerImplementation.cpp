@@ -98,7 +98,9 @@ TServerModule::~TServerModule() {
   if (ServerModule == this) ServerModule = nullptr;
 }
 
-std::unique_ptr<TCommandLauncher> TServerModule::CreateCommandLauncher() { return std::make_unique<TCommandLauncher>(); }
+std::unique_ptr<TCommandLauncher> TServerModule::CreateCommandLauncher() {
+  return std::make_unique<TCommandLauncher>();
+}
 
 void TServerModule::ApplicationIdle() {
   // Wakes the plug-in's side of the message loop when messages wait, as the host's idle call
@@ -169,9 +171,11 @@ std::int32_t TServerDocument::GetViewCount() { return static_cast<std::int32_t>(
 const char* TServerDocument::SetFileName(const char* fileName) {
   oldFileName_ = std::exchange(fileName_, fileName ? fileName : "");
   // Temporary saves are not announced.
-  const bool temporary = halvane::text::endsWithNoCase(oldFileName_, ".$$$") || halvane::text::endsWithNoCase(fileName_, ".$$$");
+  const bool temporary =
+      halvane::text::endsWithNoCase(oldFileName_, ".$$$") || halvane::text::endsWithNoCase(fileName_, ".$$$");
   if (!temporary && Client) {
-    InterfacePtr<INotification> notification(new TDocumentNotification(kNotificationFileNameChanged, this, oldFileName_));
+    InterfacePtr<INotification> notification(
+        new TDocumentNotification(kNotificationFileNameChanged, this, oldFileName_));
     Client->BroadcastNotification(notification.get());
   }
   return oldFileName_.c_str();

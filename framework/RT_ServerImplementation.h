@@ -27,8 +27,8 @@ extern IServerModule* ServerModule;
 // ---- Commands -------------------------------------------------------------------------------
 
 using TExecuteHandler = void (*)(IServerView* view, const char* parameters);
-using TStateHandler = void (*)(IServerView* view, const char* parameters, std::int32_t& enabled,
-                               std::int32_t& checked, std::int32_t& visible, bool& firstFlag, bool& secondFlag);
+using TStateHandler = void (*)(IServerView* view, const char* parameters, std::int32_t& enabled, std::int32_t& checked,
+                               std::int32_t& visible, bool& firstFlag, bool& secondFlag);
 
 struct TCommandHandler {
   TExecuteHandler Execute = nullptr;

@@ -64,7 +64,8 @@ bool TParameterList::GetValue(std::string_view name, std::string& value) const {
 }
 
 void TParameterList::RemoveParameter(std::string_view name) {
-  const auto it = std::find_if(items_.begin(), items_.end(), [name](const auto& p) { return SameParameterName(p->Name, name); });
+  const auto it =
+      std::find_if(items_.begin(), items_.end(), [name](const auto& p) { return SameParameterName(p->Name, name); });
   if (it != items_.end()) items_.erase(it);
 }
 
@@ -88,8 +89,10 @@ bool TParameterList::WriteToBuffer(char* buffer, std::size_t size) const {
 namespace {
 void SetValueInList(TParameterList& list, std::string_view name, std::string_view value) {
   const std::string_view trimmed = text::trim(value);
-  if (TParameter* p = list.FindParameter(name)) p->Value = std::string(trimmed);
-  else list.AddParameter(name, trimmed);
+  if (TParameter* p = list.FindParameter(name))
+    p->Value = std::string(trimmed);
+  else
+    list.AddParameter(name, trimmed);
 }
 }  // namespace
 

@@ -38,8 +38,10 @@ int StoredEntryNumber(std::string_view key) {
 TRecentExpressionList::TRecentExpressionList(std::string moduleName) : moduleName_(std::move(moduleName)) {
   entries_.push_back({"", std::make_unique<TRecentExpression>(TRecentExpression{"", "(All)", true})});
   const std::string user = UserFileName();
-  if (!user.empty() && fs::is_regular_file(user)) LoadFromFile(user);
-  else LoadFromFile(ExampleFileName());
+  if (!user.empty() && fs::is_regular_file(user))
+    LoadFromFile(user);
+  else
+    LoadFromFile(ExampleFileName());
 }
 
 TRecentExpressionList::~TRecentExpressionList() {
@@ -63,7 +65,8 @@ std::string TRecentExpressionList::ExampleFileName() const {
 
 void TRecentExpressionList::AddExpression(const std::string& expression, const std::string& description) {
   if (expression.empty()) return;
-  entries_.push_back({expression, std::make_unique<TRecentExpression>(TRecentExpression{expression, description, false})});
+  entries_.push_back(
+      {expression, std::make_unique<TRecentExpression>(TRecentExpression{expression, description, false})});
   if (entries_.size() > kCapacity) entries_.pop_back();
 }
 
@@ -139,7 +142,8 @@ void TRecentExpressionList::LoadFromFile(const std::string& fileName) {
   if (fileName.empty() || !fs::is_regular_file(fileName)) return;
   const halvane::platform::IniFile ini(fileName);
   const std::string section = SectionName();
-  if (!halvane::text::equalsNoCase(ini.readString(section, "NewFileFormat", ""), "True")) return LoadOldFormat(fileName);
+  if (!halvane::text::equalsNoCase(ini.readString(section, "NewFileFormat", ""), "True"))
+    return LoadOldFormat(fileName);
   LoadNewFormat(ini);
 }
 
@@ -153,8 +157,10 @@ void TRecentExpressionList::LoadNewFormat(const halvane::platform::IniFile& ini)
     if (const int n = StoredEntryNumber(key); n > 0 && n <= count) stored.insert(n);
   for (const int n : stored) {
     if (entries_.size() >= kCapacity) break;
-    const std::string expression = UnescapeExpression(ini.readString(section, "RecentExpression" + std::to_string(n), ""));
-    if (!expression.empty()) AddExpression(expression, ini.readString(section, "RecentDescription" + std::to_string(n), ""));
+    const std::string expression =
+        UnescapeExpression(ini.readString(section, "RecentExpression" + std::to_string(n), ""));
+    if (!expression.empty())
+      AddExpression(expression, ini.readString(section, "RecentDescription" + std::to_string(n), ""));
   }
 }
 

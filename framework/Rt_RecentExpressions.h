@@ -12,7 +12,7 @@
 namespace halvane::platform {
 class IniFile;
 class IniSections;
-}
+}  // namespace halvane::platform
 
 namespace rt {
 

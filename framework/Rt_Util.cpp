@@ -82,9 +82,10 @@ std::array<TGradientBand, kGradientBands> VerticalGradientBands(const QRect& rec
   for (int i = 0; i < kGradientBands; ++i) {
     const int y0 = rect.top() + MulDiv(i, height, kGradientBands);
     const int y1 = rect.top() + MulDiv(i + 1, height, kGradientBands);
-    bands[static_cast<std::size_t>(i)] = {QRect(QPoint(rect.left(), y0), QPoint(rect.right(), y1 - 1)),
-                                          QColor(channel(top.red(), bottom.red(), i), channel(top.green(), bottom.green(), i),
-                                                 channel(top.blue(), bottom.blue(), i))};
+    bands[static_cast<std::size_t>(i)] = {
+        QRect(QPoint(rect.left(), y0), QPoint(rect.right(), y1 - 1)),
+        QColor(channel(top.red(), bottom.red(), i), channel(top.green(), bottom.green(), i),
+               channel(top.blue(), bottom.blue(), i))};
   }
   return bands;
 }

@@ -1,5 +1,6 @@
 #include "Rt_forms.h"
 
+#include <cxxabi.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <charconv>
@@ -45,7 +45,8 @@ std::string ExistingIgnoringCase(const fs::path& file) {
 
 // The plug-in's own library: the one that holds this code.
 std::string OwnModuleFile() {
-  return halvane::platform::modulePath(halvane::platform::moduleContaining(reinterpret_cast<const void*>(&FormHelpFile)));
+  return halvane::platform::modulePath(
+      halvane::platform::moduleContaining(reinterpret_cast<const void*>(&FormHelpFile)));
 }
 
 std::int32_t Lookup(const std::string& key, const std::string& prefix, const std::string& helpFile, THelpMap& map,
@@ -90,7 +91,9 @@ QWidget* ActivePageOf(QWidget* anchor) {
 }
 
 // A modifier state as the host's hot keys take it.
-std::int32_t Held(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier modifier) { return modifiers & modifier ? -1 : 0; }
+std::int32_t Held(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier modifier) {
+  return modifiers & modifier ? -1 : 0;
+}
 
 }  // namespace
 
@@ -138,7 +141,8 @@ std::string FormHelpFile() { return HelpFileForModule(OwnModuleFile()); }
 std::string ControlHelpFile() { return HelpFileForModule(OwnModuleFile(), "wth"); }
 std::string GeneralHelpFile() { return ExistingIgnoringCase(fs::path(GetHostFolder()) / "Help" / "darodiveraduz.hlp"); }
 
-std::int32_t HelpMapLookup(const std::string& key, const std::string& prefix, const std::string& helpFile, THelpMap& map) {
+std::int32_t HelpMapLookup(const std::string& key, const std::string& prefix, const std::string& helpFile,
+                           THelpMap& map) {
   std::set<std::string> visited;
   return Lookup(key, prefix, helpFile, map, visited);
 }
@@ -277,7 +281,8 @@ bool TServerViewForm::focusNextPrevChild(bool next) {
 }
 
 std::int32_t VirtualKeyCode(int key) {
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) return key;
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+    return key;
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
   static const std::map<int, std::int32_t> codes = {
       {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},    {Qt::Key_Backtab, 0x09}, {Qt::Key_Return, 0x0D},
@@ -298,7 +303,8 @@ void CentreOnActiveMonitor(QWidget* form) {
   const QScreen* screen = active ? active->screen() : nullptr;
   if (!form || !screen) return;
   const QRect bounds = screen->geometry();
-  form->move(bounds.left() + (bounds.width() - form->width()) / 2, bounds.top() + (bounds.height() - form->height()) / 2);
+  form->move(bounds.left() + (bounds.width() - form->width()) / 2,
+             bounds.top() + (bounds.height() - form->height()) / 2);
 }
 
 QColor PanelFrameColor(QColor shadow) {

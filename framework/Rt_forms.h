@@ -47,7 +47,8 @@ std::string GeneralHelpFile();  // the host's own help
 
 // The context of a key in a help file's map (loaded from its ".id" file when empty); with a
 // prefix the key is "Dlg_" + prefix + "_" + key. 0 when nothing is found.
-std::int32_t HelpMapLookup(const std::string& key, const std::string& prefix, const std::string& helpFile, THelpMap& map);
+std::int32_t HelpMapLookup(const std::string& key, const std::string& prefix, const std::string& helpFile,
+                           THelpMap& map);
 
 // The class name without its namespace ("rt::TMyDialog" gives "TMyDialog").
 std::string ClassNameOf(const QObject* object);

@@ -20,7 +20,8 @@ using TVFSAPI_VFSAssignFile = void (*)(TVFSFileRecord* file, const char* fileNam
 using TVFSAPI_VFS_Reset = void (*)(TVFSFileRecord* file);
 using TVFSAPI_VFS_Rewrite = void (*)(TVFSFileRecord* file, const char* editorName);
 using TVFSAPI_VFSBlockRead = void (*)(TVFSFileRecord* file, void* buffer, std::int32_t count, std::int32_t* done);
-using TVFSAPI_VFSBlockWrite = void (*)(TVFSFileRecord* file, const void* buffer, std::int32_t count, std::int32_t* done);
+using TVFSAPI_VFSBlockWrite = void (*)(TVFSFileRecord* file, const void* buffer, std::int32_t count,
+                                       std::int32_t* done);
 using TVFSAPI_VFSCloseFile = void (*)(TVFSFileRecord* file);
 using TVFSAPI_VFS_IOResult = std::int32_t (*)();
 using TVFSAPI_VFSCreateFile = void (*)(const char* fileName, const char* editorName, const char* third);

@@ -105,8 +105,9 @@ bool runColorDialog(char* parameters, std::int32_t size) {
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   const platform::ModalDescription description{"Color", {}, "color", {"OK", "Cancel"}, "OK", "Cancel"};
   const bool chosen = platform::runModal(dialog, description) == QDialog::Accepted;
-  return writeAnswer(parameters, size,
-                     chosen ? "Result=True|Color=" + std::to_string(fromQColor(dialog.currentColor())) : "Result=False");
+  return writeAnswer(
+      parameters, size,
+      chosen ? "Result=True|Color=" + std::to_string(fromQColor(dialog.currentColor())) : "Result=False");
 }
 
 bool runModelLocationChooser(char* parameters, std::int32_t size) {

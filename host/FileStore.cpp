@@ -30,7 +30,8 @@ bool FileStore::isStoreName(const std::string& name) { return text::startsWithNo
 std::string FileStore::externalPath(const std::string& name) const {
   const std::string path = text::replaceBackslashes(name);
   if (!isStoreName(path)) return path;
-  const std::string folder = storageFolder_.empty() ? (fs::temp_directory_path() / "halvane-store").string() : storageFolder_;
+  const std::string folder =
+      storageFolder_.empty() ? (fs::temp_directory_path() / "halvane-store").string() : storageFolder_;
   // Store names never climb out of the storage folder.
   fs::path relative = fs::path(path.substr(std::strlen(kStorePrefix))).lexically_normal().relative_path();
   if (!relative.empty() && *relative.begin() == "..") relative = relative.filename();

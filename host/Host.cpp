@@ -35,7 +35,9 @@ constexpr int kGaugeTextMargin = 24;
 // Parameter buffers the host hands to processes it runs for a script line.
 constexpr std::size_t kProcessBufferSize = 64000;
 
-std::string fileNamePart(const std::string& path) { return fs::path(text::replaceBackslashes(path)).filename().string(); }
+std::string fileNamePart(const std::string& path) {
+  return fs::path(text::replaceBackslashes(path)).filename().string();
+}
 
 // Asks about unsaved documents when the user closes the main window; a cancel keeps it open.
 class ExitQuestion final : public QObject {
@@ -270,8 +272,8 @@ const char* Host::GetServerModuleFileName(const char* name) {
 
 const char* Host::GetDocumentKindFromFileName(const char* path) {
   static const std::vector<std::pair<std::string, std::string>> kinds = {
-      {".sdf", "SimData"}, {".nsx", "NSX"},  {".sch", "SCH"},   {".schlib", "SchLib"},
-      {".lib", "Lib"},     {".txt", "Text"}, {".sim", "Text"},  {".err", "Text"},
+      {".sdf", "SimData"}, {".nsx", "NSX"},  {".sch", "SCH"},  {".schlib", "SchLib"},
+      {".lib", "Lib"},     {".txt", "Text"}, {".sim", "Text"}, {".err", "Text"},
   };
   kindResult_.clear();
   const std::string extension = path ? fs::path(text::replaceBackslashes(path)).extension().string() : "";
@@ -282,7 +284,8 @@ const char* Host::GetDocumentKindFromFileName(const char* path) {
 
 InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const char* path) {
   if (!kind || !path) return {};
-  if (auto existing = GetDocumentByPath(path); existing && text::equalsNoCase(existing->GetKind(), kind)) return existing;
+  if (auto existing = GetDocumentByPath(path); existing && text::equalsNoCase(existing->GetKind(), kind))
+    return existing;
   InterfacePtr<rt::IServerDocument> document;
   LoadedModule* owner = nullptr;
   for (const auto& m : modules_) {
@@ -410,7 +413,8 @@ bool Host::confirmExit() {
 
 // ---- Processes --------------------------------------------------------------------------------
 
-std::int32_t Host::RunProcess(const char* processName, char* parameters, std::int32_t bufferSize, rt::IServerView* view) {
+std::int32_t Host::RunProcess(const char* processName, char* parameters, std::int32_t bufferSize,
+                              rt::IServerView* view) {
   if (!processName) return 0;
   const std::string full = processName;
   const auto colon = full.find(':');
@@ -434,7 +438,9 @@ std::int32_t Host::RunProcess(const char* processName, char* parameters, std::in
   if (control) control->PreProcess(nullptr, 0);
   std::int32_t result = 0;
   try {
-    result = module->GetCommandLauncher() ? module->GetCommandLauncher()->LaunchCommand(process.c_str(), buffer, 0, view) : 0;
+    result = module->GetCommandLauncher()
+                 ? module->GetCommandLauncher()->LaunchCommand(process.c_str(), buffer, 0, view)
+                 : 0;
   } catch (...) {
     result = 0;
   }
@@ -502,7 +508,8 @@ const char* GuiManager::GetStatusBarText(std::int32_t panelIndex) {
 void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
   const std::string value = text ? text : "";
   auto show = [this] {
-    for (int i = 0; i < kPanels; ++i) labels_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(panels_[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < kPanels; ++i)
+      labels_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(panels_[static_cast<std::size_t>(i)]));
     // The running gauge carries the message panel's text as its caption: shown once, the
     // whole text and the gauge find room; another message shows beside the gauge.
     labels_[kMessagePanel]->setVisible(!gaugeRunning_ || panels_[kMessagePanel] != gaugeCaption_);

@@ -34,8 +34,7 @@ QString entryName(QString caption) {
 
 }  // namespace
 
-MainMenus::MainMenus(Host& host, ScriptRunner& documents)
-    : host_(host), documents_(documents) {
+MainMenus::MainMenus(Host& host, ScriptRunner& documents) : host_(host), documents_(documents) {
   buildFileMenu();
   buildSimulateMenu();
   buildViewerMenu();
@@ -169,25 +168,25 @@ void MainMenus::buildViewerMenu() {
   }
 }
 
-QAction* MainMenus::entry(const char* path) const {
-  return host_.mainWindow()->findChild<QAction*>(path);
-}
+QAction* MainMenus::entry(const char* path) const { return host_.mainWindow()->findChild<QAction*>(path); }
 
 void MainMenus::buildToolBar() {
   const std::pair<const char*, QStyle::StandardPixmap> icons[] = {{"File/Open", QStyle::SP_DialogOpenButton},
-                                                                   {"File/Save", QStyle::SP_DialogSaveButton},
-                                                                   {"Simulate/Run Simulation", QStyle::SP_MediaPlay},
-                                                                   {"Simulate/Stop", QStyle::SP_MediaStop}};
+                                                                  {"File/Save", QStyle::SP_DialogSaveButton},
+                                                                  {"Simulate/Run Simulation", QStyle::SP_MediaPlay},
+                                                                  {"Simulate/Stop", QStyle::SP_MediaStop}};
   for (const auto& [path, icon] : icons)
     if (QAction* action = entry(path)) action->setIcon(QApplication::style()->standardIcon(icon));
   QToolBar* bar = host_.mainWindow()->addToolBar("Main");
   bar->setObjectName("Main");
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  for (const char* path : {"File/Open", "File/Save", "", "Simulate/Run Simulation", "Simulate/Stop", "",
-                           "Viewer/View/Zoom In", "Viewer/View/Zoom Out", "Viewer/View/Fit", "", "Viewer/Wave/Cursor A",
-                           "Viewer/Wave/Cursor B"}) {
-    if (!*path) bar->addSeparator();
-    else if (QAction* action = entry(path)) bar->addAction(action);
+  for (const char* path :
+       {"File/Open", "File/Save", "", "Simulate/Run Simulation", "Simulate/Stop", "", "Viewer/View/Zoom In",
+        "Viewer/View/Zoom Out", "Viewer/View/Fit", "", "Viewer/Wave/Cursor A", "Viewer/Wave/Cursor B"}) {
+    if (!*path)
+      bar->addSeparator();
+    else if (QAction* action = entry(path))
+      bar->addAction(action);
   }
 }
 

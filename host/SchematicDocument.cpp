@@ -198,9 +198,10 @@ void SchematicView::refresh() {
   for (const auto& c : s.components) {
     const schematic::Implementation none;
     const auto& impl = c.implementations.empty() ? none : c.implementations.front();
-    const QString file = impl.datafiles.empty() ? QString()
-                                                : QString::fromStdString(impl.datafiles.front().kind + " " +
-                                                                         impl.datafiles.front().location);
+    const QString file =
+        impl.datafiles.empty()
+            ? QString()
+            : QString::fromStdString(impl.datafiles.front().kind + " " + impl.datafiles.front().location);
     auto* row =
         new QTreeWidgetItem(list_, {QString::fromStdString(c.designator), QString::fromStdString(c.libraryReference),
                                     joinedParameters(c.parameters), QString::fromStdString(impl.modelName),

@@ -130,7 +130,8 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
     if (!host_.responder()) return fail(line, "fill works only with --headless");
     return fill(argument) || fail(line, "fill needs a field name");
   }
-  if (command == "menu" || command == "menu-state") return runMenuLine(command, argument) || fail(line, "no menu entry " + argument);
+  if (command == "menu" || command == "menu-state")
+    return runMenuLine(command, argument) || fail(line, "no menu entry " + argument);
   if (command == "at-pump") return schedule(argument) || fail(line, "at-pump needs a pump count from 1 and a line");
   if (command == "close") return host_.closeDocument(host_.currentDocument()) || fail(line, "no document to close");
   // Anything else naming "Server:Process" is a process line (its parameters may hold blanks).

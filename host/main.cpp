@@ -43,12 +43,18 @@ Options parse(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "-e") o.lines.push_back(next());
-    else if (a == "--script") o.scripts.push_back(next());
-    else if (a == "--plugin") o.plugins.push_back(next());
-    else if (a == "--plugins") o.pluginFolder = next();
-    else o.ok = false;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "-e")
+      o.lines.push_back(next());
+    else if (a == "--script")
+      o.scripts.push_back(next());
+    else if (a == "--plugin")
+      o.plugins.push_back(next());
+    else if (a == "--plugins")
+      o.pluginFolder = next();
+    else
+      o.ok = false;
   }
   return o;
 }
@@ -83,7 +89,8 @@ int main(int argc, char** argv) {
   {
     halvane::host::Host host(options.headless);
     host.loadSiblingLibraries(programFolder().string());
-    const std::string folder = options.pluginFolder.empty() ? (programFolder() / "plugins").string() : options.pluginFolder;
+    const std::string folder =
+        options.pluginFolder.empty() ? (programFolder() / "plugins").string() : options.pluginFolder;
     host.loadPluginFolder(folder);
     for (const auto& p : options.plugins)
       if (!host.loadPlugin(p)) status = 1;

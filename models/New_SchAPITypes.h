@@ -57,10 +57,9 @@ using TSchAPIQuery_GrafObject = TInt (*)(TByte direction, TSchHandle object, cha
 using TSchApiQuery_SchComponent = TInt (*)(TByte direction, TSchHandle component, char* text0, TInt* x, TInt* y,
                                            TByte* byte0, TByte* byte1, TInt* attribute, TInt* int0, TInt* int1,
                                            TByte* byte2, TByte* state, TByte* byte3, TByte* byte4, TByte* byte5,
-                                           TByte* byte6, char* text1, char* sourceLibraryName,
-                                           char* libraryReference, char* text2, char* text3, TInt* int2,
-                                           TInt* partCount, TSchHandle* designatorParameter,
-                                           TSchHandle* childContainer, TInt* int3);
+                                           TByte* byte6, char* text1, char* sourceLibraryName, char* libraryReference,
+                                           char* text2, char* text3, TInt* int2, TInt* partCount,
+                                           TSchHandle* designatorParameter, TSchHandle* childContainer, TInt* int3);
 using TSchAPIQuery_ComponentDesignatorLocks = TInt (*)(TByte direction, TSchHandle component, TByte* lock0,
                                                        TByte* lock1);
 using TSchAPIQuery_Pin = TInt (*)(TByte direction, TSchHandle pin, TInt* x, TInt* y, TInt* attribute, TByte* state,
@@ -72,9 +71,9 @@ using TSchAPIQuery_Pin = TInt (*)(TByte direction, TSchHandle pin, TInt* x, TInt
 using TSchApiQuery_UniqueId = TInt (*)(TByte direction, TSchHandle object, char* text);
 using TSchApiQuery_SchParameterCalculatedValue = TSchApiQuery_UniqueId;
 using TSchApiQuery_SchParameter = TInt (*)(TByte direction, TSchHandle parameter, TInt* x, TInt* y, TInt* attribute,
-                                           TByte* state, TInt* int0, TByte* byte0, TByte* paramType,
-                                           char* paramName, char* paramValue, TByte* byte1, TByte* readOnlyState,
-                                           char* text0, char* text1, char* text2, TByte* byte2, TByte* byte3);
+                                           TByte* state, TInt* int0, TByte* byte0, TByte* paramType, char* paramName,
+                                           char* paramValue, TByte* byte1, TByte* readOnlyState, char* text0,
+                                           char* text1, char* text2, TByte* byte2, TByte* byte3);
 using TSchApiQuery_Implementation = TInt (*)(TByte direction, TSchHandle implementation, char* modelName,
                                              char* modelKind, TByte* libraryModelAvailable, TByte* useLibraryModel,
                                              char* description, TSchHandle* parameterContainer, char* portMap,

@@ -36,7 +36,9 @@ class LongTextUse {
   }
   ~LongTextUse() { ResetSchLongTextBuffer(); }
   char* get() { return SchLongTextBuffer(); }
-  std::string text() const { return std::string(SchLongTextBuffer(), strnlen(SchLongTextBuffer(), kSchLongTextBufferSize - 1)); }
+  std::string text() const {
+    return std::string(SchLongTextBuffer(), strnlen(SchLongTextBuffer(), kSchLongTextBufferSize - 1));
+  }
 };
 
 // The buffers of four carried texts, and their reading back.
@@ -95,10 +97,10 @@ void TSchObject::Redraw() {
 TInt TSchParameter::Exchange(TByte direction) {
   TSchObject::Exchange(direction);
   TextBuffer name(ParamName), value(ParamValue), carried(CarriedText), blank1(" "), blank2(" ");
-  const TInt result = SchApiQuery_SchParameter(direction, Handle, &LocationX, &LocationY, &Attribute, &State,
-                                               &CarriedInt, &CarriedBytes[0], &ParamType, name.get(), value.get(),
-                                               &CarriedBytes[1], &ReadOnlyState, carried.get(), blank1.get(),
-                                               blank2.get(), &CarriedBytes[2], &CarriedBytes[3]);
+  const TInt result =
+      SchApiQuery_SchParameter(direction, Handle, &LocationX, &LocationY, &Attribute, &State, &CarriedInt,
+                               &CarriedBytes[0], &ParamType, name.get(), value.get(), &CarriedBytes[1], &ReadOnlyState,
+                               carried.get(), blank1.get(), blank2.get(), &CarriedBytes[2], &CarriedBytes[3]);
   if (direction != kSchRead) return result;
   name.readInto(ParamName, result);
   value.readInto(ParamValue, result);
@@ -119,10 +121,10 @@ TInt TSchPin::Exchange(TByte direction) {
   auto t = carriedBuffers(CarriedTexts);
   TextBuffer designator(PinDesignator), name(PinName);
   auto& b = CarriedBytes;
-  const TInt result = SchAPIQuery_Pin(direction, Handle, &LocationX, &LocationY, &Attribute, &State, &OwnerPartId,
-                                      &Display[0], &b[0], &b[1], t[0].get(), t[1].get(), designator.get(), name.get(),
-                                      &b[2], &b[3], &b[4], &PinLength, &Orientation, &b[5], &b[6], &b[7], &b[8], &b[9],
-                                      t[2].get(), t[3].get(), &CarriedInt);
+  const TInt result =
+      SchAPIQuery_Pin(direction, Handle, &LocationX, &LocationY, &Attribute, &State, &OwnerPartId, &Display[0], &b[0],
+                      &b[1], t[0].get(), t[1].get(), designator.get(), name.get(), &b[2], &b[3], &b[4], &PinLength,
+                      &Orientation, &b[5], &b[6], &b[7], &b[8], &b[9], t[2].get(), t[3].get(), &CarriedInt);
   if (direction == kSchRead) {
     designator.readInto(PinDesignator, result);
     name.readInto(PinName, result);
@@ -139,10 +141,10 @@ TInt TSchComponent::Exchange(TByte direction) {
   TextBuffer source(SourceLibraryName), reference(LibraryReference);
   auto& b = CarriedBytes;
   auto& n = CarriedInts;
-  const TInt result = SchApiQuery_SchComponent(
-      direction, Handle, t[0].get(), &LocationX, &LocationY, &b[0], &b[1], &Attribute, &n[0], &n[1], &b[2], &State,
-      &b[3], &b[4], &b[5], &b[6], t[1].get(), source.get(), reference.get(), t[2].get(), t[3].get(), &n[2], &PartCount,
-      &DesignatorParameter, &ChildContainer, &n[3]);
+  const TInt result = SchApiQuery_SchComponent(direction, Handle, t[0].get(), &LocationX, &LocationY, &b[0], &b[1],
+                                               &Attribute, &n[0], &n[1], &b[2], &State, &b[3], &b[4], &b[5], &b[6],
+                                               t[1].get(), source.get(), reference.get(), t[2].get(), t[3].get(), &n[2],
+                                               &PartCount, &DesignatorParameter, &ChildContainer, &n[3]);
   if (direction == kSchRead) {
     source.readInto(SourceLibraryName, result);
     reference.readInto(LibraryReference, result);

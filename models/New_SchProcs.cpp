@@ -115,12 +115,18 @@ TSchHandle handleToHandle(std::size_t index, TSchHandle handle) {
 
 TSchHandle SchAPI_GetFirstObject(TSchHandle it) { return handleToHandle(SchIndex("SchAPI_GetFirstObject"), it); }
 TSchHandle SchAPI_GetNextObject(TSchHandle it) { return handleToHandle(SchIndex("SchAPI_GetNextObject"), it); }
-TSchHandle SchAPI_CreateGroupIterator(TSchHandle c) { return handleToHandle(SchIndex("SchAPI_CreateGroupIterator"), c); }
+TSchHandle SchAPI_CreateGroupIterator(TSchHandle c) {
+  return handleToHandle(SchIndex("SchAPI_CreateGroupIterator"), c);
+}
 TSchHandle SchAPI_CreateSimpleGroupIterator(TSchHandle c) {
   return handleToHandle(SchIndex("SchAPI_CreateSimpleGroupIterator"), c);
 }
-TSchHandle SchAPI_GetFirstGroupObject(TSchHandle it) { return handleToHandle(SchIndex("SchAPI_GetFirstGroupObject"), it); }
-TSchHandle SchAPI_GetNextGroupObject(TSchHandle it) { return handleToHandle(SchIndex("SchAPI_GetNextGroupObject"), it); }
+TSchHandle SchAPI_GetFirstGroupObject(TSchHandle it) {
+  return handleToHandle(SchIndex("SchAPI_GetFirstGroupObject"), it);
+}
+TSchHandle SchAPI_GetNextGroupObject(TSchHandle it) {
+  return handleToHandle(SchIndex("SchAPI_GetNextGroupObject"), it);
+}
 TSchHandle SchAPI_GetCurrentLibraryComponent(TSchHandle document) {
   return handleToHandle(SchIndex("SchAPI_GetCurrentLibraryComponent"), document);
 }
@@ -135,7 +141,8 @@ void SchAPI_CreatePainter(halvane::InterfacePtr<halvane::IInterface>& painter) {
 }
 
 void SchAPI_DrawComponentByHandle(halvane::IInterface* painter, TSchHandle component, TInt part) {
-  if (auto f = entry<TSchAPI_DrawComponentByHandle>(SchIndex("SchAPI_DrawComponentByHandle"))) f(painter, component, part);
+  if (auto f = entry<TSchAPI_DrawComponentByHandle>(SchIndex("SchAPI_DrawComponentByHandle")))
+    f(painter, component, part);
 }
 
 }  // namespace drevan

@@ -21,10 +21,21 @@ struct ScaleRow {
 };
 
 constexpr std::array<ScaleRow, 15> kScaleRows = {{
-    {9.995e17, 1e18, "e18"},  {9.995e14, 1e15, "e15"},  {9.995e11, 1e12, "t"},     {9.995e8, 1e9, "g"},
-    {999500, 1e6, "meg"},     {999.5, 1e3, "k"},        {0.9995, 1, ""},           {9.995e-4, 1e-3, "m"},
-    {9.995e-7, 1e-6, "u"},    {9.995e-10, 1e-9, "n"},   {9.995e-13, 1e-12, "p"},   {9.995e-16, 1e-15, "e-15"},
-    {9.995e-19, 1e-18, "e-18"}, {9.995e-22, 1e-21, "e-21"}, {9.995e-25, 1e-24, "e-24"},
+    {9.995e17, 1e18, "e18"},
+    {9.995e14, 1e15, "e15"},
+    {9.995e11, 1e12, "t"},
+    {9.995e8, 1e9, "g"},
+    {999500, 1e6, "meg"},
+    {999.5, 1e3, "k"},
+    {0.9995, 1, ""},
+    {9.995e-4, 1e-3, "m"},
+    {9.995e-7, 1e-6, "u"},
+    {9.995e-10, 1e-9, "n"},
+    {9.995e-13, 1e-12, "p"},
+    {9.995e-16, 1e-15, "e-15"},
+    {9.995e-19, 1e-18, "e-18"},
+    {9.995e-22, 1e-21, "e-21"},
+    {9.995e-25, 1e-24, "e-24"},
 }};
 
 std::string withSeparator(std::string number, char separator) {
@@ -87,15 +98,24 @@ std::size_t convertDecimal(std::string_view s, double& value) {
 
 double suffixMultiplier(std::string_view text, std::size_t at) {
   switch (text::asciiUpper(text.substr(at, 1))[0]) {
-    case 'F': return 1e-15;
-    case 'P': return 1e-12;
-    case 'N': return 1e-9;
-    case 'U': return 1e-6;
-    case 'M': return text::startsWithNoCase(text.substr(at), "MEG") ? 1e6 : 1e-3;
-    case 'K': return 1e3;
-    case 'G': return 1e9;
-    case 'T': return 1e12;
-    default: return 1;
+    case 'F':
+      return 1e-15;
+    case 'P':
+      return 1e-12;
+    case 'N':
+      return 1e-9;
+    case 'U':
+      return 1e-6;
+    case 'M':
+      return text::startsWithNoCase(text.substr(at), "MEG") ? 1e6 : 1e-3;
+    case 'K':
+      return 1e3;
+    case 'G':
+      return 1e9;
+    case 'T':
+      return 1e12;
+    default:
+      return 1;
   }
 }
 
@@ -123,7 +143,9 @@ std::string FormatSpiceNumber(double value, char separator) {
   return sign + withSeparator(fixed(magnitude, decimals), separator) + suffix;
 }
 
-std::string FormatSpiceNumber(double value) { return FormatSpiceNumber(value, halvane::platform::userDecimalSeparator()); }
+std::string FormatSpiceNumber(double value) {
+  return FormatSpiceNumber(value, halvane::platform::userDecimalSeparator());
+}
 
 std::string FormatSpiceNumberForStorage(double value) { return FormatSpiceNumber(value, '.'); }
 
@@ -167,9 +189,12 @@ bool MatchModelLine(std::string_view line, std::string_view upperName, int& nest
     return false;
   }
   std::size_t at;
-  if (upper.starts_with(".MODEL")) at = 6;
-  else if (upper.starts_with(".SUBCKT") && upper.find(upperName) != std::string::npos) at = 7;
-  else return false;
+  if (upper.starts_with(".MODEL"))
+    at = 6;
+  else if (upper.starts_with(".SUBCKT") && upper.find(upperName) != std::string::npos)
+    at = 7;
+  else
+    return false;
   while (at + 1 < upper.size() && IsBlankChar(upper[at])) ++at;
   // The name is compared where it stands after the keyword: the first occurrence in the line
   // could lie inside the keyword itself (a model named "D" in ".MODEL D D(...)").

@@ -87,8 +87,10 @@ TAbstractNetlistTemplateParser::~TAbstractNetlistTemplateParser() = default;
 
 void TAbstractNetlistTemplateParser::ReportError(const std::string& message) {
   if (Silent) return;
-  if (Errors) Errors->push_back(message);
-  else errorBox(message);
+  if (Errors)
+    Errors->push_back(message);
+  else
+    errorBox(message);
 }
 
 int TAbstractNetlistTemplateParser::Depth() const {
@@ -213,7 +215,8 @@ std::unique_ptr<TAbstractNetlistTemplateToken> TAbstractNetlistTemplateParser::N
       }
       const bool hasElse = position_ < Template.size() && isSeparator(Template[position_]);
       if (hasElse && !ReadSeparatedPart(false, second)) return nullptr;
-      const std::uint8_t type = c == '?' ? (hasElse ? ttIfValueElse : ttIfValue) : (hasElse ? ttIfNoValueElse : ttIfNoValue);
+      const std::uint8_t type =
+          c == '?' ? (hasElse ? ttIfValueElse : ttIfValue) : (hasElse ? ttIfNoValueElse : ttIfNoValue);
       auto token = NewToken(type, name);
       if (!(token->Part1 = SubParser(first))) return nullptr;
       if (hasElse && !(token->Part2 = SubParser(second))) return nullptr;
@@ -324,8 +327,10 @@ void TAbstractNetlistTemplateParser::EvaluateToken(const TAbstractNetlistTemplat
       const bool hasValue = !ParameterValue(token.Text, parameters).empty();
       const bool wantsValue = token.TokenType == ttIfValue || token.TokenType == ttIfValueElse;
       const bool hasElse = token.TokenType == ttIfValueElse || token.TokenType == ttIfNoValueElse;
-      if (hasValue == wantsValue) evaluatePart(token.Part1);
-      else if (hasElse) evaluatePart(token.Part2);
+      if (hasValue == wantsValue)
+        evaluatePart(token.Part1);
+      else if (hasElse)
+        evaluatePart(token.Part2);
       return;
     }
     case ttRestIfValue:
@@ -354,11 +359,20 @@ void TAbstractNetlistTemplateParser::EvaluatePin(const std::string& portId, std:
   }
   std::uint8_t mode = GroupMode;
   switch (modeLetter) {
-    case 'A': mode = pmAnalog; break;
-    case 'I': mode = pmInput; break;
-    case 'O': mode = pmOutput; break;
-    case 'V': mode = pmVoltage; break;
-    default: break;
+    case 'A':
+      mode = pmAnalog;
+      break;
+    case 'I':
+      mode = pmInput;
+      break;
+    case 'O':
+      mode = pmOutput;
+      break;
+    case 'V':
+      mode = pmVoltage;
+      break;
+    default:
+      break;
   }
   if (!PinHook.Code) {
     lines.back() += net;

@@ -20,11 +20,20 @@ std::string takeText(const char* t) { return t ? t : ""; }
 // length against the pin's orientation.
 bool sameLocation(const TSchPin& pin, std::int32_t x, std::int32_t y) {
   switch (pin.Orientation) {
-    case 0: x -= pin.PinLength; break;
-    case 1: y -= pin.PinLength; break;
-    case 2: x += pin.PinLength; break;
-    case 3: y += pin.PinLength; break;
-    default: break;
+    case 0:
+      x -= pin.PinLength;
+      break;
+    case 1:
+      y -= pin.PinLength;
+      break;
+    case 2:
+      x += pin.PinLength;
+      break;
+    case 3:
+      y += pin.PinLength;
+      break;
+    default:
+      break;
   }
   return x == pin.LocationX && y == pin.LocationY;
 }
@@ -147,8 +156,8 @@ std::optional<std::string> CompiledNetOfPin(const TSchPin& pin) {
 // ---- TNetlistTemplateParser_Sch ---------------------------------------------------------------
 
 TNetlistTemplateParser_Sch::TNetlistTemplateParser_Sch(std::string templateText, std::vector<std::string>* errors,
-                                                       TPinHook pinHook, bool silent, TSchHandle component,
-                                                       TInt partId, TSchHandle implementation)
+                                                       TPinHook pinHook, bool silent, TSchHandle component, TInt partId,
+                                                       TSchHandle implementation)
     : TAbstractNetlistTemplateParser(std::move(templateText), errors, pinHook, silent),
       Component(std::make_unique<TSchComponent>(component)),
       PartId(partId),
@@ -175,11 +184,14 @@ std::string TNetlistTemplateParser_Sch::ResolveParameter(const std::string& name
   const bool designator = text::equalsNoCase(name, kParamDesignator);
   if (designator) {
     const std::string prefix = Implementation->GetSpicePrefix();
-    if (prefix.empty()) ReportError("No Spice Prefix specified in SIM implementation");
-    else value = ApplySpicePrefix(Component->GetDesignator(), prefix);
+    if (prefix.empty())
+      ReportError("No Spice Prefix specified in SIM implementation");
+    else
+      value = ApplySpicePrefix(Component->GetDesignator(), prefix);
     return value;
   }
-  if (text::equalsNoCase(name, kParamModel)) value = Implementation->ModelName;
+  if (text::equalsNoCase(name, kParamModel))
+    value = Implementation->ModelName;
   else if (text::equalsNoCase(name, kParamModelLocation) && Implementation->DatafileLinkCount() > 0)
     value = Implementation->GetDatafileLink(0)->Location;
   if (!value.empty()) return value;
@@ -233,7 +245,8 @@ std::string TNetlistTemplateParser_Sch::ResolvePin(const std::string& portId, co
     const auto colon = portMap.find(':', open);
     if (colon == std::string::npos) break;
     const auto close = portMap.find(')', colon);
-    const std::string port(text::trim(portMap.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1)));
+    const std::string port(
+        text::trim(portMap.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1)));
     if (!text::equalsNoCase(port, portId)) continue;
     const std::string designator(text::trim(portMap.substr(open + 1, colon - open - 1)));
     auto pin = FindSchematicPin(designator);

@@ -10,25 +10,36 @@ namespace halvane::platform {
 Color resolveColor(Color c) {
   if (!isSystemColor(c)) return c & 0x00FFFFFFu;
   switch (static_cast<SystemColor>(c & 0xFF)) {
-    case SystemColor::WindowFrame: return rgb(0, 0, 0);
-    case SystemColor::Window: return rgb(255, 255, 255);
-    case SystemColor::WindowText: return rgb(0, 0, 0);
-    case SystemColor::CaptionText: return rgb(255, 255, 255);
-    case SystemColor::Highlight: return rgb(49, 106, 197);
-    case SystemColor::HighlightText: return rgb(255, 255, 255);
-    case SystemColor::ButtonFace: return rgb(236, 233, 216);
-    case SystemColor::ButtonShadow: return rgb(172, 168, 153);
-    case SystemColor::GrayText: return rgb(172, 168, 153);
-    case SystemColor::ButtonText: return rgb(0, 0, 0);
-    case SystemColor::ButtonHighlight: return rgb(255, 255, 255);
-    case SystemColor::HotLight: return rgb(0, 0, 128);
+    case SystemColor::WindowFrame:
+      return rgb(0, 0, 0);
+    case SystemColor::Window:
+      return rgb(255, 255, 255);
+    case SystemColor::WindowText:
+      return rgb(0, 0, 0);
+    case SystemColor::CaptionText:
+      return rgb(255, 255, 255);
+    case SystemColor::Highlight:
+      return rgb(49, 106, 197);
+    case SystemColor::HighlightText:
+      return rgb(255, 255, 255);
+    case SystemColor::ButtonFace:
+      return rgb(236, 233, 216);
+    case SystemColor::ButtonShadow:
+      return rgb(172, 168, 153);
+    case SystemColor::GrayText:
+      return rgb(172, 168, 153);
+    case SystemColor::ButtonText:
+      return rgb(0, 0, 0);
+    case SystemColor::ButtonHighlight:
+      return rgb(255, 255, 255);
+    case SystemColor::HotLight:
+      return rgb(0, 0, 128);
   }
   return rgb(0, 0, 0);
 }
 
 Rect Rect::intersected(const Rect& o) const {
-  Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-         std::min(bottom, o.bottom)};
+  Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
   return r.isEmpty() ? Rect{} : r;
 }
 
@@ -125,8 +136,8 @@ void Canvas::clearClip() {
 
 Rect Canvas::clipBox() const {
   Size size = deviceSize();
-  Rect device = state_.clipped ? state_.clip.boundingBox().intersected({0, 0, size.cx, size.cy})
-                               : Rect{0, 0, size.cx, size.cy};
+  Rect device =
+      state_.clipped ? state_.clip.boundingBox().intersected({0, 0, size.cx, size.cy}) : Rect{0, 0, size.cx, size.cy};
   Point a = state_.mapping.toLogical({device.left, device.top});
   Point b = state_.mapping.toLogical({device.right, device.bottom});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -161,9 +172,7 @@ std::vector<TextLine> layoutLines(Canvas& canvas, std::string_view text, unsigne
       while (end <= para.size()) {
         std::size_t blank = para.find(' ', end);
         std::size_t wordEnd = blank == std::string_view::npos ? para.size() : blank;
-        if (canvas.textWidth(para.substr(start, wordEnd - start)) > width &&
-            lastFit != std::string_view::npos)
-          break;
+        if (canvas.textWidth(para.substr(start, wordEnd - start)) > width && lastFit != std::string_view::npos) break;
         lastFit = wordEnd;
         if (blank == std::string_view::npos) break;
         end = blank + 1;
@@ -240,11 +249,16 @@ std::span<const int> dashPattern(PenStyle style) {
   static constexpr std::array<int, 4> dashDot{9, 6, 3, 6};
   static constexpr std::array<int, 6> dashDotDot{9, 3, 3, 3, 3, 3};
   switch (style) {
-    case PenStyle::Dash: return dash;
-    case PenStyle::Dot: return dot;
-    case PenStyle::DashDot: return dashDot;
-    case PenStyle::DashDotDot: return dashDotDot;
-    default: return {};
+    case PenStyle::Dash:
+      return dash;
+    case PenStyle::Dot:
+      return dot;
+    case PenStyle::DashDot:
+      return dashDot;
+    case PenStyle::DashDotDot:
+      return dashDotDot;
+    default:
+      return {};
   }
 }
 

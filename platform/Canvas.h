@@ -25,13 +25,20 @@ constexpr int greenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int blueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 enum class SystemColor : int {
-  WindowFrame = 6, Window = 5, WindowText = 8, CaptionText = 9, Highlight = 13,
-  HighlightText = 14, ButtonFace = 15, ButtonShadow = 16, GrayText = 17, ButtonText = 18,
-  ButtonHighlight = 20, HotLight = 26,
+  WindowFrame = 6,
+  Window = 5,
+  WindowText = 8,
+  CaptionText = 9,
+  Highlight = 13,
+  HighlightText = 14,
+  ButtonFace = 15,
+  ButtonShadow = 16,
+  GrayText = 17,
+  ButtonText = 18,
+  ButtonHighlight = 20,
+  HotLight = 26,
 };
-constexpr Color systemColor(SystemColor index) {
-  return 0xFF000000u | static_cast<Color>(index);
-}
+constexpr Color systemColor(SystemColor index) { return 0xFF000000u | static_cast<Color>(index); }
 constexpr bool isSystemColor(Color c) { return (c & 0xFF000000u) == 0xFF000000u; }
 // Plain 0x00BBGGRR value of a colour; system colours come from one fixed light scheme so
 // that pictures are the same on every machine.
@@ -109,9 +116,15 @@ enum class BackgroundMode { Opaque, Transparent };
 // Flags of drawText, combinable.
 namespace TextFlags {
 enum : unsigned {
-  Left = 0, Center = 1, Right = 2,
-  Top = 0, VCenter = 4, Bottom = 8,
-  SingleLine = 0x10, WordBreak = 0x20, NoClip = 0x40,
+  Left = 0,
+  Center = 1,
+  Right = 2,
+  Top = 0,
+  VCenter = 4,
+  Bottom = 8,
+  SingleLine = 0x10,
+  WordBreak = 0x20,
+  NoClip = 0x40,
   CalcRect = 0x80,  // only measure: the rectangle's bottom (and right) are set, nothing drawn
 };
 }
@@ -174,8 +187,8 @@ class HALVANE_PLATFORM_API Canvas {
   virtual void rectangle(const Rect& r) = 0;                // pen outline, brush inside
   // Fills, frames, pixels and text ignore the pen's mode (XOR applies to the pen and to the
   // brush of outlined shapes only).
-  virtual void fillRect(const Rect& r) = 0;                 // brush only
-  virtual void frameRect(const Rect& r) = 0;                // one-pixel frame in the brush colour
+  virtual void fillRect(const Rect& r) = 0;   // brush only
+  virtual void frameRect(const Rect& r) = 0;  // one-pixel frame in the brush colour
   virtual void ellipse(const Rect& box) = 0;
   virtual void setPixel(int x, int y, Color c) = 0;
 

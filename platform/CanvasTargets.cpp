@@ -35,9 +35,7 @@ Color Bitmap::pixel(int x, int y) const {
   return rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-bool Bitmap::savePng(const std::string& path) const {
-  return image_.save(QString::fromStdString(path), "PNG");
-}
+bool Bitmap::savePng(const std::string& path) const { return image_.save(QString::fromStdString(path), "PNG"); }
 
 SvgMetafile::SvgMetafile(int width, int height, int dpi) {
   generator_.setOutputDevice(&buffer_);
@@ -59,8 +57,7 @@ QByteArray SvgMetafile::finish() {
   return buffer_.data();
 }
 
-PrinterPage::PrinterPage(QPrinter& printer)
-    : printer_(printer), canvas_(std::make_unique<PainterCanvas>(printer)) {}
+PrinterPage::PrinterPage(QPrinter& printer) : printer_(printer), canvas_(std::make_unique<PainterCanvas>(printer)) {}
 
 PrinterPage::~PrinterPage() = default;
 

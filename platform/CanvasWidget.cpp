@@ -4,9 +4,7 @@
 
 namespace halvane::platform {
 
-CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CanvasWidget::invalidate() {
   needsPaint_ = true;

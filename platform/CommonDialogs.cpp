@@ -1,10 +1,10 @@
 #include "CommonDialogs.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
-#include <QAbstractButton>
 #include <QPushButton>
 
 #include "Printing.h"
@@ -43,8 +43,8 @@ bool runFileDialog(const FileDialogOptions& options, bool forOpening, std::strin
     for (QAbstractButton* button : box->buttons())
       if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) button->setObjectName("Accept");
   const std::string accept = forOpening ? "Open" : "Save";
-  const ModalDescription shown{options.title, options.fileName, forOpening ? "openFile" : "saveFile",
-                               {accept, "Cancel"}, accept, "Cancel"};
+  const ModalDescription shown{options.title,      options.fileName, forOpening ? "openFile" : "saveFile",
+                               {accept, "Cancel"}, accept,           "Cancel"};
   if (runModal(dialog, shown) != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;

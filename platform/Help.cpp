@@ -27,8 +27,10 @@ HelpHandler& handler() {
 }
 
 void dispatch(const HelpRequest& request) {
-  if (handler()) handler()(request);
-  else defaultHandler(request);
+  if (handler())
+    handler()(request);
+  else
+    defaultHandler(request);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ void IniFile::parse(const std::string& content) {
     if (comment || equals == std::string_view::npos || text::trim(line.substr(0, equals)).empty())
       sections_.back().lines.push_back({{}, raw});
     else
-      sections_.back().lines.push_back({std::string(text::trim(line.substr(0, equals))),
-                                        std::string(text::trim(line.substr(equals + 1)))});
+      sections_.back().lines.push_back(
+          {std::string(text::trim(line.substr(0, equals))), std::string(text::trim(line.substr(equals + 1)))});
   }
 }
 
@@ -65,7 +65,8 @@ std::string IniFile::format() const {
   std::string out;
   for (const auto& section : sections_) {
     if (!section.name.empty() || &section != &sections_.front()) out += "[" + section.name + "]\n";
-    for (const auto& line : section.lines) out += line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
+    for (const auto& line : section.lines)
+      out += line.key.empty() ? line.value + "\n" : line.key + "=" + line.value + "\n";
   }
   return out;
 }

@@ -14,7 +14,8 @@ namespace halvane::platform {
 class HALVANE_PLATFORM_API IniSections {
  public:
   virtual ~IniSections();
-  virtual std::string readString(const std::string& section, const std::string& key, const std::string& fallback) const = 0;
+  virtual std::string readString(const std::string& section, const std::string& key,
+                                 const std::string& fallback) const = 0;
   virtual void writeString(const std::string& section, const std::string& key, const std::string& value) = 0;
   // Removes the section and every key in it.
   virtual void eraseSection(const std::string& section) = 0;
@@ -31,7 +32,8 @@ class HALVANE_PLATFORM_API IniFile : public IniSections {
   IniFile() = default;
   explicit IniFile(std::string path);
 
-  std::string readString(const std::string& section, const std::string& key, const std::string& fallback) const override;
+  std::string readString(const std::string& section, const std::string& key,
+                         const std::string& fallback) const override;
   void writeString(const std::string& section, const std::string& key, const std::string& value) override;
   void eraseSection(const std::string& section) override;
 

@@ -39,9 +39,15 @@ void perform(QDialog& dialog, const ModalAnswer& answer) {
       if (answer.button.empty()) break;
       if (QAbstractButton* button = findButton(dialog, answer.button); button && button->isEnabled()) button->click();
       break;
-    case ModalAnswer::Kind::Enter: sendKey(dialog, Qt::Key_Return); break;
-    case ModalAnswer::Kind::Escape: sendKey(dialog, Qt::Key_Escape); break;
-    case ModalAnswer::Kind::Close: dialog.close(); break;
+    case ModalAnswer::Kind::Enter:
+      sendKey(dialog, Qt::Key_Return);
+      break;
+    case ModalAnswer::Kind::Escape:
+      sendKey(dialog, Qt::Key_Escape);
+      break;
+    case ModalAnswer::Kind::Close:
+      dialog.close();
+      break;
   }
 }
 
@@ -145,8 +151,10 @@ std::string modalLogLine(const ModalDescription& shown) {
   for (std::size_t i = 0; i < shown.text.size(); ++i) {
     const char c = shown.text[i];
     if (c == '\r' && i + 1 < shown.text.size() && shown.text[i + 1] == '\n') continue;  // CR LF is one break
-    if (c == '\n' || c == '\r') line += "\\n";
-    else line += c;
+    if (c == '\n' || c == '\r')
+      line += "\\n";
+    else
+      line += c;
   }
   return line;
 }

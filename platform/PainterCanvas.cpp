@@ -22,9 +22,7 @@ QPolygon qtPolygon(std::span<const Point> points) {
   return poly;
 }
 
-QString qtText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QTransform qtTransform(const Mapping& m) {
   double sx = double(m.viewportExtent.cx) / m.windowExtent.cx;
@@ -62,9 +60,8 @@ void PainterCanvas::applyClipAndMapping() {
 
 void PainterCanvas::applyMode() {
   applyClipAndMapping();
-  painter_.setCompositionMode(pen().mode == PenMode::Xor
-                                  ? QPainter::RasterOp_SourceXorDestination
-                                  : QPainter::CompositionMode_SourceOver);
+  painter_.setCompositionMode(pen().mode == PenMode::Xor ? QPainter::RasterOp_SourceXorDestination
+                                                         : QPainter::CompositionMode_SourceOver);
 }
 
 void PainterCanvas::applyPen() {
@@ -78,11 +75,20 @@ void PainterCanvas::applyPen() {
   qp.setCapStyle(p.width > 1 ? Qt::RoundCap : Qt::SquareCap);
   qp.setJoinStyle(p.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
   switch (p.style) {
-    case PenStyle::Dash: qp.setStyle(Qt::DashLine); break;
-    case PenStyle::Dot: qp.setStyle(Qt::DotLine); break;
-    case PenStyle::DashDot: qp.setStyle(Qt::DashDotLine); break;
-    case PenStyle::DashDotDot: qp.setStyle(Qt::DashDotDotLine); break;
-    default: break;
+    case PenStyle::Dash:
+      qp.setStyle(Qt::DashLine);
+      break;
+    case PenStyle::Dot:
+      qp.setStyle(Qt::DotLine);
+      break;
+    case PenStyle::DashDot:
+      qp.setStyle(Qt::DashDotLine);
+      break;
+    case PenStyle::DashDotDot:
+      qp.setStyle(Qt::DashDotDotLine);
+      break;
+    default:
+      break;
   }
   painter_.setPen(qp);
 }
@@ -134,8 +140,7 @@ void PainterCanvas::drawCosmetic(std::span<const Point> points, int& offset) {
 
   Color c = resolveColor(pen().color);
   QRgb argb = qRgb(redOf(c), greenOf(c), blueOf(c));
-  bool direct = image_ && (image_->format() == QImage::Format_RGB32 ||
-                           image_->format() == QImage::Format_ARGB32 ||
+  bool direct = image_ && (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
                            image_->format() == QImage::Format_ARGB32_Premultiplied);
   if (direct) {
     // The painter writes into the same pixels, so this is what it would draw itself.
@@ -249,8 +254,7 @@ void PainterCanvas::setPixel(int x, int y, Color c) {
 QFont PainterCanvas::qtFont() const {
   const Font& f = font();
   QFont qf(QString::fromStdString(f.face));
-  int height = f.height > 0 ? f.height
-                            : static_cast<int>(std::lround(f.size * pixelsPerInch().cy / 72.0));
+  int height = f.height > 0 ? f.height : static_cast<int>(std::lround(f.size * pixelsPerInch().cy / 72.0));
   qf.setPixelSize(std::max(1, height));
   qf.setBold(f.bold);
   qf.setItalic(f.italic);
@@ -268,8 +272,7 @@ void PainterCanvas::textOut(int x, int y, std::string_view text) {
   painter_.translate(x, y);
   if (font().orientation != 0) painter_.rotate(-font().orientation / 10.0);
   if (backgroundMode() == BackgroundMode::Opaque && brush().style == BrushStyle::Solid)
-    painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()),
-                      qtColor(brush().color));
+    painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()), qtColor(brush().color));
   painter_.setPen(qtColor(font().color));
   painter_.drawText(QPoint(0, metrics.ascent()), s);
   painter_.restore();

@@ -48,8 +48,12 @@ QPrinter* currentPrinter() {
 PageGeometry pageGeometry(QPrinter& printer) {
   const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
   const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  return {printer.logicalDpiX(), printer.logicalDpiY(), rounded(page.left() - paper.left()),
-          rounded(page.top() - paper.top()), rounded(paper.width()), rounded(paper.height())};
+  return {printer.logicalDpiX(),
+          printer.logicalDpiY(),
+          rounded(page.left() - paper.left()),
+          rounded(page.top() - paper.top()),
+          rounded(paper.width()),
+          rounded(paper.height())};
 }
 
 void setPdfPrinterForTesting(const std::string& path) {

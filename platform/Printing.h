@@ -12,8 +12,8 @@ namespace halvane::platform {
 
 // A printer page in printer pixels.
 struct PageGeometry {
-  int dpiX = 0, dpiY = 0;            // logical pixels per inch
-  int offsetX = 0, offsetY = 0;      // the unprintable margins at the left and the top
+  int dpiX = 0, dpiY = 0;               // logical pixels per inch
+  int offsetX = 0, offsetY = 0;         // the unprintable margins at the left and the top
   int paperWidth = 0, paperHeight = 0;  // the whole sheet
 };
 

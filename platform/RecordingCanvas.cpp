@@ -58,9 +58,8 @@ Size RecordingCanvas::textExtent(std::string_view text) {
   const Font& f = font();
   int h = f.height > 0 ? f.height : static_cast<int>(std::lround(f.size * ppi_.cy / 72.0));
   int perChar = std::max(1, h / 2) + (f.bold ? 1 : 0);
-  int chars = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  int chars = static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   return {chars * perChar, h};
 }
 

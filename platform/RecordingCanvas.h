@@ -17,13 +17,13 @@ enum class CanvasOp { Line, Polyline, Polygon, Rectangle, FillRect, FrameRect, E
 
 struct RecordedCall {
   CanvasOp op;
-  std::vector<Point> points;  // Line: from, to; Polyline, Polygon: the points; TextOut, SetPixel: the point
-  Rect rect;                  // Rectangle, FillRect, FrameRect, Ellipse; CopyRect: the destination
-  Rect sourceRect;            // CopyRect
+  std::vector<Point> points;       // Line: from, to; Polyline, Polygon: the points; TextOut, SetPixel: the point
+  Rect rect;                       // Rectangle, FillRect, FrameRect, Ellipse; CopyRect: the destination
+  Rect sourceRect;                 // CopyRect
   const Canvas* source = nullptr;  // CopyRect
-  std::string text;           // TextOut
-  Color color = 0;            // SetPixel
-  CanvasState state;          // pen, brush, font, background mode, clip and mapping at the call
+  std::string text;                // TextOut
+  Color color = 0;                 // SetPixel
+  CanvasState state;               // pen, brush, font, background mode, clip and mapping at the call
 };
 
 class HALVANE_PLATFORM_API RecordingCanvas : public Canvas {

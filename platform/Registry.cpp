@@ -59,7 +59,8 @@ std::string RegistryIniFile::keyPath(const std::string& section) const {
   return baseKey_.empty() ? sub : baseKey_ + "\\" + sub;
 }
 
-std::string RegistryIniFile::readString(const std::string& section, const std::string& key, const std::string& fallback) const {
+std::string RegistryIniFile::readString(const std::string& section, const std::string& key,
+                                        const std::string& fallback) const {
   const std::string file = registryFile();
   if (file.empty()) return fallback;
   RegistryLock lock(file);

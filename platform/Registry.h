@@ -18,7 +18,8 @@ class HALVANE_PLATFORM_API RegistryIniFile : public IniSections {
  public:
   explicit RegistryIniFile(std::string baseKey);
 
-  std::string readString(const std::string& section, const std::string& key, const std::string& fallback) const override;
+  std::string readString(const std::string& section, const std::string& key,
+                         const std::string& fallback) const override;
   void writeString(const std::string& section, const std::string& key, const std::string& value) override;
   // Deletes the subkey with everything below it.
   void eraseSection(const std::string& section) override;

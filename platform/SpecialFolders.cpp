@@ -33,9 +33,12 @@ std::string localAppDataFolder() { return existingFolder(xdgFolder("XDG_DATA_HOM
 
 std::string specialFolderPath(int identifier) {
   switch (identifier) {
-    case kFolderAppData: return appDataFolder();
-    case kFolderLocalAppData: return localAppDataFolder();
-    default: return {};
+    case kFolderAppData:
+      return appDataFolder();
+    case kFolderLocalAppData:
+      return localAppDataFolder();
+    default:
+      return {};
   }
 }
 

@@ -29,8 +29,10 @@ void RunSimulatorBody(rt::IServerView* view, const char* parameters) {
   if (GetPathValue(list, "QuarnDllName", value)) state.QuarnDllName = value;
   if (list.GetValue("RegressionTest", value) && rt::IsSameText(value, "True")) state.RegressionTest = true;
   if (GetPathValue(list, "ProjectFullPath", value) && !Simulator->FindProject(value)) return;
-  if (GetPathValue(list, "File1", value)) Simulator->NetlistFileName = value;
-  else if (!Simulator->CheckCurrentDocument(view)) return;
+  if (GetPathValue(list, "File1", value))
+    Simulator->NetlistFileName = value;
+  else if (!Simulator->CheckCurrentDocument(view))
+    return;
   // Drevan's own numbers (the regression dump) use "." for the run; the process locale and
   // the viewer's separator stay as they are.
   rt::TDecimalSeparatorScope dot('.');

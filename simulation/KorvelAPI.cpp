@@ -32,7 +32,9 @@ void forward(F function, A... arguments) {
 
 // The names a line reads back from the viewer, each through its own 256-byte buffer.
 using TNameBuffer = std::array<char, 256>;
-std::string readName(const TNameBuffer& buffer) { return std::string(buffer.data(), strnlen(buffer.data(), buffer.size())); }
+std::string readName(const TNameBuffer& buffer) {
+  return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
 
 std::string ChartName(TKorvelChart chart) {
   TNameBuffer buffer{};
@@ -104,101 +106,137 @@ RT_EXPORT TKorvelWindow KorvelAPI_GetCurrentWindow() {
 }
 
 RT_EXPORT void KorvelAPI_SetDocumentName(TKorvelWindow window, const char* name) {
-  guarded([&] {
-    forward(KorvelApi().SetDocumentName, window, name);
-    StartDump(text(name));
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().SetDocumentName, window, name);
+        StartDump(text(name));
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_SetActiveChart(TKorvelWindow window, TKorvelChart chart) {
-  guarded([&] { forward(KorvelApi().SetActiveChart, window, chart); return 0; }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().SetActiveChart, window, chart);
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_FlushWindow(TKorvelWindow window, std::int32_t restoreSetups) {
-  guarded([&] { forward(KorvelApi().FlushWindow, window, restoreSetups); return 0; }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().FlushWindow, window, restoreSetups);
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT TKorvelChart KorvelAPI_Chart_Create(TKorvelWindow window, const char* name, std::int32_t table,
-                                               std::int32_t plotsVisible, std::int32_t restoreSetups) {
-  return guarded([&] {
-    TKorvelChart chart = forwardResult(KorvelApi().Chart_Create, TKorvelChart{}, window, name, table, plotsVisible, restoreSetups);
-    DumpLine("KorvelAPI_NewChart -> Chart:" + text(name));
-    return chart;
-  }, TKorvelChart{});
+                                              std::int32_t plotsVisible, std::int32_t restoreSetups) {
+  return guarded(
+      [&] {
+        TKorvelChart chart =
+            forwardResult(KorvelApi().Chart_Create, TKorvelChart{}, window, name, table, plotsVisible, restoreSetups);
+        DumpLine("KorvelAPI_NewChart -> Chart:" + text(name));
+        return chart;
+      },
+      TKorvelChart{});
 }
 
 RT_EXPORT TKorvelChart KorvelAPI_NewChart(TKorvelWindow window, const char* name, const char* xUnits,
-                                           std::int32_t table, std::int32_t paged) {
-  return guarded([&] {
-    TKorvelChart chart = forwardResult(KorvelApi().NewChart, TKorvelChart{}, window, name, xUnits, table, paged);
-    DumpLine("KorvelAPI_NewChart -> Chart:" + text(name));
-    return chart;
-  }, TKorvelChart{});
+                                          std::int32_t table, std::int32_t paged) {
+  return guarded(
+      [&] {
+        TKorvelChart chart = forwardResult(KorvelApi().NewChart, TKorvelChart{}, window, name, xUnits, table, paged);
+        DumpLine("KorvelAPI_NewChart -> Chart:" + text(name));
+        return chart;
+      },
+      TKorvelChart{});
 }
 
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(TKorvelWindow window, TKorvelChart chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {
-  guarded([&] {
-    forward(KorvelApi().Chart_FormatXAxis, window, chart, xLabel, xUnits, scaleMode, xStart, xEnd);
-    DumpLine("KorvelAPI_InitializeXAxis -> Chart:" + ChartName(chart));
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().Chart_FormatXAxis, window, chart, xLabel, xUnits, scaleMode, xStart, xEnd);
+        DumpLine("KorvelAPI_InitializeXAxis -> Chart:" + ChartName(chart));
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_InitializeXAxis(TKorvelWindow window, TKorvelChart chart, double xStart, double xEnd) {
-  guarded([&] {
-    forward(KorvelApi().InitializeXAxis, window, chart, xStart, xEnd);
-    DumpLine("KorvelAPI_InitializeXAxis -> Chart:" + ChartName(chart));
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().InitializeXAxis, window, chart, xStart, xEnd);
+        DumpLine("KorvelAPI_InitializeXAxis -> Chart:" + ChartName(chart));
+        return 0;
+      },
+      0);
 }
 
 // Unbound, the wave-index functions answer -1: no wave, as the viewer itself would say.
 RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(TKorvelWindow window, TKorvelChart chart, const char* name) {
-  return guarded([&] { return forwardResult(KorvelApi().GetWaveformIndex, std::int32_t{-1}, window, chart, name); }, -1);
+  return guarded([&] { return forwardResult(KorvelApi().GetWaveformIndex, std::int32_t{-1}, window, chart, name); },
+                 -1);
 }
 
 RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart chart, const char* name,
                                              const char* group, std::int32_t hidden, std::int32_t xComplex,
                                              std::int32_t yComplex, const char* yUnits) {
-  return guarded([&] {
-    const std::int32_t wave =
-        forwardResult(KorvelApi().NewWaveform, std::int32_t{-1}, window, chart, name, group, hidden, xComplex, yComplex, yUnits);
-    DumpLine("KorvelAPI_NewWaveform -> WaveName:" + text(name) + " Chart:" + ChartName(chart));
-    return wave;
-  }, -1);
+  return guarded(
+      [&] {
+        const std::int32_t wave = forwardResult(KorvelApi().NewWaveform, std::int32_t{-1}, window, chart, name, group,
+                                                hidden, xComplex, yComplex, yUnits);
+        DumpLine("KorvelAPI_NewWaveform -> WaveName:" + text(name) + " Chart:" + ChartName(chart));
+        return wave;
+      },
+      -1);
 }
 
 RT_EXPORT void KorvelAPI_UpdateChart(TKorvelWindow window, TKorvelChart chart) {
-  guarded([&] {
-    forward(KorvelApi().UpdateChart, window, chart);
-    DumpLine("KorvelAPI_UpdateChart -> Chart:" + ChartName(chart));
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().UpdateChart, window, chart);
+        DumpLine("KorvelAPI_UpdateChart -> Chart:" + ChartName(chart));
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_NewDataPoint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, double xReal,
                                       double xImaginary, double yReal, double yImaginary) {
-  guarded([&] {
-    forward(KorvelApi().NewDataPoint, window, chart, wave, xReal, xImaginary, yReal, yImaginary);
-    if (!DumpIsOpen()) return 0;
-    DumpLine("KorvelAPI_NewDataPoint (" + WaveYUnits(chart, wave) + ") ->" + " RX:" + FormatDumpReal(xReal) +
-             " IX:" + FormatDumpReal(xImaginary) + " RY:" + FormatDumpReal(yReal) + " IY:" + FormatDumpReal(yImaginary) +
-             " WaveIndex:" + std::to_string(wave) + " WaveName:" + WaveName(chart, wave) + " Chart:" + ChartName(chart));
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().NewDataPoint, window, chart, wave, xReal, xImaginary, yReal, yImaginary);
+        if (!DumpIsOpen()) return 0;
+        DumpLine("KorvelAPI_NewDataPoint (" + WaveYUnits(chart, wave) + ") ->" + " RX:" + FormatDumpReal(xReal) +
+                 " IX:" + FormatDumpReal(xImaginary) + " RY:" + FormatDumpReal(yReal) +
+                 " IY:" + FormatDumpReal(yImaginary) + " WaveIndex:" + std::to_string(wave) +
+                 " WaveName:" + WaveName(chart, wave) + " Chart:" + ChartName(chart));
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_Wave_SetHint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, const char* hint) {
-  guarded([&] { forward(KorvelApi().Wave_SetHint, window, chart, wave, hint); return 0; }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().Wave_SetHint, window, chart, wave, hint);
+        return 0;
+      },
+      0);
 }
 
 RT_EXPORT void KorvelAPI_DataComplete(TKorvelWindow window, std::int32_t flag, const char* name) {
-  guarded([&] {
-    forward(KorvelApi().DataComplete, window, flag, name);
-    DumpLine("KorvelAPI_DataComplete");
-    CloseDump();
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        forward(KorvelApi().DataComplete, window, flag, name);
+        DumpLine("KorvelAPI_DataComplete");
+        CloseDump();
+        return 0;
+      },
+      0);
 }

@@ -24,7 +24,8 @@ HResult GetHostWorkspace(halvane::InterfacePtr<IWorkspace>& workspace) {
     auto& b = binding();
     if (!b.module) {
       b.module = halvane::platform::findLoadedModule("Marrowick.dll");
-      if (b.module) b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
+      if (b.module)
+        b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
     }
     if (!b.getWorkspace) return halvane::kOk;
     IWorkspace* found = nullptr;

@@ -88,8 +88,10 @@ void TSimulator::Run() {
   TRunEnd end{[this] { Project.reset(); }};
   rt::VFS_DeleteFile(OutputName("err"), 0);
   rt::VFS_DeleteFile(OutputName("sim"), 0);
-  if (EngineIsDefault(SimRunState().QuarnDllName)) RunDefaultEngine();
-  else RunNamedEngine();
+  if (EngineIsDefault(SimRunState().QuarnDllName))
+    RunDefaultEngine();
+  else
+    RunNamedEngine();
 }
 
 void TSimulator::OpenResultDocument(const std::string& fileName) {
@@ -138,17 +140,33 @@ void TSimulator::RunNamedEngine() {
 void TSimulator::ReportDefaultResult(std::int32_t code) {
   const bool regression = SimRunState().RegressionTest;
   switch (code) {
-    case 1: rt::ShowError("Quarn could not locate Drevan.dll"); break;
-    case 5: rt::ShowError("Quarn could not allocate required memory"); break;
-    case 8: rt::ShowError("Quarn could not locate the netlist file"); break;
-    case 9: rt::ShowError("Quarn could not open the netlist file"); break;
-    case 10: rt::ShowError("Quarn could not open the sim output file"); break;
-    case 11: rt::ShowError("Quarn could not open the error output file"); break;
-    case 13: case 14: break;
+    case 1:
+      rt::ShowError("Quarn could not locate Drevan.dll");
+      break;
+    case 5:
+      rt::ShowError("Quarn could not allocate required memory");
+      break;
+    case 8:
+      rt::ShowError("Quarn could not locate the netlist file");
+      break;
+    case 9:
+      rt::ShowError("Quarn could not open the netlist file");
+      break;
+    case 10:
+      rt::ShowError("Quarn could not open the sim output file");
+      break;
+    case 11:
+      rt::ShowError("Quarn could not open the error output file");
+      break;
+    case 13:
+    case 14:
+      break;
     case 15:
       if (!regression) OpenOutput("sim");
       break;
-    case 16: rt::ShowError("Quarn could not locate Korvel server"); break;
+    case 16:
+      rt::ShowError("Quarn could not locate Korvel server");
+      break;
     default:
       if (!regression) OfferErrorFile();
       break;
@@ -156,16 +174,22 @@ void TSimulator::ReportDefaultResult(std::int32_t code) {
 }
 
 void TSimulator::OfferErrorFile() {
-  if (ReadAlwaysLoadErrorFile()) OpenErrorFile();
-  else if (ErrorFileExists() && rt::ConfirmYesNo("Errors occured during simulation. Do you want to view the errors now?"))
+  if (ReadAlwaysLoadErrorFile())
+    OpenErrorFile();
+  else if (ErrorFileExists() &&
+           rt::ConfirmYesNo("Errors occured during simulation. Do you want to view the errors now?"))
     OpenErrorFile();
 }
 
 void TSimulator::ReportNamedResult(std::int32_t code) {
   const bool regression = SimRunState().RegressionTest;
   switch (code) {
-    case 8: rt::ShowError("Quarn could not locate the netlist file"); break;
-    case 13: case 14: break;
+    case 8:
+      rt::ShowError("Quarn could not locate the netlist file");
+      break;
+    case 13:
+    case 14:
+      break;
     case 15:
       if (!regression) OpenOutput("sim");
       break;
@@ -176,8 +200,10 @@ void TSimulator::ReportNamedResult(std::int32_t code) {
 }
 
 void TSimulator::Stop() {
-  if (EngineIsDefault(SimRunState().QuarnDllName)) EngineStop();
-  else if (NamedEngine().Stop) NamedEngine().Stop();
+  if (EngineIsDefault(SimRunState().QuarnDllName))
+    EngineStop();
+  else if (NamedEngine().Stop)
+    NamedEngine().Stop();
 }
 
 bool TSimulator::OpenOutput(const std::string& extension) {
@@ -195,8 +221,10 @@ void TSimulator::OpenErrorFile() {
   const std::string fileName = OutputName("err");
   if (!rt::Client || !rt::VFS_FileExists(fileName)) return;
   auto document = rt::Client->GetDocumentByPath(fileName.c_str());
-  if (document) document->LoadFromFile();
-  else document = rt::Client->OpenDocument("TEXT", fileName.c_str());
+  if (document)
+    document->LoadFromFile();
+  else
+    document = rt::Client->OpenDocument("TEXT", fileName.c_str());
   if (document) rt::Client->ShowDocument(document.get());
 }
 

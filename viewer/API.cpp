@@ -182,7 +182,8 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, 
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
-    if (w && !chartName.empty()) result = CreateStreamedChart(*w, chartName, Flag(table), plotsVisible, Flag(restoreSetups));
+    if (w && !chartName.empty())
+      result = CreateStreamedChart(*w, chartName, Flag(table), plotsVisible, Flag(restoreSetups));
   });
   return result;
 }

@@ -108,8 +108,8 @@ TChartSettingsDialog::TChartSettingsDialog(QWidget* owner) : rt::TServerDialog(o
 }
 
 void TChartSettingsDialog::Setup(const std::string& chartName, const std::string& title, TWaveChart* chart,
-                                 std::int32_t logBase, double divSize, double xMax, double xMin,
-                                 std::uint8_t scaleMode, const std::string& xUnits, const std::string& xLabel) {
+                                 std::int32_t logBase, double divSize, double xMax, double xMin, std::uint8_t scaleMode,
+                                 const std::string& xUnits, const std::string& xLabel) {
   Chart = chart;
   LogBase = logBase;
   SetEditText(ChartNameTE, chartName);
@@ -228,8 +228,10 @@ bool TChartSettingsDialog::ReadScale(double fitMin, double fitMax, std::int32_t 
       return false;
     }
     Divisions = RoundToInt((xMax - xMin) / divSize);
-    if (MaxXTE->isEnabled()) xMin = xMax - Divisions * divSize;
-    else xMax = xMin + Divisions * divSize;
+    if (MaxXTE->isEnabled())
+      xMin = xMax - Divisions * divSize;
+    else
+      xMax = xMin + Divisions * divSize;
   } else {
     Divisions = MinXTE->isEnabled() || MaxXTE->isEnabled() ? 12 : fitDivisions;
   }

@@ -28,7 +28,8 @@ void AbortSimulation(rt::IServerView*, const char*) {
 template <std::uint8_t CommandIndex>
 void State(rt::IServerView* view, const char* parameters, std::int32_t& enabled, std::int32_t& checked,
            std::int32_t& visible, bool&, bool&) {
-  if (auto commands = GetKorvelCommands(view)) commands->GetCommandState(CommandIndex, parameters, enabled, checked, visible);
+  if (auto commands = GetKorvelCommands(view))
+    commands->GetCommandState(CommandIndex, parameters, enabled, checked, visible);
 }
 
 struct TKorvelCommand {

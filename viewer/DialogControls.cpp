@@ -68,13 +68,9 @@ void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPush
 
 std::string EditText(const QLineEdit* edit) { return halvane::text::shortText(edit->text().toStdString()); }
 
-void SetEditText(QLineEdit* edit, std::string_view text) {
-  edit->setText(QString::fromStdString(std::string(text)));
-}
+void SetEditText(QLineEdit* edit, std::string_view text) { edit->setText(QString::fromStdString(std::string(text))); }
 
-void SetEditNumber(QLineEdit* edit, double value) {
-  SetEditText(edit, halvane::text::trim(FormatEngineering(value)));
-}
+void SetEditNumber(QLineEdit* edit, double value) { SetEditText(edit, halvane::text::trim(FormatEngineering(value))); }
 
 bool ReadNumberEdit(QLineEdit* edit, const std::string& failureMessage, double& value) {
   if (TryParseEngineering(halvane::text::trim(edit->text().toStdString()), value)) return true;

@@ -8,7 +8,8 @@ namespace korvel {
 void TKorvelDocument::CreateViews() {
   Panel = new TSimDataPanel(nullptr);
   Window = new TSimDataWindow(nullptr, Panel);
-  rt::InterfacePtr<rt::IServerDocumentView> windowView(new rt::TServerDocumentView(rt::kFalse, Window, this, "SimData"));
+  rt::InterfacePtr<rt::IServerDocumentView> windowView(
+      new rt::TServerDocumentView(rt::kFalse, Window, this, "SimData"));
   Panel->SetWindow(Window);
   AddView(new rt::TServerDocumentView(rt::kTrue, Panel, this, "SimDataPanel"));
   AddView(windowView.get());
@@ -31,11 +32,11 @@ bool TKorvelDocument::IsSaved() { return !GetModified(); }
 
 bool TKorvelDocument::GetModified() { return Window && Window->Modified; }
 
-#define KORVEL_FORWARD_TO_WINDOW(Method)                           \
-  void TKorvelDocument::Method(const char* parameters) {           \
-    Guarded([&] {                                                  \
-      if (Window) Window->Method(parameters);                      \
-    });                                                            \
+#define KORVEL_FORWARD_TO_WINDOW(Method)                 \
+  void TKorvelDocument::Method(const char* parameters) { \
+    Guarded([&] {                                        \
+      if (Window) Window->Method(parameters);            \
+    });                                                  \
   }
 
 KORVEL_FORWARD_TO_WINDOW(AddPlot)

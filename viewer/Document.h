@@ -117,8 +117,8 @@ class TKorvelDocument : public rt::TServerDocument, public IKorvelCommands {
   void StoreWaveform(const char* parameters) override;
   void YAxisSettings(const char* parameters) override;
   void Zoom(const char* parameters) override;
-  void GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled,
-                       std::int32_t& checked, std::int32_t& visible) override;
+  void GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled, std::int32_t& checked,
+                       std::int32_t& visible) override;
   TSimDataWindow* GetWindow() override;
 
  protected:

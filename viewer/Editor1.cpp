@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -21,9 +21,7 @@ namespace korvel {
 // The window's drawing area: what the paint event shows is the window's picture.
 class TChartSurface : public halvane::platform::CanvasWidget {
  public:
-  explicit TChartSurface(TSimDataWindow& window) : CanvasWidget(&window), window_(window) {
-    setMouseTracking(true);
-  }
+  explicit TChartSurface(TSimDataWindow& window) : CanvasWidget(&window), window_(window) { setMouseTracking(true); }
 
  protected:
   void paintCanvas(halvane::platform::Canvas& canvas) override {
@@ -38,9 +36,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
     window_.DrawNowCanvas = nullptr;
   }
   // Mouse messages reach the window at their position in mils.
-  void mouseMoveEvent(QMouseEvent* event) override {
-    Forward(event, &TSimDataWindow::ChartMouseMove);
-  }
+  void mouseMoveEvent(QMouseEvent* event) override { Forward(event, &TSimDataWindow::ChartMouseMove); }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) Forward(event, &TSimDataWindow::ChartLeftButtonDown);
     if (event->button() == Qt::RightButton) Forward(event, &TSimDataWindow::ChartRightButtonDown);
@@ -400,8 +396,8 @@ void TSimDataWindow::ClearBackground() {
   const TRect area{0, 0, DrawWidthMils(), DrawHeightMils()};
   const auto fill = [&](Canvas& canvas) {
     chart.SetCanvas(&canvas);
-    canvas.setBrush({static_cast<halvane::platform::Color>(chart.BackgroundColor),
-                     halvane::platform::BrushStyle::Solid});
+    canvas.setBrush(
+        {static_cast<halvane::platform::Color>(chart.BackgroundColor), halvane::platform::BrushStyle::Solid});
     chart.FillRect(area);
   };
   if (chart.Printing || chart.MetafileOutput) {
@@ -458,7 +454,7 @@ void TSimDataWindow::UpdateHScrollRange() {
   if (!chart || chart->XDivSize == 0) return;
   const int divisions = ClampToScrollRange(std::nearbyint((chart->XMax - chart->XMin) / chart->XDivSize));
   HScrollSetsOffset = false;
-  SetScrollRange(*HScrollBar, 0, std::max(0, divisions - chart->XDivisions), 
+  SetScrollRange(*HScrollBar, 0, std::max(0, divisions - chart->XDivisions),
                  ClampToScrollRange(std::nearbyint(chart->XOffset / chart->XDivSize)), 1, chart->XDivisions);
   HScrollSetsOffset = HScrollRedraws = NeedsFullRedraw = true;
 }

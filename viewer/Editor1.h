@@ -30,15 +30,15 @@ class TChartSurface;
 // chart, that chart's active plot and active wave.
 struct TCommandStateFacts {
   bool HasChart = false;
-  bool IsTable = false;       // the chart is a table
-  bool IsFourier = false;     // the chart is an FFT chart
-  bool PagedView = false;     // the chart shows a limited number of plots at a time
+  bool IsTable = false;    // the chart is a table
+  bool IsFourier = false;  // the chart is an FFT chart
+  bool PagedView = false;  // the chart shows a limited number of plots at a time
   bool HasPlot = false;
   bool HasWave = false;
   bool CursorAOnWave = false;
   bool CursorBOnWave = false;
   bool CutBufferFilled = false;
-  bool AnyChart = false;      // the window holds at least one chart
+  bool AnyChart = false;  // the window holds at least one chart
   bool PrinterInstalled = false;
 };
 
@@ -126,8 +126,7 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   TWaveChart* AppendChart(std::string_view name);
   // Whether the caller must add a tab for the name (false only when a chart was removed and
   // its tab kept). Waves that are not simulation data move into `keptWaves`.
-  bool RemoveChartByName(std::string_view name, std::vector<std::unique_ptr<TSourceWave>>& keptWaves,
-                         bool removeTab);
+  bool RemoveChartByName(std::string_view name, std::vector<std::unique_ptr<TSourceWave>>& keptWaves, bool removeTab);
   std::int32_t FindChartIndex(std::string_view name) const;
   TWaveChart* FindChart(std::string_view name) const;
   void ActivateChart(std::string_view name, bool repaint);
@@ -170,8 +169,7 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Lets the host process pending messages, at most every 0.1 s of the platform clock.
   void PumpMessages(std::int64_t nowMs);
   void RecalculateAllExpressions();
-  void AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, double xReal, double xImag, double yReal,
-                        double yImag);
+  void AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, double xReal, double xImag, double yReal, double yImag);
   // A simulator starts again: the setups are spooled and the charts dropped.
   void FlushWindow(bool restore);
   // The first update of a streamed chart re-applies its saved setups and shows it.
@@ -278,8 +276,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void StoreWaveform(const char* parameters);
   void YAxisSettings(const char* parameters);
   void Zoom(const char* parameters);
-  void GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled,
-                       std::int32_t& checked, std::int32_t& visible);
+  void GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled, std::int32_t& checked,
+                       std::int32_t& visible);
 
   std::vector<std::unique_ptr<TWaveChart>> Charts;
   TWaveChart* ActiveChart = nullptr;  // a member of Charts or null
@@ -353,7 +351,7 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   halvane::platform::Bitmap BackBitmap{1, 1};
   halvane::platform::Canvas* PaintCanvas = nullptr;    // during a paint event
   halvane::platform::Canvas* DrawNowCanvas = nullptr;  // between paint events
-  std::string SpoolPathWritten;  // the file to delete: the one actually written
+  std::string SpoolPathWritten;                        // the file to delete: the one actually written
 };
 
 }  // namespace korvel

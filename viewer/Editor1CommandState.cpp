@@ -33,48 +33,48 @@ struct TCommandStateRule {
 
 // By registration index.
 constexpr std::array<TCommandStateRule, kKorvelCommandCount> kRules = {{
-    {Always},              // 0 AbortSimulation
-    {ChartNotTable},       // 1 AddPlot
-    {ChartPlotOrTable},    // 2 AddWaveToPlot
-    {ChartPlot},           // 3 AddYAxis
-    {Chart},               // 4 ChartSettings
-    {ChartWaveOrPlot},     // 5 Clear
-    {ChartForFFT},         // 6 CreateFFTChart
-    {ChartWaveOrPlot},     // 7 Copy
-    {Chart},               // 8 CopyToClip
-    {Never, true},         // 9 CrossProbeChoose
-    {Never, true},         // 10 CrossProbeNotify
-    {ChartForCursor},      // 11 CursorA
-    {ChartForCursor},      // 12 CursorB
-    {ChartWaveOrPlot},     // 13 Cut
-    {ChartWaveOrPlot},     // 14 Delete
-    {Chart},               // 15 DeleteChart
-    {ChartWave},           // 16 EditWaveform
-    {Chart},               // 17 ExportChart
-    {ChartPlot},           // 18 ExportPlot
-    {ChartWave},           // 19 ExportWaveform
-    {ChartPlot},           // 20 FitWaveforms
-    {ChartWave},           // 21 FormatWave
-    {Chart},               // 22 ImportWaveforms
-    {Chart},               // 23 InsertCell
-    {ChartPlot},           // 24 ModifyWaveColors
-    {Always},              // 25 NewChart
-    {ChartAndCutBuffer},   // 26 Paste
-    {ChartPlot},           // 27 PlotSettings
-    {Printer},             // 28 PrintDocument
-    {Chart},               // 29 RecallWaveform
-    {ChartWave},           // 30 RemoveWave
-    {ChartPlot},           // 31 RemovePlot
-    {ChartPlotPaged},      // 32 RemoveYAxis
-    {Chart},               // 33 Scroll
-    {AnyChart},            // 34 SetCurrentAnalysis
-    {Always},              // 35 SetupDocumentOptions
-    {Always},              // 36 SetupPrinter
-    {Never, true},         // 37 SetupScaling
-    {Chart},               // 38 SourceData
-    {ChartWave},           // 39 StoreWaveform
-    {ChartPlotPaged},      // 40 YAxisSettings
-    {Chart},               // 41 Zoom
+    {Always},             // 0 AbortSimulation
+    {ChartNotTable},      // 1 AddPlot
+    {ChartPlotOrTable},   // 2 AddWaveToPlot
+    {ChartPlot},          // 3 AddYAxis
+    {Chart},              // 4 ChartSettings
+    {ChartWaveOrPlot},    // 5 Clear
+    {ChartForFFT},        // 6 CreateFFTChart
+    {ChartWaveOrPlot},    // 7 Copy
+    {Chart},              // 8 CopyToClip
+    {Never, true},        // 9 CrossProbeChoose
+    {Never, true},        // 10 CrossProbeNotify
+    {ChartForCursor},     // 11 CursorA
+    {ChartForCursor},     // 12 CursorB
+    {ChartWaveOrPlot},    // 13 Cut
+    {ChartWaveOrPlot},    // 14 Delete
+    {Chart},              // 15 DeleteChart
+    {ChartWave},          // 16 EditWaveform
+    {Chart},              // 17 ExportChart
+    {ChartPlot},          // 18 ExportPlot
+    {ChartWave},          // 19 ExportWaveform
+    {ChartPlot},          // 20 FitWaveforms
+    {ChartWave},          // 21 FormatWave
+    {Chart},              // 22 ImportWaveforms
+    {Chart},              // 23 InsertCell
+    {ChartPlot},          // 24 ModifyWaveColors
+    {Always},             // 25 NewChart
+    {ChartAndCutBuffer},  // 26 Paste
+    {ChartPlot},          // 27 PlotSettings
+    {Printer},            // 28 PrintDocument
+    {Chart},              // 29 RecallWaveform
+    {ChartWave},          // 30 RemoveWave
+    {ChartPlot},          // 31 RemovePlot
+    {ChartPlotPaged},     // 32 RemoveYAxis
+    {Chart},              // 33 Scroll
+    {AnyChart},           // 34 SetCurrentAnalysis
+    {Always},             // 35 SetupDocumentOptions
+    {Always},             // 36 SetupPrinter
+    {Never, true},        // 37 SetupScaling
+    {Chart},              // 38 SourceData
+    {ChartWave},          // 39 StoreWaveform
+    {ChartPlotPaged},     // 40 YAxisSettings
+    {Chart},              // 41 Zoom
 }};
 
 constexpr std::uint8_t kCursorA = 11;

@@ -142,8 +142,7 @@ void StepScrollBar(QScrollBar& bar, const std::string& stepType) {
 
 // ---- Removals ------------------------------------------------------------------------------
 
-std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot,
-                                                              bool freeWave) {
+std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave, bool deleteEmptyPlot, bool freeWave) {
   TWaveChart* chart = ActiveChart;
   if (!wave || !chart) return nullptr;
   // Only a plot that keeps standing can be repainted alone; a table row has no plot.
@@ -220,8 +219,7 @@ void TSimDataWindow::Delete(const char*) { RemoveSelection(*this, true); }
 
 void TSimDataWindow::RemoveWave(const char*) {
   TWaveChart* chart = ActiveChart;
-  if (!Require(chart, "There is no active chart.") || !Require(chart->ActiveWave, "There is no wave selected."))
-    return;
+  if (!Require(chart, "There is no active chart.") || !Require(chart->ActiveWave, "There is no wave selected.")) return;
   RemoveChartWave(chart->ActiveWave, false, true);
   RefreshPanel();
   InvalidateChart();
@@ -230,8 +228,7 @@ void TSimDataWindow::RemoveWave(const char*) {
 
 void TSimDataWindow::RemovePlot(const char*) {
   TWaveChart* chart = ActiveChart;
-  if (!Require(chart, "There is no active chart.") || !Require(chart->ActiveCell, "There is no active plot."))
-    return;
+  if (!Require(chart, "There is no active chart.") || !Require(chart->ActiveCell, "There is no active plot.")) return;
   RemovePlot(chart->ActiveCell, true);
 }
 
@@ -396,8 +393,7 @@ void TSimDataWindow::CreateFFTChart(TWaveChart& source) {
 
 void TSimDataWindow::CreateFFTChart(const char* parameters) {
   TWaveChart* chart = ActiveChart;
-  if (!Require(chart, "No active chart.") || !Require(!chart->Fourier, "Active chart is already an FFT chart."))
-    return;
+  if (!Require(chart, "No active chart.") || !Require(!chart->Fourier, "Active chart is already an FFT chart.")) return;
   CreateFFTChart(*chart);
   ActivateChart(FFTChartName(*chart), true);
   FitWaveforms(parameters);

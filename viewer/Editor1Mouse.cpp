@@ -50,20 +50,20 @@ enum : std::int32_t {
 };
 
 // Lengths in mils of what the chart draws and the mouse grabs.
-constexpr std::int32_t kLabelGapX = 100;        // plot right (or chart left) to the wave labels
-constexpr std::int32_t kLabelRowHeight = 160;   // one wave label
-constexpr std::int32_t kSymbolRoom = 84;        // a wave symbol before its label
-constexpr std::int32_t kStackedLabelTop = 42;   // first label below a stacked plot's top
+constexpr std::int32_t kLabelGapX = 100;       // plot right (or chart left) to the wave labels
+constexpr std::int32_t kLabelRowHeight = 160;  // one wave label
+constexpr std::int32_t kSymbolRoom = 84;       // a wave symbol before its label
+constexpr std::int32_t kStackedLabelTop = 42;  // first label below a stacked plot's top
 constexpr std::int32_t kStackedLabelHeight = 110;
 constexpr std::int32_t kHandleLeft = 52, kHandleRight = 105;  // a cursor handle around its X
-constexpr std::int32_t kEdgeReach = 20;         // a plot's bottom edge can be grabbed this near
+constexpr std::int32_t kEdgeReach = 20;                       // a plot's bottom edge can be grabbed this near
 constexpr std::int32_t kLowestPlot = 310;
-constexpr std::int32_t kSmallestZoom = 31;      // a smaller box is a click
-constexpr std::int32_t kRowFrameHeight = 212;   // a table row's frame while dragged
-constexpr std::int32_t kButtonColumn = 150;     // the plot buttons of the paged view
+constexpr std::int32_t kSmallestZoom = 31;     // a smaller box is a click
+constexpr std::int32_t kRowFrameHeight = 212;  // a table row's frame while dragged
+constexpr std::int32_t kButtonColumn = 150;    // the plot buttons of the paged view
 constexpr std::int32_t kTitleTop = 60;
 constexpr std::int32_t kPlotTitleAbove = 225;
-constexpr std::int32_t kXAxisAbove = 80;        // the X-axis area starts this far above a plot's bottom
+constexpr std::int32_t kXAxisAbove = 80;  // the X-axis area starts this far above a plot's bottom
 constexpr std::int32_t kStackedXAxisRoom = 155;
 
 bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -317,10 +317,9 @@ constexpr TPopupItem kFormatAxis{"Format Axis", &TWindow::YAxisSettings};
 constexpr TPopupItem kWaveLabelItems[] = {kCursorA, kCursorB, kSeparator, kEditWave, kRemoveWave, kFormatWave};
 constexpr TPopupItem kCursorItems[] = {kCursorOff};
 constexpr TPopupItem kCellLabelAreaItems[] = {kAddWaveToPlot, kDeletePlot, kSeparator, kPlotOptions};
-constexpr TPopupItem kCellBodyItems[] = {kAddWaveToPlot, kDeletePlot,    kSeparator,       kFitWaveforms,
+constexpr TPopupItem kCellBodyItems[] = {kAddWaveToPlot, kDeletePlot,   kSeparator,      kFitWaveforms,
                                          kSeparator,     kChartOptions, kDocumentOptions};
-constexpr TPopupItem kStackedBackgroundItems[] = {kAddPlot, kFitWaveforms, kSeparator, kChartOptions,
-                                                  kDocumentOptions};
+constexpr TPopupItem kStackedBackgroundItems[] = {kAddPlot, kFitWaveforms, kSeparator, kChartOptions, kDocumentOptions};
 constexpr TPopupItem kPagedBackgroundItems[] = {kAddPlotDialog, kAddWaveToPlot, kDeletePlot,
                                                 kSeparator,     kFitWaveforms,  kSeparator,
                                                 kPlotOptions,   kChartOptions,  kDocumentOptions};
@@ -335,16 +334,26 @@ struct TPopupMenuLayout {
 
 TPopupMenuLayout PopupMenuLayout(TChartPopup kind) {
   switch (kind) {
-    case TChartPopup::AllCellsViewWaveLabel: return {"AllCellsViewWaveLabelPopup", kWaveLabelItems};
-    case TChartPopup::SingleCellViewWaveLabel: return {"SingleCellViewWaveLabelPopup", kWaveLabelItems};
-    case TChartPopup::MeasurementCursor: return {"MeasurementCursorPopup", kCursorItems};
-    case TChartPopup::AllCellsViewCellLabelArea: return {"AllCellsViewCellLabelAreaPopup", kCellLabelAreaItems};
-    case TChartPopup::AllCellsViewCellBody: return {"AllCellsViewCellBodyPopup", kCellBodyItems};
-    case TChartPopup::AllCellsViewBackground: return {"AllCellsViewBackgroundPopup", kStackedBackgroundItems};
-    case TChartPopup::SingleCellViewBackground: return {"SingleCellViewBackgroundPopup", kPagedBackgroundItems};
-    case TChartPopup::SingleCellViewAxis: return {"SingleCellViewAxisPopup", kAxisItems};
-    case TChartPopup::TableViewWave: return {"TableViewWavePopup", kTableWaveItems};
-    case TChartPopup::TableViewBackground: return {"TableViewBackgroundPopup", kTableBackgroundItems};
+    case TChartPopup::AllCellsViewWaveLabel:
+      return {"AllCellsViewWaveLabelPopup", kWaveLabelItems};
+    case TChartPopup::SingleCellViewWaveLabel:
+      return {"SingleCellViewWaveLabelPopup", kWaveLabelItems};
+    case TChartPopup::MeasurementCursor:
+      return {"MeasurementCursorPopup", kCursorItems};
+    case TChartPopup::AllCellsViewCellLabelArea:
+      return {"AllCellsViewCellLabelAreaPopup", kCellLabelAreaItems};
+    case TChartPopup::AllCellsViewCellBody:
+      return {"AllCellsViewCellBodyPopup", kCellBodyItems};
+    case TChartPopup::AllCellsViewBackground:
+      return {"AllCellsViewBackgroundPopup", kStackedBackgroundItems};
+    case TChartPopup::SingleCellViewBackground:
+      return {"SingleCellViewBackgroundPopup", kPagedBackgroundItems};
+    case TChartPopup::SingleCellViewAxis:
+      return {"SingleCellViewAxisPopup", kAxisItems};
+    case TChartPopup::TableViewWave:
+      return {"TableViewWavePopup", kTableWaveItems};
+    case TChartPopup::TableViewBackground:
+      return {"TableViewBackgroundPopup", kTableBackgroundItems};
   }
   return {"", {}};
 }
@@ -850,13 +859,18 @@ void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
 
 TChartBodyCall TSimDataWindow::DoubleClickCall() const {
   switch (HoverZone) {
-    case hzAxisStrip: return {&TSimDataWindow::YAxisSettings, ""};
-    case hzChartTitle: return {&TSimDataWindow::ChartSettings, "Title"};
-    case hzXAxis: return {&TSimDataWindow::ChartSettings, "Axis"};
-    case hzPlotTitle: return {&TSimDataWindow::PlotSettings, "Title"};
+    case hzAxisStrip:
+      return {&TSimDataWindow::YAxisSettings, ""};
+    case hzChartTitle:
+      return {&TSimDataWindow::ChartSettings, "Title"};
+    case hzXAxis:
+      return {&TSimDataWindow::ChartSettings, "Axis"};
+    case hzPlotTitle:
+      return {&TSimDataWindow::PlotSettings, "Title"};
     case hzStackedLabel:
     case hzPagedLabel:
-    case hzTableRow: return {};
+    case hzTableRow:
+      return {};
     default:
       if (ActiveChart && PagedView(*ActiveChart)) return {&TSimDataWindow::PlotSettings, ""};
       return {};
@@ -928,8 +942,7 @@ void TSimDataWindow::SelectWave(TPlottedWave* wave, bool toggle) {
       InvalidateChart();
     } else {
       for (TWaveCell* shown : {previous, plot == previous ? nullptr : plot})
-        if (ShownInStack(chart, shown))
-          shown->PaintWaves(true, shown == chart.ActiveCell, true, chart.DrawingCanvas());
+        if (ShownInStack(chart, shown)) shown->PaintWaves(true, shown == chart.ActiveCell, true, chart.DrawingCanvas());
       chart.DrawCursors();
     }
   }

@@ -118,8 +118,10 @@ void TSimDataWindow::PlotSettings(const char*) {
     plot->GridStyle = style;
     Modified = true;
     // The stacked view shows the change on its next full drawing.
-    if (chart->LimitsVisiblePlots()) RedrawActivePagedPlot();
-    else InvalidateChart();
+    if (chart->LimitsVisiblePlots())
+      RedrawActivePagedPlot();
+    else
+      InvalidateChart();
   });
 }
 

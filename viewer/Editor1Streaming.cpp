@@ -118,9 +118,8 @@ void RewriteSetupSpool(TSimDataWindow& window) {
   // A chart still waiting for its first update has not taken its setups yet: its section in
   // the new file holds only defaults, and the earlier one is what it must get back.
   std::erase_if(now.Sections, [&](const auto& section) {
-    return !updated.contains(section.first) &&
-           std::any_of(previous.Sections.begin(), previous.Sections.end(),
-                       [&](const auto& old) { return old.first == section.first; });
+    return !updated.contains(section.first) && std::any_of(previous.Sections.begin(), previous.Sections.end(),
+                                                           [&](const auto& old) { return old.first == section.first; });
   });
   for (auto& section : previous.Sections)
     if (!updated.contains(section.first)) now.Sections.push_back(std::move(section));

@@ -224,13 +224,13 @@ bool TSimDataWindow::DeleteSourceWaves(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
   const char* question = names.size() == 1 ? "Are you sure you want to permanently delete the waveform: "
-                                            : "Are you sure you want to permanently delete the waveforms: ";
+                                           : "Are you sure you want to permanently delete the waveforms: ";
   if (!rt::ConfirmYesNo(question + halvane::text::shortText(joined) + " ?")) return false;
   NeedsFullRedraw = true;
   Modified = true;
   for (const std::string& name : names) {
-    const auto last = std::find_if(chart->Waves.rbegin(), chart->Waves.rend(),
-                                   [&](const auto& wave) { return wave->Name == name; });
+    const auto last =
+        std::find_if(chart->Waves.rbegin(), chart->Waves.rend(), [&](const auto& wave) { return wave->Name == name; });
     if (last == chart->Waves.rend()) continue;
     // Every wave shown from the source goes before it, so that none is left pointing at it.
     const TSourceWave* source = last->get();

@@ -39,7 +39,9 @@ constexpr std::int32_t kBlockFloats = 1 << 18;
 
 bool Starts(std::string_view line, std::string_view key) { return line.starts_with(key); }
 
-std::int32_t ClampToInt32(std::int64_t n) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX)); }
+std::int32_t ClampToInt32(std::int64_t n) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX));
+}
 
 // ---- Files -------------------------------------------------------------------------------
 
@@ -160,8 +162,8 @@ struct TDigits {
 };
 TDigits DecimalDigits(double value, int significant) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                                    significant - 1);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1);
   const std::string_view text(buffer, result.ptr);
   const std::size_t e = text.find('e');
   TDigits digits;
@@ -332,8 +334,8 @@ void ReadChartSetups(TLineFile& file, TSimDataWindow& window, std::int32_t& acti
   }
 }
 
-bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
-                      bool throughHost, TWaveChart* onlyChart) {
+bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex, bool throughHost,
+                      TWaveChart* onlyChart) {
   TOpenFile file(throughHost);
   const bool opened =
       throughHost ? rt::HostFileExists(path) && file.OpenHostForReading(path) : file.OpenPlainForReading(path);
@@ -383,9 +385,9 @@ TKeyLines WaveSectionLines(const TSourceWave& wave) {
     AddLine(lines, "WaveGenType: ", std::to_string(wave.WaveGenType));
     AddLine(lines, "Cycles: ", std::to_string(wave.Cycles));
     AddLine(lines, "Samples: ", std::to_string(wave.Samples));
-    static constexpr std::string_view kSine[] = {"SineOffset: ", "SineAmp: ", "SineFreq: ",
-                                                 "SineDelay: ",  "SineDamp: ", "SinePhase: "};
-    static constexpr std::string_view kPulse[] = {"PulseInit: ", "PulsePulse: ", "PulseDelay: ", "PulseRise: ",
+    static constexpr std::string_view kSine[] = {
+        "SineOffset: ", "SineAmp: ", "SineFreq: ", "SineDelay: ", "SineDamp: ", "SinePhase: "};
+    static constexpr std::string_view kPulse[] = {"PulseInit: ", "PulsePulse: ", "PulseDelay: ",  "PulseRise: ",
                                                   "PulseFall: ", "PulseWidth: ", "PulsePeriod: ", "PulsePhase: "};
     const std::span<const std::string_view> keys =
         wave.WaveGenType == 1 ? std::span<const std::string_view>(kPulse) : std::span<const std::string_view>(kSine);
@@ -506,7 +508,8 @@ class TDocumentReader {
     } else {
       for (const auto& [key, index] : kGenerator)
         if (Starts(line, key)) {
-          if (!ReadLineReal(line, wave_->GenParams[index])) damage_.Add("A number cannot be read: " + std::string(line));
+          if (!ReadLineReal(line, wave_->GenParams[index]))
+            damage_.Add("A number cannot be read: " + std::string(line));
           return;
         }
     }
@@ -525,7 +528,8 @@ class TDocumentReader {
     if (target && target->Points.Count() == 0) target->SetLayout(xComplex_, yComplex_);
     const std::int32_t stored = 2 + xComplex_ + yComplex_;
     const std::int32_t read = ReadPoints(target, stored);
-    if (read < points_) damage_.Add("The point data of wave " + (wave_ ? wave_->Name : std::string("?")) + " ends early.");
+    if (read < points_)
+      damage_.Add("The point data of wave " + (wave_ ? wave_->Name : std::string("?")) + " ends early.");
     ProgressStep(read);
   }
 
@@ -548,7 +552,8 @@ class TDocumentReader {
     const float* in = buffer_.data();
     if (!wave.IsYComplex()) {
       // The rows are the stored floats themselves: narrowed in place and copied in runs.
-      for (float& value : std::span(buffer_.data(), static_cast<std::size_t>(rows) * stored)) value = NarrowToSingle(value);
+      for (float& value : std::span(buffer_.data(), static_cast<std::size_t>(rows) * stored))
+        value = NarrowToSingle(value);
       for (std::int32_t left = rows; left > 0;) {
         const std::int32_t run = std::min(left, 1024);
         if (float* out = wave.Points.AppendContiguous(run)) {
@@ -851,9 +856,8 @@ void ImportWavesCsv(const std::string& path, TSimDataWindow& window) {
     newWaves.push_back(std::make_unique<TSourceWave>(&chart, token, false, false));
     newWaves.back()->WaveType = 3;
   }
-  if (!rejectedNames.empty() &&
-      !Confirmed("The following waves have invalid or already used names: " + RejectedNamesText(rejectedNames) +
-                 ".  Do you want to continue?"))
+  if (!rejectedNames.empty() && !Confirmed("The following waves have invalid or already used names: " +
+                                           RejectedNamesText(rejectedNames) + ".  Do you want to continue?"))
     return;
 
   while (ReadFileLineStr(file.Lines().Plain, line)) {

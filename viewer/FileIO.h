@@ -51,8 +51,8 @@ void ReadSetupWaveLine(std::string_view line, TWaveChart& currentChart, TPlotted
 // when it could not be written.
 bool WriteSetupSpool(const std::string& path, TSimDataWindow& window);
 // Re-applies the setup block of a document file or a spool file; true when a block was read.
-bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex,
-                      bool throughHost, TWaveChart* onlyChart);
+bool ApplyChartSetups(const std::string& path, TSimDataWindow& window, std::int32_t& activeChartIndex, bool throughHost,
+                      TWaveChart* onlyChart);
 
 // Number texts of the file: "%e" (1.00000000000000E-003) and the general form (1.5E-10, 0.25).
 std::string FormatFileExponent(double value);

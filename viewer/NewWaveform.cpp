@@ -99,11 +99,13 @@ TNewWaveformDialog::TNewWaveformDialog(QWidget* owner) : TServerDialog(owner) {
 
   auto* form = new QVBoxLayout(this);
   form->addWidget(TabControl);
-  form->addLayout(CreateCancelRow(*this, [this] { CreateButtonClick(); }, [this] { CancelButtonClick(); }));
+  form->addLayout(CreateCancelRow(
+      *this, [this] { CreateButtonClick(); }, [this] { CancelButtonClick(); }));
 }
 
-TNewWaveformDialog::TGeneratorSheet TNewWaveformDialog::BuildGeneratorSheet(
-    const char* caption, const char* prefix, std::uint8_t genType, std::span<const TGeneratorField> fields) {
+TNewWaveformDialog::TGeneratorSheet TNewWaveformDialog::BuildGeneratorSheet(const char* caption, const char* prefix,
+                                                                            std::uint8_t genType,
+                                                                            std::span<const TGeneratorField> fields) {
   TGeneratorSheet sheet;
   sheet.GenType = genType;
   sheet.Sheet = new QWidget;
@@ -170,9 +172,15 @@ void TNewWaveformDialog::ShowOnlySheet(QWidget* sheet) {
 void TNewWaveformDialog::ShowGeneratorValues(TGeneratorSheet& sheet) {
   for (auto& [field, edit] : sheet.Edits) {
     switch (field->Target) {
-      case TGeneratorField::tParameter: edit->setText(Qs(ShownNumber(EditedWave->GenParams[field->Parameter]))); break;
-      case TGeneratorField::tCycles: edit->setText(QString::number(EditedWave->Cycles)); break;
-      case TGeneratorField::tSamples: edit->setText(QString::number(EditedWave->Samples)); break;
+      case TGeneratorField::tParameter:
+        edit->setText(Qs(ShownNumber(EditedWave->GenParams[field->Parameter])));
+        break;
+      case TGeneratorField::tCycles:
+        edit->setText(QString::number(EditedWave->Cycles));
+        break;
+      case TGeneratorField::tSamples:
+        edit->setText(QString::number(EditedWave->Samples));
+        break;
     }
   }
   sheet.NameEdit->setText(Qs(EditedWave->Name));
@@ -253,8 +261,8 @@ void TNewWaveformDialog::CreateGenerated(TGeneratorSheet& sheet) {
       }
     }
     if (!read) {
-      rt::ShowError((text.empty() ? "Must enter a value for " : "Invalid value for ") + std::string(field->MessageName) +
-                    ".");
+      rt::ShowError((text.empty() ? "Must enter a value for " : "Invalid value for ") +
+                    std::string(field->MessageName) + ".");
       edit->setFocus();
       return;
     }
@@ -266,8 +274,7 @@ void TNewWaveformDialog::CreateGenerated(TGeneratorSheet& sheet) {
 
 void TNewWaveformDialog::CreateFromDataPoints() {
   TWaveChart& chart = *Chart();
-  const std::string name =
-      EditedWave ? EditedWave->Name : halvane::text::shortText(DPNameTE->text().toStdString());
+  const std::string name = EditedWave ? EditedWave->Name : halvane::text::shortText(DPNameTE->text().toStdString());
   if (!EditedWave && !CheckNewName(name)) return;
   const bool complex = chart.HasComplexData();
   auto fresh = std::make_unique<TSourceWave>(&chart, name, false, complex);

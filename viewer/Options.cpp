@@ -19,13 +19,13 @@ constexpr const char* kAllPlots = "All";
 
 // The six display flags of a chart and of the document defaults, in the dialog's order.
 auto ChartFlags(TWaveChart& chart) {
-  return std::array{&chart.BoldWaves,     &chart.ShowDataPoints, &chart.ShowWaveSymbols,
-                    &chart.ShowTitle,     &chart.ShowPlotTitles, &chart.ShowAxisLabels};
+  return std::array{&chart.BoldWaves, &chart.ShowDataPoints, &chart.ShowWaveSymbols,
+                    &chart.ShowTitle, &chart.ShowPlotTitles, &chart.ShowAxisLabels};
 }
 auto DefaultFlags() {
   TDocumentDefaults& d = DocumentDefaults;
-  return std::array{&d.BoldWaves,       &d.ShowDataPoints, &d.ShowWaveSymbols,
-                    &d.ShowChartTitle,  &d.ShowPlotTitle,  &d.ShowAxisLabels};
+  return std::array{&d.BoldWaves,      &d.ShowDataPoints, &d.ShowWaveSymbols,
+                    &d.ShowChartTitle, &d.ShowPlotTitle,  &d.ShowAxisLabels};
 }
 
 }  // namespace

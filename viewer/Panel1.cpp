@@ -31,7 +31,7 @@ namespace {
 
 // The readout choices; a chart's DeltaItem is the index in this list.
 constexpr std::array<std::string_view, 7> kDeltaChoices = {
-    "B - A",          "Minimum  A . . B", "Maximum  A . . B",  "Average  A . . B",
+    "B - A",           "Minimum  A . . B", "Maximum  A . . B",  "Average  A . . B",
     "AC RMS  A . . B", "RMS  A . . B",     "Frequency  A . . B"};
 constexpr std::array<std::string_view, 6> kStatisticCaptions = {"", "Min: ", "Max: ", "Avg: ", "AC RMS: ", "RMS: "};
 constexpr int kFrequencyChoice = 6;
@@ -260,8 +260,10 @@ void TSimDataPanel::CreateCursorRows() {
     *fields[4] = MakeLabel(p, "Cursor" + letter + "YTagLabel", "Y:", 104, top + 18, 16);
     *fields[5] = MakeLabel(p, "Cursor" + letter + "YLabel", "", 120, top + 18, 62);
   };
-  makeRows("A", 6, {&CursorALabel, &ACursorLabel, &CursorAXTagLabel, &CursorAXLabel, &CursorAYTagLabel, &CursorAYLabel});
-  makeRows("B", 46, {&CursorBLabel, &BCursorLabel, &CursorBXTagLabel, &CursorBXLabel, &CursorBYTagLabel, &CursorBYLabel});
+  makeRows("A", 6,
+           {&CursorALabel, &ACursorLabel, &CursorAXTagLabel, &CursorAXLabel, &CursorAYTagLabel, &CursorAYLabel});
+  makeRows("B", 46,
+           {&CursorBLabel, &BCursorLabel, &CursorBXTagLabel, &CursorBXLabel, &CursorBYTagLabel, &CursorBYLabel});
 
   DeltaComboBox = new QComboBox(p);
   DeltaComboBox->setObjectName("DeltaComboBox");
@@ -332,7 +334,8 @@ std::string TSimDataPanel::WaveNameOfItem(const QString& text) {
 // The list keeps its items sorted, ignoring case.
 void TSimDataPanel::AddWaveItem(const QString& text) {
   int row = 0;
-  while (row < WavesListBox->count() && QString::compare(WavesListBox->item(row)->text(), text, Qt::CaseInsensitive) <= 0)
+  while (row < WavesListBox->count() &&
+         QString::compare(WavesListBox->item(row)->text(), text, Qt::CaseInsensitive) <= 0)
     ++row;
   auto* item = new QListWidgetItem(text);
   item->setSizeHint(QSize(0, 13));
@@ -403,8 +406,7 @@ void TSimDataPanel::DeleteButtonClick() {
 void TSimDataPanel::EnableControls(bool enabled) {
   SetEnabled({WaveformsPanel, WavesListBox, NewWaveformButton, CursorsPanel, CursorALabel, CursorAXTagLabel,
               CursorAXLabel, CursorAYTagLabel, CursorAYLabel, CursorBLabel, CursorBXTagLabel, CursorBXLabel,
-              CursorBYTagLabel, CursorBYLabel, DeltaComboBox, XDeltaTagLabel, XDeltaLabel, YDeltaTagLabel,
-              YDeltaLabel},
+              CursorBYTagLabel, CursorBYLabel, DeltaComboBox, XDeltaTagLabel, XDeltaLabel, YDeltaTagLabel, YDeltaLabel},
              enabled);
   if (!enabled) SetEnabled({ShowButton, DeleteButton}, false);
 }
@@ -424,8 +426,8 @@ void TSimDataPanel::FillDeltaChoices(TWaveChart* chart) {
   {
     const QSignalBlocker blocker(DeltaComboBox);
     DeltaComboBox->clear();
-    const int count = chart && chart->ChartName == kAllChoicesChart ? static_cast<int>(kDeltaChoices.size())
-                                                                    : kShortChoiceCount;
+    const int count =
+        chart && chart->ChartName == kAllChoicesChart ? static_cast<int>(kDeltaChoices.size()) : kShortChoiceCount;
     for (int i = 0; i < count; ++i) DeltaComboBox->addItem(ToQ(kDeltaChoices[static_cast<std::size_t>(i)]));
     DeltaComboBox->setCurrentIndex(std::clamp(chart ? int{chart->DeltaItem} : 0, 0, count - 1));
   }
@@ -467,7 +469,8 @@ void TSimDataPanel::UpdateFromChart(TWaveChart* chart) {
 void TSimDataPanel::UpdateCursorReadouts(TWaveChart* chart) {
   ClearLabels({ACursorLabel, CursorAXLabel, CursorAYLabel, BCursorLabel, CursorBXLabel, CursorBYLabel});
   if (chart && chart->CursorA.Wave && chart->CursorB.Wave) {
-    XDeltaLabel->setText(Digits(kCursorDigits, CursorDataX(*chart, chart->CursorB) - CursorDataX(*chart, chart->CursorA)));
+    XDeltaLabel->setText(
+        Digits(kCursorDigits, CursorDataX(*chart, chart->CursorB) - CursorDataX(*chart, chart->CursorA)));
     YDeltaLabel->setText(Digits(kCursorDigits, chart->CursorB.YVal - chart->CursorA.YVal));
     if (chart->CursorA.Wave == chart->CursorB.Wave)
       ShowStatistic(*chart);
@@ -607,12 +610,11 @@ void TSimDataPanel::FormResize() {
     button->move(button->x(), buttonsTop);
     LayoutColumn(button, column++, 3, 8);
   }
-  WavesListBox->setGeometry(WavesListBox->x(), kListTop, WavesListBox->width(),
-                            std::max(0, buttonsTop - 3 - kListTop));
+  WavesListBox->setGeometry(WavesListBox->x(), kListTop, WavesListBox->width(), std::max(0, buttonsTop - 3 - kListTop));
   LayoutColumn(WavesListBox, 1, 1, 8);
   const int narrowWidth = std::max(0, MeasurementsPanel->width() - kNarrowerThanMeasurements);
-  for (QWidget* control : {static_cast<QWidget*>(ACursorLabel), static_cast<QWidget*>(BCursorLabel),
-                           static_cast<QWidget*>(DeltaComboBox)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(ACursorLabel), static_cast<QWidget*>(BCursorLabel), static_cast<QWidget*>(DeltaComboBox)})
     control->resize(narrowWidth, control->height());
   for (QLabel* caption : {Label8, Label9, Label10}) LayoutColumn(caption, 1, 1, kCaptionMargin);
   LayoutReadouts();

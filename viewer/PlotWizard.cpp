@@ -52,7 +52,8 @@ Control* Named(Control* control, const char* name) {
 
 }  // namespace
 
-TNewPlotWave::TNewPlotWave(std::unique_ptr<TPlottedWave> wave, bool newAxis) : Wave(std::move(wave)), NewAxis(newAxis) {}
+TNewPlotWave::TNewPlotWave(std::unique_ptr<TPlottedWave> wave, bool newAxis)
+    : Wave(std::move(wave)), NewAxis(newAxis) {}
 TNewPlotWave::~TNewPlotWave() = default;
 
 TPlotWizardDialog::TPlotWizardDialog(QWidget* owner) : rt::TServerDialog(owner) {

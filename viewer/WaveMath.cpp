@@ -25,10 +25,10 @@ namespace {
 
 // Shown with their blanks, inserted without them; "," stands for the locale's separator.
 constexpr std::array<const char*, 33> kRealFunctions = {
-    "( )",      "+",        "-",       "*",       "/",       "^",         "ABS( )",   "ACOS( )", "ACOSH( )",
-    "ASIN( )",  "ASINH( )", "ATAN( )", "ATANH( )", "AVG( )", "BOOL( , )", "COS( )",   "COSH( )", "DER( )",
-    "EXP( )",   "INT( )",   "LN( )",   "LOG10( )", "LOG2( )", "PWR( , )", "RMS( )",   "SIN( )",  "SINH( )",
-    "SQRT( )",  "TAN( )",   "TANH( )", "UNARY( )", "URAMP( )", "USTEP( )"};
+    "( )",     "+",        "-",       "*",        "/",        "^",         "ABS( )", "ACOS( )", "ACOSH( )",
+    "ASIN( )", "ASINH( )", "ATAN( )", "ATANH( )", "AVG( )",   "BOOL( , )", "COS( )", "COSH( )", "DER( )",
+    "EXP( )",  "INT( )",   "LN( )",   "LOG10( )", "LOG2( )",  "PWR( , )",  "RMS( )", "SIN( )",  "SINH( )",
+    "SQRT( )", "TAN( )",   "TANH( )", "UNARY( )", "URAMP( )", "USTEP( )"};
 constexpr std::array<const char*, 6> kComplexFunctions = {"( )", "+", "-", "*", "/", "UNARY( )"};
 
 // The radio items in their order, the complex function each stands for and the wrapper it
@@ -98,9 +98,8 @@ TNewWaveDLG::TNewWaveDLG(TSimDataWindow& window, std::vector<std::string>& token
   FunctionsLB->setObjectName("FunctionsLB");
   for (QListWidget* list : {WaveformsLB, FunctionsLB}) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-      Guarded([&] { WaveformsLBClick(item); });
-    });
+    connect(list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Guarded([&] { WaveformsLBClick(item); }); });
   }
   ComplexFunctionsGp = new QGroupBox("Complex Functions", setup);
   ComplexFunctionsGp->setObjectName("ComplexFunctionsGp");
@@ -132,7 +131,8 @@ TNewWaveDLG::TNewWaveDLG(TSimDataWindow& window, std::vector<std::string>& token
 
   auto* form = new QVBoxLayout(this);
   form->addWidget(setup);
-  form->addLayout(CreateCancelRow(*this, [this] { CreateButtonClick(); }, [this] { CancelButtonClick(); }));
+  form->addLayout(CreateCancelRow(
+      *this, [this] { CreateButtonClick(); }, [this] { CancelButtonClick(); }));
 }
 
 void TNewWaveDLG::Prepare(const TWaveChart* chart, const std::string& expression, bool noAxisChoice,

@@ -44,8 +44,8 @@ class TNewWaveDLG : public rt::TServerDialog {
 
   // Puts the function templates and wave names up for the chart's mode (complex when its
   // first source wave has complex Y).
-  void Prepare(const TWaveChart* chart, const std::string& expression, bool noAxisChoice,
-               std::uint8_t complexFunction, const std::string& name);
+  void Prepare(const TWaveChart* chart, const std::string& expression, bool noAxisChoice, std::uint8_t complexFunction,
+               const std::string& name);
 
   void FormShow();
   void CreateButtonClick();

@@ -45,8 +45,7 @@ class TCellAxis {
   // Takes the wave off the axis and hands it back; null when it is not on this axis.
   std::unique_ptr<TPlottedWave> RemoveWave(TPlottedWave* wave);
   void SetScale(std::int32_t divisions, TRangeMax maximum, TRangeMin minimum);
-  void Configure(bool autoMin, bool autoMax, bool autoDiv, double divSize, double manualMinimum,
-                 double manualMaximum);
+  void Configure(bool autoMin, bool autoMax, bool autoDiv, double divSize, double manualMinimum, double manualMaximum);
   void GetRange(double& minimum, double& maximum) const;
   TAxisRange ComputeAutoRange() const;
   void ApplyRange(double manualMinimum, double manualMaximum);

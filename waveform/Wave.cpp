@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 
-#include "WaveCollection.h"
 #include "WaveChart.h"
+#include "WaveCollection.h"
 #include "WaveMath.h"
 #include "platform/Text.h"
 
@@ -217,9 +217,9 @@ void TSourceWave::Generate() {
   if (!std::isfinite(period) || period == 0 || Samples <= 0) return;
   const double pi = std::numbers::pi;
   const auto sine = [&](double tau) {
-    return GenParams[gpSineOffset] + GenParams[gpSineAmp] *
-                                         std::sin(GenParams[gpSinePhase] * pi / 180 + 2 * pi * GenParams[gpSineFreq] * tau) *
-                                         std::exp(-GenParams[gpSineDamp] * tau);
+    return GenParams[gpSineOffset] +
+           GenParams[gpSineAmp] * std::sin(GenParams[gpSinePhase] * pi / 180 + 2 * pi * GenParams[gpSineFreq] * tau) *
+               std::exp(-GenParams[gpSineDamp] * tau);
   };
   const double init = GenParams[gpPulseInit], level = GenParams[gpPulsePulse];
   const double rise = GenParams[gpPulseRise], width = GenParams[gpPulseWidth], fall = GenParams[gpPulseFall];

@@ -160,7 +160,16 @@ class TWave {
 
 // Indexes into TSourceWave::GenParams.
 enum TSineParam { gpSineOffset = 0, gpSineAmp, gpSineFreq, gpSineDelay, gpSineDamp, gpSinePhase };
-enum TPulseParam { gpPulseInit = 0, gpPulsePulse, gpPulseDelay, gpPulseRise, gpPulseFall, gpPulseWidth, gpPulsePeriod, gpPulsePhase };
+enum TPulseParam {
+  gpPulseInit = 0,
+  gpPulsePulse,
+  gpPulseDelay,
+  gpPulseRise,
+  gpPulseFall,
+  gpPulseWidth,
+  gpPulsePeriod,
+  gpPulsePhase
+};
 
 class TPlottedWave;
 
@@ -168,7 +177,7 @@ class TSourceWave : public TWave {
  public:
   TSourceWave(TWaveCollection* collection, std::string_view name, bool xComplex, bool yComplex);
 
-  std::uint8_t WaveType = 0;    // 0 simulation, 1 generated, 2 user points, 3 imported
+  std::uint8_t WaveType = 0;     // 0 simulation, 1 generated, 2 user points, 3 imported
   std::uint8_t WaveGenType = 0;  // 0 sine, 1 pulse
   std::int32_t Cycles = 0;
   std::int32_t Samples = 0;
@@ -216,7 +225,8 @@ class TPlottedWave : public TWave {
                           std::vector<std::unique_ptr<TPlottedWave>>& list) const;
   // Renames the source wave `oldName` in the name and the expression, whole names only; the
   // expression may also name `knownNames` (V1 is not found inside V10 when V10 is known).
-  void RenameSource(std::string_view oldName, std::string_view newName, const std::vector<std::string>& knownNames = {});
+  void RenameSource(std::string_view oldName, std::string_view newName,
+                    const std::vector<std::string>& knownNames = {});
   void SaveColor() { SavedColor = Color; }
   void RestoreColor() { Color = SavedColor; }
   // Chart-setup lines of the wave; a table row has no colour line.

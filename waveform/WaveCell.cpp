@@ -156,8 +156,10 @@ bool TWaveCell::SameUnits() const {
   std::string unit;
   ForEachWave([&](const TPlottedWave& wave) {
     const std::string label = ComplexUnitLabel(wave.YUnitStr, Chart->PrimaryYDataType);
-    if (first) unit = label;
-    else if (label != unit) same = false;
+    if (first)
+      unit = label;
+    else if (label != unit)
+      same = false;
     first = false;
   });
   return same;

@@ -1,8 +1,8 @@
 #include "WaveChart.h"
 
-#include <utility>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Text.h"
 

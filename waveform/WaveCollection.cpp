@@ -49,7 +49,8 @@ TInstructionListPtr TWaveCollection::CompileExpression(const std::vector<std::st
       const bool complexKind =
           instruction.Kind == TInstruction::kComplexBinary || instruction.Kind == TInstruction::kComplexUnary;
       if (complexData && !complexKind)
-        CollectCompileError(errors, errorCount, halvane::text::asciiUpper(token) + " : illegal function for complex data.");
+        CollectCompileError(errors, errorCount,
+                            halvane::text::asciiUpper(token) + " : illegal function for complex data.");
     } else if (!instruction.SetConstant(token)) {
       CollectCompileError(errors, errorCount, token + " : unknown function or waveform.");
     }

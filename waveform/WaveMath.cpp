@@ -8,8 +8,8 @@
 #include "Wave.h"
 #include "WaveCollection.h"
 #include "WaveUtils.h"
-#include "platform/EventLoop.h"
 #include "framework/DecimalSeparator.h"
+#include "platform/EventLoop.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -60,7 +60,8 @@ bool IsExponentSign(const std::string& text, std::size_t position) {
 std::int32_t PrecedenceAt(const std::string& text, std::size_t position) {
   const char c = text[position];
   const std::int32_t precedence = OperatorPrecedence(c);
-  if (precedence > 0 && (c == '+' || c == '-') && (IsExponentSign(text, position) || isOperatorChar(text[position - 1])))
+  if (precedence > 0 && (c == '+' || c == '-') &&
+      (IsExponentSign(text, position) || isOperatorChar(text[position - 1])))
     return 0;
   return precedence;
 }
@@ -193,8 +194,10 @@ bool ReduceInnermostGroup(std::string& text, std::vector<std::string>& subOperat
     inner = text.substr(first + 1, close - first - 1);
   }
   std::string written;
-  if (inner.empty()) inner = "Missing Operand";
-  else if (numberText(inner, written)) inner = written;
+  if (inner.empty())
+    inner = "Missing Operand";
+  else if (numberText(inner, written))
+    inner = written;
 
   const std::size_t before = subOperations.size();
   std::string operation;
@@ -298,7 +301,7 @@ std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& 
 
 void SplitComplexFunction(std::string& text, std::uint8_t& index) {
   static const std::pair<const char*, std::uint8_t> wrappers[] = {{"DB(", 3},    {"REAL(", 0}, {"IMAG(", 1},
-                                                                   {"PHASE(", 4}, {"RAD(", 5},  {"DELAY(", 6}};
+                                                                  {"PHASE(", 4}, {"RAD(", 5},  {"DELAY(", 6}};
   index = 2;
   if (text.empty() || text.back() != ')') return;
   for (const auto& [prefix, code] : wrappers) {
@@ -389,20 +392,33 @@ const FunctionEntry kOperators[] = {
 };
 
 const FunctionEntry kFunctions[] = {
-    {"PWR", TInstruction::kRealBinary, Power},  {"BOOL", TInstruction::kRealBinary, Bool},
-    {"SQRT", TInstruction::kRealUnary, nullptr, Sqrt},   {"ABS", TInstruction::kRealUnary, nullptr, Abs},
-    {"ACOS", TInstruction::kRealUnary, nullptr, Acos},   {"ACOSH", TInstruction::kRealUnary, nullptr, Acosh},
-    {"ASIN", TInstruction::kRealUnary, nullptr, Asin},   {"ASINH", TInstruction::kRealUnary, nullptr, Asinh},
-    {"ATAN", TInstruction::kRealUnary, nullptr, Atan},   {"ATANH", TInstruction::kRealUnary, nullptr, Atanh},
-    {"COS", TInstruction::kRealUnary, nullptr, Cos},     {"COSH", TInstruction::kRealUnary, nullptr, Cosh},
-    {"SIN", TInstruction::kRealUnary, nullptr, Sin},     {"SINH", TInstruction::kRealUnary, nullptr, Sinh},
-    {"TAN", TInstruction::kRealUnary, nullptr, Tan},     {"TANH", TInstruction::kRealUnary, nullptr, Tanh},
-    {"EXP", TInstruction::kRealUnary, nullptr, Exp},     {"LN", TInstruction::kRealUnary, nullptr, Ln},
-    {"LOG10", TInstruction::kRealUnary, nullptr, Log10}, {"LOG2", TInstruction::kRealUnary, nullptr, Log2},
-    {"USTEP", TInstruction::kRealUnary, nullptr, UStep}, {"URAMP", TInstruction::kRealUnary, nullptr, URamp},
+    {"PWR", TInstruction::kRealBinary, Power},
+    {"BOOL", TInstruction::kRealBinary, Bool},
+    {"SQRT", TInstruction::kRealUnary, nullptr, Sqrt},
+    {"ABS", TInstruction::kRealUnary, nullptr, Abs},
+    {"ACOS", TInstruction::kRealUnary, nullptr, Acos},
+    {"ACOSH", TInstruction::kRealUnary, nullptr, Acosh},
+    {"ASIN", TInstruction::kRealUnary, nullptr, Asin},
+    {"ASINH", TInstruction::kRealUnary, nullptr, Asinh},
+    {"ATAN", TInstruction::kRealUnary, nullptr, Atan},
+    {"ATANH", TInstruction::kRealUnary, nullptr, Atanh},
+    {"COS", TInstruction::kRealUnary, nullptr, Cos},
+    {"COSH", TInstruction::kRealUnary, nullptr, Cosh},
+    {"SIN", TInstruction::kRealUnary, nullptr, Sin},
+    {"SINH", TInstruction::kRealUnary, nullptr, Sinh},
+    {"TAN", TInstruction::kRealUnary, nullptr, Tan},
+    {"TANH", TInstruction::kRealUnary, nullptr, Tanh},
+    {"EXP", TInstruction::kRealUnary, nullptr, Exp},
+    {"LN", TInstruction::kRealUnary, nullptr, Ln},
+    {"LOG10", TInstruction::kRealUnary, nullptr, Log10},
+    {"LOG2", TInstruction::kRealUnary, nullptr, Log2},
+    {"USTEP", TInstruction::kRealUnary, nullptr, UStep},
+    {"URAMP", TInstruction::kRealUnary, nullptr, URamp},
     {"UNARY", TInstruction::kComplexUnary, nullptr, nullptr, nullptr, Negate},
-    {"INT", TInstruction::kIntegral},           {"AVG", TInstruction::kAverage},
-    {"RMS", TInstruction::kRms},                {"DER", TInstruction::kDerivative},
+    {"INT", TInstruction::kIntegral},
+    {"AVG", TInstruction::kAverage},
+    {"RMS", TInstruction::kRms},
+    {"DER", TInstruction::kDerivative},
 };
 
 }  // namespace
@@ -547,7 +563,8 @@ std::string RenameWaveInText(const std::string& text, const std::string& oldName
                              std::vector<std::string> knownNames) {
   knownNames.push_back(oldName);
   SortLongestFirst(knownNames);
-  return ReplaceNames(text, knownNames, [&](std::size_t k) { return knownNames[k] == oldName ? newName : knownNames[k]; });
+  return ReplaceNames(text, knownNames,
+                      [&](std::size_t k) { return knownNames[k] == oldName ? newName : knownNames[k]; });
 }
 
 // ---- Compiling and evaluating ----------------------------------------------------------------
@@ -684,8 +701,10 @@ class TBlockEvaluator {
       if (instruction.Kind == TInstruction::kWave || instruction.Kind == TInstruction::kConstant) {
         if (top + 1 >= static_cast<std::int32_t>(std::tuple_size_v<TComplexStack>)) continue;
         TColumn& out = column(++top);
-        if (instruction.Kind == TInstruction::kWave) loadWave(instruction, xs, first, n, out);
-        else out.fill(Ops::Constant(instruction.Constant));
+        if (instruction.Kind == TInstruction::kWave)
+          loadWave(instruction, xs, first, n, out);
+        else
+          out.fill(Ops::Constant(instruction.Constant));
         continue;
       }
       if (top + 1 < instruction.Operands()) continue;
@@ -693,10 +712,14 @@ class TBlockEvaluator {
         TColumn& lower = column(top - 1);
         const TColumn& upper = column(top);
         // The arithmetic of most expressions, without a call per point.
-        if (instruction.ComplexBinary == Add) binary(lower, upper, n, Ops::Add);
-        else if (instruction.ComplexBinary == Subtract) binary(lower, upper, n, Ops::Subtract);
-        else if (instruction.ComplexBinary == Multiply) binary(lower, upper, n, Ops::Multiply);
-        else binary(lower, upper, n, [&](V a, V b) { return Ops::Binary(instruction, a, b); });
+        if (instruction.ComplexBinary == Add)
+          binary(lower, upper, n, Ops::Add);
+        else if (instruction.ComplexBinary == Subtract)
+          binary(lower, upper, n, Ops::Subtract);
+        else if (instruction.ComplexBinary == Multiply)
+          binary(lower, upper, n, Ops::Multiply);
+        else
+          binary(lower, upper, n, [&](V a, V b) { return Ops::Binary(instruction, a, b); });
         --top;
       } else if (instruction.Kind == TInstruction::kRealUnary || instruction.Kind == TInstruction::kComplexUnary) {
         TColumn& values = column(top);

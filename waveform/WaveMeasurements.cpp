@@ -130,7 +130,9 @@ double TWave::CrossingX(std::int32_t i, double level) const {
 bool TWave::FindLevelCrossings(double level, TLevelCrossing& first, TLevelCrossing& last) const {
   const std::int32_t count = Points.Count();
   if (count < 2) return false;
-  auto crosses = [&](bool above, std::int32_t i) { return (!above && DisplayY(i) > level) || (above && DisplayY(i) <= level); };
+  auto crosses = [&](bool above, std::int32_t i) {
+    return (!above && DisplayY(i) > level) || (above && DisplayY(i) <= level);
+  };
 
   const bool firstAbove = DisplayY(0) > level;
   std::int32_t b = 1;
@@ -208,11 +210,13 @@ bool TWave::FindEdge(bool rising, TCorner& p90, TCorner& p50, TCorner& p10, doub
   return false;
 }
 
-bool TWave::FindRiseEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax, double bx) const {
+bool TWave::FindRiseEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax,
+                         double bx) const {
   return FindEdge(true, p90, p50, p10, base, top, ax, bx);
 }
 
-bool TWave::FindFallEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax, double bx) const {
+bool TWave::FindFallEdge(TCorner& p90, TCorner& p50, TCorner& p10, double base, double top, double ax,
+                         double bx) const {
   return FindEdge(false, p90, p50, p10, base, top, ax, bx);
 }
 
@@ -240,7 +244,8 @@ std::array<TCorner, 128> TWave::Resample128() const {
   for (int i = 0; i < 127; ++i) {
     const double x = static_cast<float>(x0 + i * (xn - x0) / 127);
     while (j + 2 < count && RealX(j + 1) < x) ++j;
-    samples[static_cast<std::size_t>(i)] = {x, InterpolateInverse(x, DisplayY(j + 1), RealX(j + 1), DisplayY(j), RealX(j))};
+    samples[static_cast<std::size_t>(i)] = {
+        x, InterpolateInverse(x, DisplayY(j + 1), RealX(j + 1), DisplayY(j), RealX(j))};
   }
   samples[127] = {xn, DisplayY(count - 1)};
   return samples;

@@ -44,16 +44,33 @@ constexpr std::int32_t kIntLimit = 2147483647;
 
 double SuffixFactor(char letter) {
   switch (letter) {
-    case 'T': case 't': return 1e12;
-    case 'G': case 'g': return 1e9;
-    case 'M': return 1e6;
-    case 'K': case 'k': return 1e3;
-    case 'm': return 1e-3;
-    case 'U': case 'u': return 1e-6;
-    case 'N': case 'n': return 1e-9;
-    case 'P': case 'p': return 1e-12;
-    case 'F': case 'f': return 1e-15;
-    default: return 1;
+    case 'T':
+    case 't':
+      return 1e12;
+    case 'G':
+    case 'g':
+      return 1e9;
+    case 'M':
+      return 1e6;
+    case 'K':
+    case 'k':
+      return 1e3;
+    case 'm':
+      return 1e-3;
+    case 'U':
+    case 'u':
+      return 1e-6;
+    case 'N':
+    case 'n':
+      return 1e-9;
+    case 'P':
+    case 'p':
+      return 1e-12;
+    case 'F':
+    case 'f':
+      return 1e-15;
+    default:
+      return 1;
   }
 }
 
@@ -163,8 +180,8 @@ bool ConvertNumber(std::string_view text, char separator, double& value) {
   // Out of range still names a number: take the limit of its sign, as the conversion would.
   if (ec == std::errc::result_out_of_range) {
     value = normal.find("e-") != std::string::npos ? 0.0
-            : normal[0] == '-'                    ? -std::numeric_limits<double>::infinity()
-                                                  : std::numeric_limits<double>::infinity();
+            : normal[0] == '-'                     ? -std::numeric_limits<double>::infinity()
+                                                   : std::numeric_limits<double>::infinity();
     return true;
   }
   return ec == std::errc() && end == normal.data() + normal.size();
@@ -249,7 +266,8 @@ std::int32_t AxisLabelDigits(std::uint8_t scaleMode, std::int32_t logBase, doubl
                              double axisMaximum) {
   for (std::int32_t d = 9; d >= 4; --d) {
     double more = 0, fewer = 0;
-    const bool readMore = TryParseEngineering(FormatAxisLabel(scaleMode, d, logBase, value, axisMinimum, axisMaximum), more);
+    const bool readMore =
+        TryParseEngineering(FormatAxisLabel(scaleMode, d, logBase, value, axisMinimum, axisMaximum), more);
     const bool readFewer =
         TryParseEngineering(FormatAxisLabel(scaleMode, d - 1, logBase, value, axisMinimum, axisMaximum), fewer);
     if (readMore && readFewer && more != fewer) return d;
@@ -325,8 +343,8 @@ TNiceScale NiceScale(std::int32_t requestedDivisions, double minimum, double max
       maximum *= 1000;
       step *= 1000;
     }
-    const auto nice = std::find_if(kNiceSteps.begin(), kNiceSteps.end(),
-                                   [step](double s) { return s * kNiceStepSlack > step; });
+    const auto nice =
+        std::find_if(kNiceSteps.begin(), kNiceSteps.end(), [step](double s) { return s * kNiceStepSlack > step; });
     if (nice != kNiceSteps.end()) {
       step = *nice;
       break;

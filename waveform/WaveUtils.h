@@ -132,8 +132,7 @@ std::int32_t PhaseTurns(double degrees);
 double UnwrapPhaseDeg(double previousRad, TImagPart im, TRealPart re);
 double UnwrapPhaseRad(double previousRad, TImagPart im, TRealPart re);
 double GroupDelay(const TWave& wave, std::int32_t pointIndex);
-float ScaledComplexValue(std::uint8_t index, std::uint8_t scaleMode, std::int32_t logBase, TImagPart im,
-                         TRealPart re);
+float ScaledComplexValue(std::uint8_t index, std::uint8_t scaleMode, std::int32_t logBase, TImagPart im, TRealPart re);
 float DisplayYValue(std::uint8_t index, std::uint8_t yScaleMode, const TWave& wave, std::int32_t logBase,
                     std::int32_t pointIndex, double x, TImagPart yIm, TRealPart y);
 // The unit an axis shows for a wave's unit under a complex function; empty for an unknown one.

@@ -15,11 +15,11 @@ namespace {
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 constexpr std::array<TColor, 15> kLightPalette = {0x0000FF, 0xFF0000, 0x008000, 0x770077, 0x007777,
-                                                   0x777700, 0x000088, 0x550000, 0x005500, 0xDD00DD,
-                                                   0x00BBBB, 0xAAAA00, 0x7777FF, 0xFF7777, 0x00CC00};
+                                                  0x777700, 0x000088, 0x550000, 0x005500, 0xDD00DD,
+                                                  0x00BBBB, 0xAAAA00, 0x7777FF, 0xFF7777, 0x00CC00};
 constexpr std::array<TColor, 15> kDarkPalette = {0xAA77FF, 0xFFFF00, 0x00FF00, 0xFFAAFF, 0xAAFFFF,
-                                                  0xFFFFBB, 0xCCCCFF, 0xFFCCCC, 0xAAFFAA, 0xDD00DD,
-                                                  0x00FFFF, 0xAAAA00, 0x7777FF, 0xFF7777, 0x00CC00};
+                                                 0xFFFFBB, 0xCCCCFF, 0xFFCCCC, 0xAAFFAA, 0xDD00DD,
+                                                 0x00FFFF, 0xAAAA00, 0x7777FF, 0xFF7777, 0x00CC00};
 
 // Shifts `current` by whole turns to lie within half a turn of `previous`: one turn up is
 // tried first, then one turn down, else the turn that `previous` lies in.
@@ -89,15 +89,24 @@ double GroupDelay(const TWave& wave, std::int32_t i) {
   return x2 != x1 ? -(b - a) / (x2 - x1) : 0;
 }
 
-float ScaledComplexValue(std::uint8_t index, std::uint8_t scaleMode, std::int32_t logBase, TImagPart im,
-                         TRealPart re) {
+float ScaledComplexValue(std::uint8_t index, std::uint8_t scaleMode, std::int32_t logBase, TImagPart im, TRealPart re) {
   double v = 0;
   switch (index) {
-    case cfReal: v = re.Value; break;
-    case cfImaginary: v = im.Value; break;
-    case cfMagnitude: v = Magnitude(re, im); break;
-    case cfMagnitudeDB: v = MagnitudeDB(re, im); break;
-    default: v = 0; break;
+    case cfReal:
+      v = re.Value;
+      break;
+    case cfImaginary:
+      v = im.Value;
+      break;
+    case cfMagnitude:
+      v = Magnitude(re, im);
+      break;
+    case cfMagnitudeDB:
+      v = MagnitudeDB(re, im);
+      break;
+    default:
+      v = 0;
+      break;
   }
   if (scaleMode == 1)
     v = SafeLogN(logBase, v);
@@ -112,7 +121,8 @@ float DisplayYValue(std::uint8_t index, std::uint8_t yScaleMode, const TWave& wa
   if (index == cfPhaseDeg || index == cfPhaseRad) {
     const double previous =
         pointIndex >= 1 && pointIndex <= wave.Points.Count() ? wave.GetPhase(wave.Points[pointIndex - 1]) : 0.0;
-    return static_cast<float>(index == cfPhaseDeg ? UnwrapPhaseDeg(previous, yIm, y) : UnwrapPhaseRad(previous, yIm, y));
+    return static_cast<float>(index == cfPhaseDeg ? UnwrapPhaseDeg(previous, yIm, y)
+                                                  : UnwrapPhaseRad(previous, yIm, y));
   }
   return ScaledComplexValue(index, yScaleMode, logBase, yIm, y);
 }
@@ -120,13 +130,20 @@ float DisplayYValue(std::uint8_t index, std::uint8_t yScaleMode, const TWave& wa
 std::string ComplexUnitLabel(std::string_view unit, std::int32_t index) {
   switch (index) {
     case cfReal:
-    case cfMagnitude: return std::string(unit);
-    case cfImaginary: return "j";
-    case cfMagnitudeDB: return "dB";
-    case cfPhaseDeg: return "Deg";
-    case cfPhaseRad: return "Rad";
-    case cfGroupDelay: return "s";
-    default: return {};
+    case cfMagnitude:
+      return std::string(unit);
+    case cfImaginary:
+      return "j";
+    case cfMagnitudeDB:
+      return "dB";
+    case cfPhaseDeg:
+      return "Deg";
+    case cfPhaseRad:
+      return "Rad";
+    case cfGroupDelay:
+      return "s";
+    default:
+      return {};
   }
 }
 

@@ -8,7 +8,7 @@
 namespace quarn {
 
 struct CommandLine {
-  std::string netlist;       // empty when the text names none
+  std::string netlist;  // empty when the text names none
   // The file path of a loaded module, or its module name when the start text gives no path.
   std::string viewerModule;
   std::string drevanModule;

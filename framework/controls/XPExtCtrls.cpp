@@ -200,8 +200,7 @@ void TXPUpDown::DrawButton(TCanvas& canvas, const TRect& rect, bool pressed, boo
 
 void TXPUpDown::paintCanvas(TCanvas& canvas) {
   DrawButton(canvas, UpButtonRect(), FUp.Pressed, true, FUp.Hot);
-  canvas.setBrush({ControlAndParentsEnabled(this) ? clBtnFace : kDisabledChainFill,
-                   hp::BrushStyle::Solid});
+  canvas.setBrush({ControlAndParentsEnabled(this) ? clBtnFace : kDisabledChainFill, hp::BrushStyle::Solid});
   canvas.fillRect(GapRect());
   DrawButton(canvas, DownButtonRect(), FDown.Pressed, false, FDown.Hot);
 }
@@ -232,4 +231,3 @@ void TXPUpDown::changeEvent(QEvent* event) {
 }
 
 }  // namespace rt
-

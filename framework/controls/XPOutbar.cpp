@@ -17,8 +17,7 @@ class TXPSplitterHandle : public QSplitterHandle {
 
 }  // namespace
 
-TXPSplitter::TXPSplitter(Qt::Orientation orientation, QWidget* parent)
-    : QSplitter(orientation, parent) {}
+TXPSplitter::TXPSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {}
 
 QSplitterHandle* TXPSplitter::createHandle() { return new TXPSplitterHandle(orientation(), this); }
 

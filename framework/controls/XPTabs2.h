@@ -107,14 +107,17 @@ class TXPTabSetColors {
 };
 
 enum TXPTabSetOption {
-  tsoHotTrack, tsoEmphasizeActiveFont, tsoDrawBaseLine, tsoOpenActiveTab, tsoDrawPartlyTabs,
+  tsoHotTrack,
+  tsoEmphasizeActiveFont,
+  tsoDrawBaseLine,
+  tsoOpenActiveTab,
+  tsoDrawPartlyTabs,
   tsoSwitchTabsByArrows,
 };
 using TXPTabSetOptions = unsigned;  // bit n = option n
 constexpr TXPTabSetOptions TabSetOption(TXPTabSetOption o) { return 1u << o; }
 inline constexpr TXPTabSetOptions DefaultTabSetOptions =
-    TabSetOption(tsoEmphasizeActiveFont) | TabSetOption(tsoDrawBaseLine) |
-    TabSetOption(tsoDrawPartlyTabs);
+    TabSetOption(tsoEmphasizeActiveFont) | TabSetOption(tsoDrawBaseLine) | TabSetOption(tsoDrawPartlyTabs);
 
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 

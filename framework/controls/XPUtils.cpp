@@ -14,8 +14,8 @@ bool ControlAndParentsEnabled(const QWidget* control) {
   return true;
 }
 
-void DrawTextAligned(TCanvas& canvas, const TRect& rect, std::string_view text,
-                     TAlignment alignment, TColor color, const TFont& font) {
+void DrawTextAligned(TCanvas& canvas, const TRect& rect, std::string_view text, TAlignment alignment, TColor color,
+                     const TFont& font) {
   canvas.save();
   TFont f = font;
   f.color = hp::resolveColor(color);
@@ -39,8 +39,7 @@ int channelAt(int start, int end, int i, int n) {
 
 }  // namespace
 
-void GradientFillRect(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor,
-                      bool horizontal) {
+void GradientFillRect(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor, bool horizontal) {
   if (rect.isEmpty()) return;
   TColor from = hp::resolveColor(startColor), to = hp::resolveColor(endColor);
   int n = (horizontal ? rect.width() : rect.height()) - 1;

@@ -35,12 +35,11 @@ bool ControlAndParentsEnabled(const QWidget* control);
 
 // One line, vertically centred, aligned horizontally, on a transparent background; the
 // canvas state is left as it was.
-void DrawTextAligned(TCanvas& canvas, const TRect& rect, std::string_view text,
-                     TAlignment alignment, TColor color, const TFont& font);
+void DrawTextAligned(TCanvas& canvas, const TRect& rect, std::string_view text, TAlignment alignment, TColor color,
+                     const TFont& font);
 
 // A linear gradient from start to end colour, left to right when horizontal, else top to
 // bottom; each channel is interpolated and rounded half to even.
-void GradientFillRect(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor,
-                      bool horizontal);
+void GradientFillRect(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor, bool horizontal);
 
 }  // namespace rt

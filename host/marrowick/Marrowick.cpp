@@ -57,7 +57,9 @@ class Net final : public halvane::InterfacedObject, public IWorkspaceNet {
     if (list != 0 || index != 0 || label_.empty()) return kInvalidArgument;
     return giveText(label_, name);
   }
-  HResult GetPinCount(std::int32_t* count) override { return giveValue(static_cast<std::int32_t>(pins_.size()), count); }
+  HResult GetPinCount(std::int32_t* count) override {
+    return giveValue(static_cast<std::int32_t>(pins_.size()), count);
+  }
   HResult GetPinPartDesignator(std::int32_t index, const char** designator) override {
     if (index < 0 || static_cast<std::size_t>(index) >= pins_.size()) return kInvalidArgument;
     return giveText(pins_[static_cast<std::size_t>(index)].first, designator);
@@ -119,7 +121,9 @@ class CompiledDocument final : public halvane::InterfacedObject, public IWorkspa
   void addPin(InterfacePtr<CompiledPin> pin) { pins_.push_back(std::move(pin)); }
 
   HResult GetFileName(const char** fileName) override { return giveText(fileName_, fileName); }
-  HResult GetPinCount(std::int32_t* count) override { return giveValue(static_cast<std::int32_t>(pins_.size()), count); }
+  HResult GetPinCount(std::int32_t* count) override {
+    return giveValue(static_cast<std::int32_t>(pins_.size()), count);
+  }
   HResult GetPin(std::int32_t index, IWorkspacePin** pin) override {
     if (index < 0 || static_cast<std::size_t>(index) >= pins_.size()) return kInvalidArgument;
     return give<IWorkspacePin>(pins_[static_cast<std::size_t>(index)].get(), pin);
@@ -127,7 +131,8 @@ class CompiledDocument final : public halvane::InterfacedObject, public IWorkspa
 
  protected:
   void* findInterface(const Guid& iid) override {
-    return iid == IWorkspaceDocument::IID ? static_cast<IWorkspaceDocument*>(this) : InterfacedObject::findInterface(iid);
+    return iid == IWorkspaceDocument::IID ? static_cast<IWorkspaceDocument*>(this)
+                                          : InterfacedObject::findInterface(iid);
   }
 
  private:
@@ -137,7 +142,8 @@ class CompiledDocument final : public halvane::InterfacedObject, public IWorkspa
 
 class Project final : public halvane::InterfacedObject, public IProject {
  public:
-  explicit Project(std::string path) : path_(std::move(path)), widePath_(QString::fromStdString(path_).toStdU16String()) {}
+  explicit Project(std::string path)
+      : path_(std::move(path)), widePath_(QString::fromStdString(path_).toStdU16String()) {}
   const std::string& path() const { return path_; }
   const std::u16string& resultFile() const { return resultFile_; }
 
@@ -173,7 +179,8 @@ class Project final : public halvane::InterfacedObject, public IProject {
   }
   // The schematics are the first list; the stand-in has no second.
   HResult GetDocumentCount(std::int32_t list, std::int32_t* count) override {
-    return giveValue<std::int32_t>(list == kWorkspaceLogicalDocuments ? static_cast<std::int32_t>(documents_.size()) : 0, count);
+    return giveValue<std::int32_t>(
+        list == kWorkspaceLogicalDocuments ? static_cast<std::int32_t>(documents_.size()) : 0, count);
   }
   HResult GetDocument(std::int32_t list, std::int32_t index, IWorkspaceDocument** document) override {
     if (list != kWorkspaceLogicalDocuments || index < 0 || static_cast<std::size_t>(index) >= documents_.size())
@@ -225,7 +232,8 @@ class Workspace final : public halvane::InterfacedObjectNoRef, public IWorkspace
   }
 
   HResult GetProject(std::int32_t index, IProject** project) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= projects_.size()) return give<IProject, IProject>(nullptr, project);
+    if (index < 0 || static_cast<std::size_t>(index) >= projects_.size())
+      return give<IProject, IProject>(nullptr, project);
     return give<IProject>(projects_[static_cast<std::size_t>(index)].get(), project);
   }
   HResult GetProjectCount(std::int32_t* count) override {
@@ -255,7 +263,8 @@ bool projectDocuments(const std::string& path, std::vector<std::string>& documen
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
-  while (std::getline(in, line) && std::string(halvane::text::trim(line)).empty()) {}
+  while (std::getline(in, line) && std::string(halvane::text::trim(line)).empty()) {
+  }
   if (std::string(halvane::text::trim(line)) != "PROJECT 1.0") {
     documents.push_back(path);
     return true;
@@ -263,7 +272,8 @@ bool projectDocuments(const std::string& path, std::vector<std::string>& documen
   while (std::getline(in, line)) {
     const std::string entry(halvane::text::trim(line));
     if (entry.rfind("document ", 0) == 0)
-      documents.push_back(normalPath((fs::path(path).parent_path() / std::string(halvane::text::trim(entry.substr(9)))).string()));
+      documents.push_back(
+          normalPath((fs::path(path).parent_path() / std::string(halvane::text::trim(entry.substr(9)))).string()));
   }
   return true;
 }

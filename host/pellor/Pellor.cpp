@@ -135,15 +135,19 @@ T* object(TSchHandle h) {
 
 void exchangeText(TByte direction, std::string& field, char* buffer, std::size_t size = kSchTextBufferSize) {
   if (!buffer) return;
-  if (direction == kSchWrite) field.assign(buffer, strnlen(buffer, size - 1));
-  else text::copyToBuffer(field, buffer, size);
+  if (direction == kSchWrite)
+    field.assign(buffer, strnlen(buffer, size - 1));
+  else
+    text::copyToBuffer(field, buffer, size);
 }
 
 template <class T>
 void exchange(TByte direction, T& field, T* value) {
   if (!value) return;
-  if (direction == kSchWrite) field = *value;
-  else *value = field;
+  if (direction == kSchWrite)
+    field = *value;
+  else
+    *value = field;
 }
 
 bool validDirection(TByte direction) { return direction == kSchWrite || direction == kSchRead; }
@@ -285,48 +289,53 @@ TInt destroyIterator(TSchHandle iterator) {
   return kSchOk;
 }
 
-
 }  // namespace
 
 // ---- Host functions ---------------------------------------------------------------------------
 
 PELLOR_EXPORT std::int32_t Pellor_OpenDocument(const char* fileName) {
-  return guarded([&]() -> std::int32_t {
-    if (!fileName) return 0;
-    const std::string path = normalPath(fileName);
-    for (TSchHandle h : store().documents())
-      if (store().get<Document>(h)->path == path) return h;
-    schematic::Schematic s;
-    if (!schematic::loadSchematic(path, s, store().lastError)) return 0;
-    const auto [h, doc] = store().add(std::make_unique<Document>());
-    doc->path = path;
-    doc->library = s.library;
-    for (const auto& c : s.components) addComponent(*doc, h, c);
-    return h;
-  }, 0);
+  return guarded(
+      [&]() -> std::int32_t {
+        if (!fileName) return 0;
+        const std::string path = normalPath(fileName);
+        for (TSchHandle h : store().documents())
+          if (store().get<Document>(h)->path == path) return h;
+        schematic::Schematic s;
+        if (!schematic::loadSchematic(path, s, store().lastError)) return 0;
+        const auto [h, doc] = store().add(std::make_unique<Document>());
+        doc->path = path;
+        doc->library = s.library;
+        for (const auto& c : s.components) addComponent(*doc, h, c);
+        return h;
+      },
+      0);
 }
 
 PELLOR_EXPORT void Pellor_CloseDocument(std::int32_t document) {
-  guarded([&] {
-    auto* doc = store().get<Document>(document);
-    if (!doc) return 0;
-    for (TSchHandle h : doc->objects) store().remove(h);
-    store().remove(document);
-    return 0;
-  }, 0);
+  guarded(
+      [&] {
+        auto* doc = store().get<Document>(document);
+        if (!doc) return 0;
+        for (TSchHandle h : doc->objects) store().remove(h);
+        store().remove(document);
+        return 0;
+      },
+      0);
 }
 
 PELLOR_EXPORT std::int32_t Pellor_SaveDocument(std::int32_t document, const char* fileName) {
-  return guarded([&]() -> std::int32_t {
-    auto* doc = store().get<Document>(document);
-    if (!doc) return 0;
-    const std::string path = fileName && *fileName ? normalPath(fileName) : doc->path;
-    if (!schematic::saveSchematic(path, toSchematic(*doc))) {
-      store().lastError = "cannot write " + path;
-      return 0;
-    }
-    return 1;
-  }, 0);
+  return guarded(
+      [&]() -> std::int32_t {
+        auto* doc = store().get<Document>(document);
+        if (!doc) return 0;
+        const std::string path = fileName && *fileName ? normalPath(fileName) : doc->path;
+        if (!schematic::saveSchematic(path, toSchematic(*doc))) {
+          store().lastError = "cannot write " + path;
+          return 0;
+        }
+        return 1;
+      },
+      0);
 }
 
 PELLOR_EXPORT void Pellor_LastError(char* buffer, std::int32_t size) {
@@ -334,44 +343,50 @@ PELLOR_EXPORT void Pellor_LastError(char* buffer, std::int32_t size) {
 }
 
 PELLOR_EXPORT std::int32_t Pellor_DocumentText(std::int32_t document, char* buffer, std::int32_t size) {
-  return guarded([&]() -> std::int32_t {
-    auto* doc = store().get<Document>(document);
-    if (!doc) return 0;
-    std::ostringstream out;
-    schematic::writeSchematic(out, toSchematic(*doc));
-    const std::string text = out.str();
-    if (buffer && size > 0) text::copyToBuffer(text, buffer, static_cast<std::size_t>(size));
-    return static_cast<std::int32_t>(text.size() + 1);
-  }, 0);
+  return guarded(
+      [&]() -> std::int32_t {
+        auto* doc = store().get<Document>(document);
+        if (!doc) return 0;
+        std::ostringstream out;
+        schematic::writeSchematic(out, toSchematic(*doc));
+        const std::string text = out.str();
+        if (buffer && size > 0) text::copyToBuffer(text, buffer, static_cast<std::size_t>(size));
+        return static_cast<std::int32_t>(text.size() + 1);
+      },
+      0);
 }
 
 PELLOR_EXPORT std::int32_t Pellor_FindComponent(std::int32_t document, const char* designator,
                                                 std::int32_t* implementation) {
-  return guarded([&]() -> std::int32_t {
-    if (implementation) *implementation = 0;
-    auto* doc = store().get<Document>(document);
-    if (!doc || !designator) return 0;
-    for (TSchHandle h : doc->components) {
-      auto* c = object<Component>(h);
-      auto* name = c ? object<Parameter>(c->designatorParameter) : nullptr;
-      if (!name || name->value != designator) continue;
-      if (implementation && !c->implementations.empty()) *implementation = c->implementations.front();
-      return h;
-    }
-    return 0;
-  }, 0);
+  return guarded(
+      [&]() -> std::int32_t {
+        if (implementation) *implementation = 0;
+        auto* doc = store().get<Document>(document);
+        if (!doc || !designator) return 0;
+        for (TSchHandle h : doc->components) {
+          auto* c = object<Component>(h);
+          auto* name = c ? object<Parameter>(c->designatorParameter) : nullptr;
+          if (!name || name->value != designator) continue;
+          if (implementation && !c->implementations.empty()) *implementation = c->implementations.front();
+          return h;
+        }
+        return 0;
+      },
+      0);
 }
 
 // ---- Documents, objects and iterators ---------------------------------------------------------
 
 PELLOR_EXPORT TSchHandle SchAPI_GetDocumentHandleFromFileName(const char* fileName) {
-  return guarded([&]() -> TSchHandle {
-    if (!fileName) return 0;
-    const std::string path = normalPath(fileName);
-    for (TSchHandle h : store().documents())
-      if (store().get<Document>(h)->path == path) return h;
-    return 0;
-  }, 0);
+  return guarded(
+      [&]() -> TSchHandle {
+        if (!fileName) return 0;
+        const std::string path = normalPath(fileName);
+        for (TSchHandle h : store().documents())
+          if (store().get<Document>(h)->path == path) return h;
+        return 0;
+      },
+      0);
 }
 
 PELLOR_EXPORT char SchAPI_GetObjectIdFromObjectHandle(TSchHandle h) {
@@ -380,15 +395,17 @@ PELLOR_EXPORT char SchAPI_GetObjectIdFromObjectHandle(TSchHandle h) {
 }
 
 PELLOR_EXPORT TSchHandle SchAPI_CreateObjectEx(char kind) {
-  return guarded([&]() -> TSchHandle {
-    if (kind == kSchKindParameter) {
-      const auto [h, p] = store().add(std::make_unique<Parameter>());
-      p->uniqueId = "UID" + std::to_string(h);
-      return h;
-    }
-    if (kind == kSchKindPin) return store().add(std::make_unique<Pin>()).first;
-    return 0;
-  }, 0);
+  return guarded(
+      [&]() -> TSchHandle {
+        if (kind == kSchKindParameter) {
+          const auto [h, p] = store().add(std::make_unique<Parameter>());
+          p->uniqueId = "UID" + std::to_string(h);
+          return h;
+        }
+        if (kind == kSchKindPin) return store().add(std::make_unique<Pin>()).first;
+        return 0;
+      },
+      0);
 }
 
 PELLOR_EXPORT TInt SchApiQuery_DeleteObjectFromContainer(TSchHandle container, TSchHandle h);
@@ -436,14 +453,16 @@ PELLOR_EXPORT bool SchAPI_IsCurrentLibraryComponent(TSchHandle component, TSchHa
 }
 
 PELLOR_EXPORT TSchHandle SchAPI_CreateIterator(TSchHandle document, char kind) {
-  return guarded([&]() -> TSchHandle {
-    auto* doc = store().get<Document>(document);
-    if (!doc) return 0;
-    std::vector<TSchHandle> items;
-    for (TSchHandle h : doc->objects)
-      if (auto* o = object<Object>(h); o && (kind == kSchKindGeneric || o->kind == kind)) items.push_back(h);
-    return newIterator(std::move(items));
-  }, 0);
+  return guarded(
+      [&]() -> TSchHandle {
+        auto* doc = store().get<Document>(document);
+        if (!doc) return 0;
+        std::vector<TSchHandle> items;
+        for (TSchHandle h : doc->objects)
+          if (auto* o = object<Object>(h); o && (kind == kSchKindGeneric || o->kind == kind)) items.push_back(h);
+        return newIterator(std::move(items));
+      },
+      0);
 }
 
 PELLOR_EXPORT TInt SchAPI_DestroyIterator(TSchHandle it) { return destroyIterator(it); }
@@ -451,10 +470,12 @@ PELLOR_EXPORT TSchHandle SchAPI_GetFirstObject(TSchHandle it) { return nextOf(it
 PELLOR_EXPORT TSchHandle SchAPI_GetNextObject(TSchHandle it) { return nextOf(it, false); }
 
 PELLOR_EXPORT TSchHandle SchAPI_CreateGroupIterator(TSchHandle container) {
-  return guarded([&]() -> TSchHandle {
-    auto* c = object<Container>(container);
-    return c ? newIterator(c->children) : 0;
-  }, 0);
+  return guarded(
+      [&]() -> TSchHandle {
+        auto* c = object<Container>(container);
+        return c ? newIterator(c->children) : 0;
+      },
+      0);
 }
 
 // Containers hold no groups of their own, so the simple walk is the same walk.
@@ -476,8 +497,8 @@ PELLOR_EXPORT TInt SchAPIQuery_WorkspaceObject(TByte direction, TSchHandle h, TB
   return kSchOk;
 }
 
-PELLOR_EXPORT TInt SchAPIQuery_GrafObject(TByte direction, TSchHandle h, char* kind, TInt* x, TInt* y,
-                                          TInt* attribute, TByte* state, TInt* ownerPart, TByte* display0) {
+PELLOR_EXPORT TInt SchAPIQuery_GrafObject(TByte direction, TSchHandle h, char* kind, TInt* x, TInt* y, TInt* attribute,
+                                          TByte* state, TInt* ownerPart, TByte* display0) {
   auto* o = object<Object>(h);
   if (!o || !validDirection(direction)) return kSchFailed;
   if (direction == kSchRead && kind) *kind = o->kind;
@@ -635,16 +656,18 @@ PELLOR_EXPORT TInt SchApiQuery_ImplementationDatafile(TByte direction, TSchHandl
 }
 
 PELLOR_EXPORT TInt SchApiQuery_AddObjectToContainer(TSchHandle container, TSchHandle h) {
-  return guarded([&]() -> TInt {
-    auto* c = object<Container>(container);
-    auto* o = object<Object>(h);
-    if (!c || !o || o->container != 0 || h == container) return kSchFailed;
-    o->container = container;
-    o->document = c->document;
-    c->children.push_back(h);
-    if (auto* doc = store().get<Document>(c->document)) doc->objects.push_back(h);
-    return kSchOk;
-  }, kSchFailed);
+  return guarded(
+      [&]() -> TInt {
+        auto* c = object<Container>(container);
+        auto* o = object<Object>(h);
+        if (!c || !o || o->container != 0 || h == container) return kSchFailed;
+        o->container = container;
+        o->document = c->document;
+        c->children.push_back(h);
+        if (auto* doc = store().get<Document>(c->document)) doc->objects.push_back(h);
+        return kSchOk;
+      },
+      kSchFailed);
 }
 
 PELLOR_EXPORT TInt SchApiQuery_DeleteObjectFromContainer(TSchHandle container, TSchHandle h) {

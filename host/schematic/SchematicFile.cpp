@@ -57,11 +57,16 @@ bool readPin(const std::string& rest, Pin& pin) {
 }
 
 bool readImplementationLine(const std::string& word, const std::string& rest, Implementation& impl) {
-  if (word == "model") impl.modelName = rest;
-  else if (word == "modelkind") impl.modelKind = rest;
-  else if (word == "description") impl.description = rest;
-  else if (word == "portmap") impl.portMap = rest;
-  else if (word == "param") return readParameter(rest, impl.parameters);
+  if (word == "model")
+    impl.modelName = rest;
+  else if (word == "modelkind")
+    impl.modelKind = rest;
+  else if (word == "description")
+    impl.description = rest;
+  else if (word == "portmap")
+    impl.portMap = rest;
+  else if (word == "param")
+    return readParameter(rest, impl.parameters);
   else if (word == "libraryflags") {
     int available = 0, use = 0;
     if (!readInts(rest, {&available, &use})) return false;
@@ -129,7 +134,8 @@ bool readSchematic(std::istream& in, Schematic& schematic, std::string& error) {
         level = Level::Component;
         break;
       case Level::Component:
-        if (word == "end") level = Level::Document;
+        if (word == "end")
+          level = Level::Document;
         else if (word == "implementation") {
           schematic.components.back().implementations.emplace_back();
           level = Level::Implementation;
@@ -138,7 +144,8 @@ bool readSchematic(std::istream& in, Schematic& schematic, std::string& error) {
         }
         break;
       case Level::Implementation:
-        if (word == "end") level = Level::Component;
+        if (word == "end")
+          level = Level::Component;
         else if (!readImplementationLine(word, rest, schematic.components.back().implementations.back()))
           return fail("cannot read \"" + std::string(text::trim(line)) + "\"");
         break;

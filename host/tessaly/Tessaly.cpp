@@ -58,7 +58,8 @@ class LibraryManager final : public halvane::InterfacedObjectNoRef, public ILibr
                                 const char** modelFilePath, const char** foundIn) override {
     // A component's model lies beside its source library, or in a search folder.
     std::vector<fs::path> folders;
-    if (sourceLibrary && *sourceLibrary) folders.push_back(fs::path(text::replaceBackslashes(sourceLibrary)).parent_path());
+    if (sourceLibrary && *sourceLibrary)
+      folders.push_back(fs::path(text::replaceBackslashes(sourceLibrary)).parent_path());
     for (auto& f : searchFolders()) folders.push_back(f);
     for (const char* kind : {"MDL", "CKT"})
       if (find(folders, {}, modelName, kind)) return answer(modelFilePath, foundIn);
@@ -67,7 +68,8 @@ class LibraryManager final : public halvane::InterfacedObjectNoRef, public ILibr
 
   HResult FindModelInFile(const char* modelName, const char* modelKind, const char* fileName,
                           const char** modelFilePath, const char** foundIn) override {
-    if (find(searchFolders(), fileName ? text::replaceBackslashes(fileName) : "", modelName, modelKind ? modelKind : ""))
+    if (find(searchFolders(), fileName ? text::replaceBackslashes(fileName) : "", modelName,
+             modelKind ? modelKind : ""))
       return answer(modelFilePath, foundIn);
     return answerNone(modelFilePath, foundIn);
   }
@@ -79,13 +81,15 @@ class LibraryManager final : public halvane::InterfacedObjectNoRef, public ILibr
   }
 
  private:
-  bool find(const std::vector<fs::path>& folders, const std::string& fileName, const char* model, const std::string& kind) {
+  bool find(const std::vector<fs::path>& folders, const std::string& fileName, const char* model,
+            const std::string& kind) {
     if (!model || !*model) return false;
     std::vector<fs::path> candidates;
     std::error_code ec;
     if (!fileName.empty() && fs::path(fileName).is_absolute()) candidates.emplace_back(fileName);
     for (const auto& folder : folders) {
-      if (!fileName.empty()) candidates.push_back(folder / fileName);
+      if (!fileName.empty())
+        candidates.push_back(folder / fileName);
       else
         for (const auto& entry : fs::directory_iterator(folder, ec))
           if (entry.is_regular_file() && isModelFile(entry.path())) candidates.push_back(entry.path());

@@ -16,10 +16,10 @@ TEST(CompareNatural, OrdersByTheRulesOfNamesWithNumbers) {
     int expected;
   };
   const Case cases[] = {
-      {"Item2", "Item10", -1},          // numbers by value
+      {"Item2", "Item10", -1},  // numbers by value
       {"Item10", "Item2", 1},
-      {"r1", "R2", 0},                  // the first chunks differ only by case
-      {"abc", "ABC", 0},                // no digits: whole text, case folded
+      {"r1", "R2", 0},    // the first chunks differ only by case
+      {"abc", "ABC", 0},  // no digits: whole text, case folded
       {"abc", "abd", -1},
       {"abc", "a1", 1},                 // digits on one side only: plain comparison
       {"N123456789", "N923456789", 0},  // only the last eight digits count
@@ -40,6 +40,7 @@ TEST(CompareNatural, SortingIsStableForNamesThatCompareEqual) {
   std::vector<std::string> names{"R10", "R2", "R1", "R 2", "R02"};
   rt::StableSortNatural(names.begin(), names.end(), [](const std::string& s) { return s; });
   EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "R 2", "R02", "R10"}));
-  rt::StableSortNatural(names.begin(), names.end(), [](const std::string& s) { return s; }, true);
+  rt::StableSortNatural(
+      names.begin(), names.end(), [](const std::string& s) { return s; }, true);
   EXPECT_EQ(names, (std::vector<std::string>{"R10", "R2", "R 2", "R02", "R1"}));
 }

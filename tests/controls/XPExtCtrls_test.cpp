@@ -110,9 +110,9 @@ TEST_F(UpDownTest, ArrowsPointOutwardWithTheirEndPixelsLeftOut) {
   upDown.paintOn(c);
   auto lines = c.callsOf(CanvasOp::Line);
   ASSERT_EQ(lines.size(), 8u);
-  const std::vector<std::vector<hp::Point>> expected{
-      {{9, 4}, {9, 11}}, {{8, 5}, {8, 10}}, {{7, 6}, {7, 9}}, {{6, 7}, {6, 8}},
-      {{22, 4}, {22, 11}}, {{23, 5}, {23, 10}}, {{24, 6}, {24, 9}}, {{25, 7}, {25, 8}}};
+  const std::vector<std::vector<hp::Point>> expected{{{9, 4}, {9, 11}},  {{8, 5}, {8, 10}},   {{7, 6}, {7, 9}},
+                                                     {{6, 7}, {6, 8}},   {{22, 4}, {22, 11}}, {{23, 5}, {23, 10}},
+                                                     {{24, 6}, {24, 9}}, {{25, 7}, {25, 8}}};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].points, expected[i]) << i;
     EXPECT_EQ(lines[i].state.pen.color, rt::clWindowText);

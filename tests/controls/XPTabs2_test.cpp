@@ -94,8 +94,7 @@ TEST_F(TabSetTest, TabsStandOnTheBottomEdgeForTopPosition) {
   SetTabs({"One"});
   EXPECT_EQ(tabs->GetTabRect(0), (hp::Rect{1, 21 - 13 - 1, 39, 20}));
   hp::RecordingCanvas c = Paint();
-  EXPECT_EQ(c.callsOf(CanvasOp::Polygon)[0].points,
-            (std::vector<hp::Point>{{1, 20}, {7, 7}, {33, 7}, {39, 20}}));
+  EXPECT_EQ(c.callsOf(CanvasOp::Polygon)[0].points, (std::vector<hp::Point>{{1, 20}, {7, 7}, {33, 7}, {39, 20}}));
   EXPECT_EQ(c.callsOf(CanvasOp::Line)[0].points, (std::vector<hp::Point>{{0, 20}, {185, 20}}));
 }
 

@@ -25,8 +25,8 @@ std::vector<hp::Color> fillColors(const hp::RecordingCanvas& c) {
 TEST(GradientFillRect, EachColumnStepsEveryChannelRoundedHalfToEven) {
   hp::RecordingCanvas c;
   rt::GradientFillRect(c, {10, 5, 15, 8}, rgb(0, 0, 0), rgb(10, 20, 255), true);
-  EXPECT_EQ(fillColors(c), (std::vector<hp::Color>{rgb(0, 0, 0), rgb(2, 5, 64), rgb(5, 10, 128),
-                                                   rgb(8, 15, 191), rgb(10, 20, 255)}));
+  EXPECT_EQ(fillColors(c),
+            (std::vector<hp::Color>{rgb(0, 0, 0), rgb(2, 5, 64), rgb(5, 10, 128), rgb(8, 15, 191), rgb(10, 20, 255)}));
   auto fills = c.callsOf(CanvasOp::FillRect);
   EXPECT_EQ(fills[1].rect, (hp::Rect{11, 5, 12, 8}));
   EXPECT_EQ(fills[4].rect, (hp::Rect{14, 5, 15, 8}));

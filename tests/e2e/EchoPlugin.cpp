@@ -53,7 +53,8 @@ class EchoModule : public rt::TServerModule {
   explicit EchoModule(rt::IClient* client) : TServerModule(client, "Echo") {}
 
  protected:
-  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) override {
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind,
+                                                             const std::string& fileName) override {
     if (!halvane::text::equalsNoCase(kind, "ECHO")) return {};
     return rt::CreateServerDocument<EchoDocument>(this, kind, fileName);
   }
@@ -132,7 +133,9 @@ void Status(rt::IServerView*, const char*) {
 void Fail(rt::IServerView*, const char*) { rt::ShowError("x\ny"); }
 
 // Echo:Ask asks a yes/no question and prints the answer.
-void Ask(rt::IServerView*, const char*) { print(std::string("Echo:Ask ") + (rt::ConfirmYesNo("Go on?") ? "yes" : "no")); }
+void Ask(rt::IServerView*, const char*) {
+  print(std::string("Echo:Ask ") + (rt::ConfirmYesNo("Go on?") ? "yes" : "no"));
+}
 
 void Disabled(rt::IServerView*, const char*, std::int32_t& enabled, std::int32_t&, std::int32_t&, bool&, bool&) {
   enabled = rt::kFalse;

@@ -30,11 +30,13 @@ std::vector<Chart> charts;
 
 Chart* chartOf(void* handle) {
   const auto index = reinterpret_cast<std::intptr_t>(handle) - 1;
-  return index >= 0 && index < static_cast<std::intptr_t>(charts.size()) ? &charts[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<std::intptr_t>(charts.size()) ? &charts[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
 }
 const Wave* waveOf(void* chart, std::int32_t wave) {
   Chart* c = chartOf(chart);
-  return c && wave >= 0 && wave < static_cast<std::int32_t>(c->waves.size()) ? &c->waves[static_cast<std::size_t>(wave)] : nullptr;
+  return c && wave >= 0 && wave < static_cast<std::int32_t>(c->waves.size()) ? &c->waves[static_cast<std::size_t>(wave)]
+                                                                             : nullptr;
 }
 void* newChart(const char* name) {
   charts.push_back({name ? name : "", {}});
@@ -58,7 +60,8 @@ class KorvelModule : public rt::TServerModule {
   explicit KorvelModule(rt::IClient* client) : TServerModule(client, "Korvel") {}
 
  protected:
-  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) override {
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind,
+                                                             const std::string& fileName) override {
     if (!halvane::text::equalsNoCase(kind, "SIMDATA")) return {};
     print("opened " + fileName);
     return rt::CreateServerDocument<SimDataDocument>(this, kind, fileName);
@@ -84,7 +87,9 @@ RT_EXPORT void KorvelAPI_FlushWindow(void*, std::int32_t) { charts.clear(); }
 RT_EXPORT void* KorvelAPI_Chart_Create(void*, const char* name, std::int32_t, std::int32_t, std::int32_t) {
   return newChart(name);
 }
-RT_EXPORT void* KorvelAPI_NewChart(void*, const char* name, const char*, std::int32_t, std::int32_t) { return newChart(name); }
+RT_EXPORT void* KorvelAPI_NewChart(void*, const char* name, const char*, std::int32_t, std::int32_t) {
+  return newChart(name);
+}
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(void*, void*, const char*, const char*, std::int32_t, double, double) {}
 RT_EXPORT void KorvelAPI_InitializeXAxis(void*, void*, double, double) {}
 RT_EXPORT std::int32_t KorvelAPI_NewWaveform(void*, void* chart, const char* name, const char*, std::int32_t,

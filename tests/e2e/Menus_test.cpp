@@ -20,14 +20,46 @@ class Menus : public ViewerHostTest {
   Menus() : ViewerHostTest("menus", {"--plugin", SIM_PROBE_PLUGIN}) {}
 };
 
-const std::vector<std::string> kViewerEntries = {
-    "Chart/New Chart", "Chart/Chart Options", "Chart/Delete Chart", "Chart/Next Chart", "Chart/Previous Chart",
-    "Chart/FFT", "Plot/Add Plot", "Plot/Insert Plot", "Plot/Plot Options", "Plot/Add Y Axis", "Plot/Remove Y Axis",
-    "Plot/Y Axis Settings", "Plot/Remove Plot", "Wave/Add Wave To Plot", "Wave/Edit", "Wave/Format",
-    "Wave/Wave Colours", "Wave/Cursor A", "Wave/Cursor B", "Wave/Remove Wave", "Wave/Source Data", "Edit/Cut",
-    "Edit/Copy", "Edit/Paste", "Edit/Delete", "Edit/Clear", "Edit/Copy To Clipboard", "File/Export Chart",
-    "File/Export Plot", "File/Export Waveform", "File/Import", "File/Store", "File/Recall", "File/Print",
-    "File/Printer Setup", "File/Document Options", "View/Zoom In", "View/Zoom Out", "View/Fit", "View/Redraw"};
+const std::vector<std::string> kViewerEntries = {"Chart/New Chart",
+                                                 "Chart/Chart Options",
+                                                 "Chart/Delete Chart",
+                                                 "Chart/Next Chart",
+                                                 "Chart/Previous Chart",
+                                                 "Chart/FFT",
+                                                 "Plot/Add Plot",
+                                                 "Plot/Insert Plot",
+                                                 "Plot/Plot Options",
+                                                 "Plot/Add Y Axis",
+                                                 "Plot/Remove Y Axis",
+                                                 "Plot/Y Axis Settings",
+                                                 "Plot/Remove Plot",
+                                                 "Wave/Add Wave To Plot",
+                                                 "Wave/Edit",
+                                                 "Wave/Format",
+                                                 "Wave/Wave Colours",
+                                                 "Wave/Cursor A",
+                                                 "Wave/Cursor B",
+                                                 "Wave/Remove Wave",
+                                                 "Wave/Source Data",
+                                                 "Edit/Cut",
+                                                 "Edit/Copy",
+                                                 "Edit/Paste",
+                                                 "Edit/Delete",
+                                                 "Edit/Clear",
+                                                 "Edit/Copy To Clipboard",
+                                                 "File/Export Chart",
+                                                 "File/Export Plot",
+                                                 "File/Export Waveform",
+                                                 "File/Import",
+                                                 "File/Store",
+                                                 "File/Recall",
+                                                 "File/Print",
+                                                 "File/Printer Setup",
+                                                 "File/Document Options",
+                                                 "View/Zoom In",
+                                                 "View/Zoom Out",
+                                                 "View/Fit",
+                                                 "View/Redraw"};
 
 }  // namespace
 
@@ -53,7 +85,8 @@ TEST_F(Menus, HoldEveryEntryAndTheViewerOnesAreOffWithoutAViewerDocument) {
 
   const std::string notes = folder_ + "/notes.xyz";
   std::ofstream(notes) << "not a document\n";
-  const HostRun unknown = host({"answer-file " + notes, "menu File/Open", "menu-state File/Close", "menu-state Viewer/Nothing"});
+  const HostRun unknown =
+      host({"answer-file " + notes, "menu File/Open", "menu-state File/Close", "menu-state Viewer/Nothing"});
   EXPECT_THAT(unknown.err, HasSubstr("Halvane: \"" + notes + "\" could not be opened"));
   EXPECT_THAT(unknown.out, HasSubstr("menu-state File/Close: disabled\n"));
   EXPECT_NE(unknown.exitCode, 0);
@@ -63,8 +96,9 @@ TEST_F(Menus, HoldEveryEntryAndTheViewerOnesAreOffWithoutAViewerDocument) {
 TEST_F(Menus, EntriesRunTheirProcessesOnTheCurrentViewAndSaveThroughTheHost) {
   const std::string saved = folder_ + "/saved.sdf";
   const HostRun run = host({"answer-file " + document("filter.sdf", "ChartActiveCellIndex: 1\nChartActiveWaveId: 1\n"),
-                            "menu File/Open", "menu Viewer/View/Zoom In", "menu Viewer/Wave/Cursor A", "menu-state Viewer/Wave/Cursor A",
-                            "menu Simulate/Stop", "answer-file " + saved, "menu File/Save As", "menu File/Close", "menu-state File/Save"});
+                            "menu File/Open", "menu Viewer/View/Zoom In", "menu Viewer/Wave/Cursor A",
+                            "menu-state Viewer/Wave/Cursor A", "menu Simulate/Stop", "answer-file " + saved,
+                            "menu File/Save As", "menu File/Close", "menu-state File/Save"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Sim:StopSimulator ran [] view=SimData\n"));
   EXPECT_THAT(run.out, HasSubstr("menu-state Viewer/Wave/Cursor A: enabled checked\n"));

@@ -14,7 +14,9 @@ class ProbeModule : public rt::TServerModule {
   explicit ProbeModule(rt::IClient* client) : TServerModule(client, PROBE_SERVER) {}
 
  protected:
-  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override { return {}; }
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override {
+    return {};
+  }
 };
 
 void Ran(rt::IServerView* view, const char* parameters) {

@@ -28,11 +28,13 @@ inline std::string sampleDocument(const std::string& transientState = "") {
       "ActiveChartName: Transient\n#ChartSetupsEnd\n"
       "Chart: Transient\n";
   for (const char* name : {"V(in)", "V(out)"}) {
-    text += std::string("Wave: ") + name + "\nWaveYUnitStr: V\nWavePoints: 200\nWaveIsXComplex: FALSE\n"
+    text += std::string("Wave: ") + name +
+            "\nWaveYUnitStr: V\nWavePoints: 200\nWaveIsXComplex: FALSE\n"
             "WaveIsYComplex: FALSE\nWaveType: 0\nWaveDataStart\n";
     for (int i = 0; i < n; ++i) {
       const double t = i * 1e-5;
-      const double y = name[2] == 'i' ? std::sin(2 * M_PI * 1e3 * t) : std::exp(-t / 1e-3) * std::sin(2 * M_PI * 2e3 * t);
+      const double y =
+          name[2] == 'i' ? std::sin(2 * M_PI * 1e3 * t) : std::exp(-t / 1e-3) * std::sin(2 * M_PI * 2e3 * t);
       appendFloat(text, static_cast<float>(t));
       appendFloat(text, static_cast<float>(y));
     }

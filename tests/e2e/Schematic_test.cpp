@@ -35,8 +35,8 @@ TEST(Schematics, TheExamplesOpenAsComponentListsAndSaveAgain) {
 
 TEST(Schematics, TheTransistorStageKeepsItsModelLinkWhenSaved) {
   const std::string folder = freshFolder("schematic-links");
-  const HostRun run = runHost({"-e", "open " + std::string(EXAMPLES_DIR) + "/transistor_stage.sch", "-e",
-                               "save " + folder + "/copy.sch"});
+  const HostRun run = runHost(
+      {"-e", "open " + std::string(EXAMPLES_DIR) + "/transistor_stage.sch", "-e", "save " + folder + "/copy.sch"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(readFile(folder + "/copy.sch"), HasSubstr("    model Q2N2222\n"));
   EXPECT_THAT(readFile(folder + "/copy.sch"), HasSubstr("    datafile MDL Q2N2222 models/bjt.mdl\n"));

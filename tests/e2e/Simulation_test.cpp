@@ -73,8 +73,8 @@ const std::string kErrors = "Confirm: Errors occured during simulation. Do you w
 
 TEST_F(Simulation, EveryResultCodeOfTheDefaultEngineGetsItsBox) {
   const std::vector<std::pair<int, std::string>> boxes = {
-      {1, "Quarn could not locate Drevan.dll"},        {5, "Quarn could not allocate required memory"},
-      {8, "Quarn could not locate the netlist file"},  {9, "Quarn could not open the netlist file"},
+      {1, "Quarn could not locate Drevan.dll"},         {5, "Quarn could not allocate required memory"},
+      {8, "Quarn could not locate the netlist file"},   {9, "Quarn could not open the netlist file"},
       {10, "Quarn could not open the sim output file"}, {11, "Quarn could not open the error output file"},
       {16, "Quarn could not locate Korvel server"},
   };
@@ -91,7 +91,8 @@ TEST_F(Simulation, EveryResultCodeOfTheDefaultEngineGetsItsBox) {
     EXPECT_EQ(r.exitCode, 0) << code;
     EXPECT_THAT(r.err, Not(HasSubstr("Halvane Error"))) << code;
     EXPECT_THAT(r.err, Not(HasSubstr("Confirm"))) << code;
-    EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/quiet" + std::to_string(code) + ".sdf"));
+    EXPECT_THAT(r.out,
+                HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/quiet" + std::to_string(code) + ".sdf"));
   }
 }
 
@@ -99,9 +100,10 @@ TEST_F(Simulation, TheViewerOpensTheResultDocumentAndTheEngineStreamsIntoIt) {
   const std::string net = netlist("rc.nsx", {"chart Tran", "wave out V", "step 0 0", "step 1 0.5", "update"});
   const HostRun r = run({"Sim:RunSimulator|File1=" + net});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Korvel: opened " + folder_ + "/rc.sdf\nKorvel: window " + folder_ +
-                                   "/rc.sdf\nKorvel: document rc.nsx\nKorvel: chart Tran\nKorvel: point out\nKorvel: point out\n"
-                                   "Korvel: complete\n"));
+  EXPECT_THAT(r.out,
+              HasSubstr("Korvel: opened " + folder_ + "/rc.sdf\nKorvel: window " + folder_ +
+                        "/rc.sdf\nKorvel: document rc.nsx\nKorvel: chart Tran\nKorvel: point out\nKorvel: point out\n"
+                        "Korvel: complete\n"));
   EXPECT_TRUE(fs::exists(folder_ + "/rc.sim"));
 }
 
@@ -147,7 +149,8 @@ TEST_F(Simulation, TheSettingShowsTheErrorFileWithoutAskingAndLoadsAnOpenOneAgai
   alwaysLoadErrorFile();
   const std::string net = netlist("bad.nsx", {"error new error text"});
   std::ofstream(folder_ + "/bad.err") << "old error text";
-  const HostRun r = run({"open " + folder_ + "/bad.err Text", "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
+  const HostRun r =
+      run({"open " + folder_ + "/bad.err Text", "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
   EXPECT_THAT(r.err, Not(HasSubstr("Confirm")));
   EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/bad.err"));
   EXPECT_THAT(r.out, HasSubstr("new error text"));
@@ -163,11 +166,13 @@ TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillI
                            "Sim:RunSimulator|RegressionTest=" + value + "|File1=" + listing, "Echo:Where"});
     EXPECT_THAT(r.err, Not(HasSubstr("Confirm")));
     EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/op.sdf"));
-    const HostRun boxes = run({"Sim:RunSimulator|RegressionTest=" + value + "|File1=" + netlist("n.nsx", {"result 8"})});
+    const HostRun boxes =
+        run({"Sim:RunSimulator|RegressionTest=" + value + "|File1=" + netlist("n.nsx", {"result 8"})});
     EXPECT_THAT(boxes.err, HasSubstr("Halvane Error: Quarn could not locate the netlist file"));
   }
   // Any other value is no regression run.
-  const HostRun r = run({"Sim:RunSimulator|RegressionTest=yes|File1=" + netlist("op.nsx", {"result 15"}), "Echo:Where"});
+  const HostRun r =
+      run({"Sim:RunSimulator|RegressionTest=yes|File1=" + netlist("op.nsx", {"result 15"}), "Echo:Where"});
   EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
 }
 
@@ -256,9 +261,11 @@ TEST_F(Simulation, ANamedEngineRunsWithItsOwnReportOfTheResult) {
   EXPECT_THAT(shown.err, Not(HasSubstr("Confirm")));  // shown at once
   EXPECT_THAT(shown.out, HasSubstr("Echo:Where TextEditor TEXT " + folder_ + "/bad.err"));
 
-  const HostRun missing = run({"Sim:RunSimulator|QuarnDllName=Quarn_Scripted.dll|File1=" + netlist("n.nsx", {"result 8"})});
+  const HostRun missing =
+      run({"Sim:RunSimulator|QuarnDllName=Quarn_Scripted.dll|File1=" + netlist("n.nsx", {"result 8"})});
   EXPECT_THAT(missing.err, HasSubstr("Halvane Error: Quarn could not locate the netlist file"));
-  const HostRun other = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + netlist("m.nsx", {"result 9"})});
+  const HostRun other =
+      run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + netlist("m.nsx", {"result 9"})});
   EXPECT_THAT(other.err, Not(HasSubstr("Halvane Error")));
 
   // The result document is opened under the whole file name of a netlist given relatively.
@@ -290,7 +297,9 @@ TEST_F(Simulation, ARunArrivingDuringARunIsRefused) {
   const std::string outer = netlist("outer.nsx", {"percent-init 10", "percent-update 1", "percent-finish"});
   const HostRun r = run({"at-pump 1 Sim:RunSimulator|File1=" + inner, "Sim:RunSimulator|File1=" + outer});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("Halvane Information: A simulation is currently in progress.\\nStop the simulation and try again.\n"));
+  EXPECT_THAT(
+      r.err,
+      HasSubstr("Halvane Information: A simulation is currently in progress.\\nStop the simulation and try again.\n"));
   EXPECT_FALSE(fs::exists(folder_ + "/inner.sim"));
   EXPECT_TRUE(fs::exists(folder_ + "/outer.sim"));
 }
@@ -322,8 +331,9 @@ TEST_F(Simulation, OnlyNetlistDocumentsOfTheNetlistEditorRun) {
   const std::string text = folder_ + "/netlist.txt";
   std::ofstream(text) << "*# result 15\n";
   const HostRun wrongExtension = run({"open " + text + " NSX", "Sim:RunSimulator"});
-  EXPECT_THAT(wrongExtension.err, HasSubstr("Halvane Error: Simulations can only be run on SPICE netlists\\nwith the .nsx "
-                                            "file extension.\n"));
+  EXPECT_THAT(wrongExtension.err,
+              HasSubstr("Halvane Error: Simulations can only be run on SPICE netlists\\nwith the .nsx "
+                        "file extension.\n"));
   EXPECT_FALSE(fs::exists(folder_ + "/netlist.sim"));
 
   // Without a document there is nothing to run and nothing to say; a stop with no run is harmless.

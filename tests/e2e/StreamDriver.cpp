@@ -113,7 +113,8 @@ void Close(rt::IServerView*, const char*) {
   bind<quarn::UpdateChartFn>("KorvelAPI_UpdateChart")(window, chart);
   bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
   bind<quarn::SetActiveChartFn>("KorvelAPI_SetActiveChart")(window, chart);
-  print(std::string("window now ") + (bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")() ? "given" : "none"));
+  print(std::string("window now ") +
+        (bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")() ? "given" : "none"));
 }
 
 // "Driver:Steps" tells for each point whether the viewer let the host pump before storing it:
@@ -138,7 +139,8 @@ void Steps(rt::IServerView*, const char*) {
                            Call{b, 0, 5}, Call{b, 0, 6}}) {
     std::this_thread::sleep_for(std::chrono::milliseconds(110));
     bool pumped = false;
-    QMetaObject::invokeMethod(qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
     point(window, call.Chart, call.Wave, call.X, 0, call.X, 0);
     pumps += pumped ? 'P' : '-';
     QCoreApplication::processEvents();

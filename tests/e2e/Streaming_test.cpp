@@ -62,11 +62,30 @@ class Streaming : public testing::Test {
 };
 
 TEST_F(Streaming, ChartsWavesComplexWavesAndXAxesArriveAndEmptyChartsAreDropped) {
-  netlist("run", {"chart Tran", "xaxis Time s 0 0 2", "wave out V", "wave in V group=out", "wave hid V hidden",
-                  "wave own V group=own", "hint 0 \"the output\"", "step 0 0 1 5 7", "step 1 0.5 2 5 8",
-                  "step 2 0.25 3 5 9", "update", "chart AC", "xaxis Freq Hz 1 1 1000", "wave i A ycomplex",
-                  "step 1 0.5:-0.25", "step 10 0.25:-0.5", "update", "chart Octaves plots=9", "xaxis F Hz 2 1 64",
-                  "wave o V", "step 1 1", "step 64 2", "newchart Empty s", "active AC"});
+  netlist("run", {"chart Tran",
+                  "xaxis Time s 0 0 2",
+                  "wave out V",
+                  "wave in V group=out",
+                  "wave hid V hidden",
+                  "wave own V group=own",
+                  "hint 0 \"the output\"",
+                  "step 0 0 1 5 7",
+                  "step 1 0.5 2 5 8",
+                  "step 2 0.25 3 5 9",
+                  "update",
+                  "chart AC",
+                  "xaxis Freq Hz 1 1 1000",
+                  "wave i A ycomplex",
+                  "step 1 0.5:-0.25",
+                  "step 10 0.25:-0.5",
+                  "update",
+                  "chart Octaves plots=9",
+                  "xaxis F Hz 2 1 64",
+                  "wave o V",
+                  "step 1 1",
+                  "step 64 2",
+                  "newchart Empty s",
+                  "active AC"});
   const HostRun r = simulate("run");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const SavedDocument doc = result("run");
@@ -134,7 +153,8 @@ TEST_F(Streaming, APointPumpsOnlyWhenItsXDiffersFromThePreviousPointOfItsChart) 
 
 TEST_F(Streaming, DataCompleteKeepsTheActiveChartWhenARecreatedChartKeptItsOldTab) {
   std::ofstream(folder_ + "/tabs.sdf") << "SDF: 1.0\nTotalPoints: 0\n";
-  const HostRun r = runHost({"-e", "open " + folder_ + "/tabs.sdf SimData", "-e", "Driver:Tabs", "-e", "save"}, plugins_);
+  const HostRun r =
+      runHost({"-e", "open " + folder_ + "/tabs.sdf SimData", "-e", "Driver:Tabs", "-e", "save"}, plugins_);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const SavedDocument doc = result("tabs");
   EXPECT_THAT(doc.chartNames(), ElementsAre("B", "A"));
@@ -210,15 +230,14 @@ TEST_F(Streaming, ChartsCreatedBeforeTheirFirstUpdateStillGetTheirSetupsBack) {
   ASSERT_EQ(runHost(run, plugins_).exitCode, 0);
   const SavedDocument doc = result("interleaved");
   EXPECT_THAT(doc.chartNames(), ElementsAre("A", "B"));
-  for (const char* chart : {"A", "B"})
-    EXPECT_THAT(doc.setupsOf(chart), HasSubstr("CellAxisAutoMin: FALSE")) << chart;
+  for (const char* chart : {"A", "B"}) EXPECT_THAT(doc.setupsOf(chart), HasSubstr("CellAxisAutoMin: FALSE")) << chart;
 }
 
 TEST_F(Streaming, ClosingTheDocumentDuringARunStopsTheSimulator) {
   netlist("closing", {"chart Tran", "wave out V", "sweep 50 0 1 progress", "update", "listing done"});
-  const HostRun r = runHost({"-e", "at-pump 3 close", "-e", "Sim:RunSimulator|File1=" + folder_ + "/closing.nsx", "-e",
-                             "Driver:Handles"},
-                            plugins_, {"XDG_DATA_HOME=" + folder_ + "/data"});
+  const HostRun r = runHost(
+      {"-e", "at-pump 3 close", "-e", "Sim:RunSimulator|File1=" + folder_ + "/closing.nsx", "-e", "Driver:Handles"},
+      plugins_, {"XDG_DATA_HOME=" + folder_ + "/data"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_THAT(readWholeFile(folder_ + "/closing.sim"), HasSubstr("stop requested after"));
   EXPECT_THAT(r.out, HasSubstr("Driver: window none"));
@@ -235,8 +254,8 @@ TEST_F(Streaming, CallsAfterTheDocumentClosedInsideAPumpAreIgnored) {
 
 TEST_F(Streaming, NullForeignAndStaleHandlesDoNothing) {
   netlist("handles", {"result 0"});
-  std::vector<std::string> arguments = {"-e", "Sim:RunSimulator|File1=" + folder_ + "/handles.nsx", "-e",
-                                        "Driver:Handles", "-e", "save"};
+  std::vector<std::string> arguments = {
+      "-e", "Sim:RunSimulator|File1=" + folder_ + "/handles.nsx", "-e", "Driver:Handles", "-e", "save"};
   const HostRun r = runHost(arguments, plugins_, {"XDG_DATA_HOME=" + folder_ + "/data"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("Driver: window given\n"));

@@ -25,7 +25,8 @@ std::string viewerPluginFolder(const std::string& test) {
 
 // The viewer, with the simulator's and its controller's servers standing by.
 HostRun runViewer(const std::string& test, std::vector<std::string> arguments) {
-  for (const char* probe : {SIM_PROBE_PLUGIN, TOLLIVER_PROBE_PLUGIN}) arguments.insert(arguments.begin(), {"--plugin", probe});
+  for (const char* probe : {SIM_PROBE_PLUGIN, TOLLIVER_PROBE_PLUGIN})
+    arguments.insert(arguments.begin(), {"--plugin", probe});
   return runHost(arguments, viewerPluginFolder(test));
 }
 
@@ -35,8 +36,9 @@ TEST(Viewer, OpensAnSdfFileAsADocumentWithTheDataWindowAsItsMainView) {
   const std::string folder = freshFolder("viewer-open");
   const std::string file = folder + "/result.sdf";
   std::ofstream(file) << "";
-  const HostRun run = runViewer("viewer-open", {"-e", "open " + file, "-e", "Echo:Where", "-e", "png " + folder + "/window.png", "-e",
-                                 "Korvel:Zoom|Action=InAtCenter", "-e", "Korvel:SetupScaling|Anything=1", "-e", "close"});
+  const HostRun run = runViewer(
+      "viewer-open", {"-e", "open " + file, "-e", "Echo:Where", "-e", "png " + folder + "/window.png", "-e",
+                      "Korvel:Zoom|Action=InAtCenter", "-e", "Korvel:SetupScaling|Anything=1", "-e", "close"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Echo:Where SimData SimData " + file));
   EXPECT_FALSE(QImage(QString::fromStdString(folder + "/window.png")).isNull());
@@ -46,11 +48,12 @@ TEST(Viewer, AbortSimulationStopsTheSimulatorThenItsControllerWithOrWithoutADocu
   const std::string folder = freshFolder("viewer-abort");
   const std::string file = folder + "/run.sdf";
   std::ofstream(file) << "";
-  const HostRun run = runViewer("viewer-abort", {"-e", "Korvel:AbortSimulation|Ignored=1", "-e", "open " + file, "-e",
-                                 "korvel:abortsimulation"});
+  const HostRun run = runViewer(
+      "viewer-abort", {"-e", "Korvel:AbortSimulation|Ignored=1", "-e", "open " + file, "-e", "korvel:abortsimulation"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.out, HasSubstr("Sim:StopSimulator ran [] view=none\nTolliver:AbortSimulation ran [] view=none\n"
-                                 "Sim:StopSimulator ran [] view=SimData\nTolliver:AbortSimulation ran [] view=SimData\n"));
+  EXPECT_THAT(run.out,
+              HasSubstr("Sim:StopSimulator ran [] view=none\nTolliver:AbortSimulation ran [] view=none\n"
+                        "Sim:StopSimulator ran [] view=SimData\nTolliver:AbortSimulation ran [] view=SimData\n"));
 }
 
 TEST(Viewer, AbortSimulationWithoutTheOtherServersReportsNothing) {
@@ -159,8 +162,8 @@ TEST_F(ViewerCommands, ChangeTheCurrentDocumentAsTheirBodiesSayAndTheChangesAreS
 TEST_F(ViewerCommands, APlotCopiedInOneDocumentIsPastedIntoAnotherWithItsDataRenamed) {
   const std::string source = document("source.sdf", "ChartActiveCellIndex: 1\n");
   const std::string target = document("target.sdf");
-  const HostRun run = host({"open " + source, "Korvel:Copy", "open " + target, "Korvel:Paste", "save",
-                            "Korvel:Paste", "open " + source, "save"});
+  const HostRun run = host({"open " + source, "Korvel:Copy", "open " + target, "Korvel:Paste", "save", "Korvel:Paste",
+                            "open " + source, "save"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, Not(HasSubstr("Error")));
 
@@ -183,8 +186,8 @@ TEST_F(ViewerCommands, APlotCopiedInOneDocumentIsPastedIntoAnotherWithItsDataRen
 
 TEST_F(ViewerCommands, ExportChartWritesTheFileTheScriptChoosesAndACancelWritesNone) {
   const std::string csv = folder_ + "/chart.csv";
-  const HostRun run = host({"open " + document("filter.sdf"), "Korvel:ExportChart", "answer-file " + csv,
-                            "Korvel:ExportChart"});
+  const HostRun run =
+      host({"open " + document("filter.sdf"), "Korvel:ExportChart", "answer-file " + csv, "Korvel:ExportChart"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Both dialogs were shown, proposing the chart's name; the first was cancelled.
   std::size_t shown = 0;

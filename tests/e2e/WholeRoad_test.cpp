@@ -126,7 +126,8 @@ class WholeRoad : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = freshTestFolder("wholeroad");
-    plugins_ = pluginFolder(folder_, {{"libdrevan.so", DREVAN_PLUGIN}, {"libquarn.so", QUARN_ENGINE}, {"libkorvel.so", KORVEL_PLUGIN}});
+    plugins_ = pluginFolder(
+        folder_, {{"libdrevan.so", DREVAN_PLUGIN}, {"libquarn.so", QUARN_ENGINE}, {"libkorvel.so", KORVEL_PLUGIN}});
   }
 
   std::string example(const std::string& name) {
@@ -245,8 +246,7 @@ TEST_F(WholeRoad, ANetlistErrorAsksToShowTheErrorFile) {
   const std::string bad = netlist("bad", "Broken\nV1 a 0 DC 1\nX1 a 0 nosuch\n.tran 1u 1m\n.end\n");
   const HostRun r = host({"answer Yes", "Sim:RunSimulator|File1=" + bad});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.err,
-              HasSubstr("Confirm: Errors occured during simulation. Do you want to view the errors now?"));
+  EXPECT_THAT(r.err, HasSubstr("Confirm: Errors occured during simulation. Do you want to view the errors now?"));
   EXPECT_THAT(readWholeFile(folder_ + "/bad.err"), HasSubstr("unknown subckt"));
 }
 
@@ -266,7 +266,8 @@ TEST_F(WholeRoad, AStopInTheMiddleOfALongTransientLeavesAValidDocument) {
   ASSERT_FALSE(out.Points.empty());
   EXPECT_LT(out.Points.back()[0], 50.0f);
   EXPECT_THAT(readWholeFile(folder_ + "/long.sim"), HasSubstr("stop requested"));
-  const HostRun reopened = runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);
+  const HostRun reopened =
+      runHost({"-e", "open " + folder_ + "/long.sdf", "-e", "png " + folder_ + "/long.png"}, plugins_);
   EXPECT_EQ(reopened.exitCode, 0) << reopened.err;
 }
 

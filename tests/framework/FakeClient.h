@@ -26,7 +26,8 @@ class FakeGuiManager final : public halvane::InterfacedObjectNoRef, public rt::I
 
  protected:
   void* findInterface(const halvane::Guid& iid) override {
-    return iid == rt::IGUIManager::IID ? static_cast<rt::IGUIManager*>(this) : InterfacedObjectNoRef::findInterface(iid);
+    return iid == rt::IGUIManager::IID ? static_cast<rt::IGUIManager*>(this)
+                                       : InterfacedObjectNoRef::findInterface(iid);
   }
 };
 

@@ -74,8 +74,8 @@ TEST_F(HelpFixture, MapLookupsReadNumbersPrefixesAndRedirects) {
   EXPECT_EQ(HelpMapLookup("Dlg_Twelve", "", controls, map), 12);
   EXPECT_EQ(HelpMapLookup("dlg_twelve", "", controls, map), 12);  // keys ignore case
   EXPECT_EQ(HelpMapLookup("Edit1", "MyDialog", controls, map), 51);
-  EXPECT_EQ(HelpMapLookup("Dlg_Jump", "", controls, map), 77);      // Other:Topic in Other's help
-  EXPECT_EQ(HelpMapLookup("Dlg_Missing", "", controls, map), 0);    // no module serves it
+  EXPECT_EQ(HelpMapLookup("Dlg_Jump", "", controls, map), 77);    // Other:Topic in Other's help
+  EXPECT_EQ(HelpMapLookup("Dlg_Missing", "", controls, map), 0);  // no module serves it
   EXPECT_EQ(HelpMapLookup("Dlg_Nothing", "", controls, map), 0);
   THelpMap forms;
   EXPECT_EQ(HelpMapLookup("Dlg_Words", "", FormHelpFile(), forms), 0);  // not a number
@@ -253,5 +253,6 @@ TEST(Forms, PanelFrameColoursTintNearGreys) {
       {QColor(100, 120, 140), QColor(100, 120, 140)},  // not grey: kept
       {QColor(254, 254, 254), QColor(255, 254, 247)},  // red stays a byte
   };
-  for (const auto& [shadow, expected] : cases) EXPECT_EQ(PanelFrameColor(shadow), expected) << shadow.name().toStdString();
+  for (const auto& [shadow, expected] : cases)
+    EXPECT_EQ(PanelFrameColor(shadow), expected) << shadow.name().toStdString();
 }

@@ -90,9 +90,11 @@ TEST(MessageBox, ConfirmYesNoIsTrueOnlyForYes) {
 
 TEST(MessageBox, ResultsOfEnterEscapeAndClosing) {
   ScopedScriptedResponder responder;
-  const std::tuple<const char*, TMsgDlgButtons, int> cases[] = {
-      {"Enter", {mbOK}, mrOk},  {"Escape", {mbOK}, mrOk}, {"Escape", {mbYes, mbNo, mbCancel}, mrCancel},
-      {"Close", {mbYes, mbNo}, mrCancel}, {"Retry", {mbAbort, mbRetry, mbIgnore}, mrRetry}};
+  const std::tuple<const char*, TMsgDlgButtons, int> cases[] = {{"Enter", {mbOK}, mrOk},
+                                                                {"Escape", {mbOK}, mrOk},
+                                                                {"Escape", {mbYes, mbNo, mbCancel}, mrCancel},
+                                                                {"Close", {mbYes, mbNo}, mrCancel},
+                                                                {"Retry", {mbAbort, mbRetry, mbIgnore}, mrRetry}};
   for (const auto& [answer, buttons, expected] : cases) {
     responder->queue(ModalAnswer::parse(answer));
     EXPECT_EQ(ShowMessageDialog("t", "c", TMsgDlgType::mtWarning, buttons), expected) << answer;
@@ -122,7 +124,8 @@ TEST(MessageBox, LongTextsWrapAtHalfTheScreenAndTheBoxGrows) {
 }
 
 TEST(Util, MulDivRoundsHalvesAwayFromZero) {
-  const std::tuple<int, int, int, int> cases[] = {{8, 7, 4, 14}, {10, 7, 4, 18}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {50, 5, 4, 63}, {3, 3, 0, -1}};
+  const std::tuple<int, int, int, int> cases[] = {{8, 7, 4, 14},  {10, 7, 4, 18}, {1, 1, 2, 1},
+                                                  {-1, 1, 2, -1}, {50, 5, 4, 63}, {3, 3, 0, -1}};
   for (const auto& [a, b, c, expected] : cases) EXPECT_EQ(MulDiv(a, b, c), expected) << a << "*" << b << "/" << c;
 }
 

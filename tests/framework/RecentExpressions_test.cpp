@@ -122,7 +122,8 @@ TEST_F(RecentFixture, ADamagedCountReadsOnlyTheEntriesTheFileHolds) {
 TEST_F(RecentFixture, OldFormatFilesJoinLinesAndKeepTheLastExpression) {
   Write(userFile, "first\r\nsecond line\r\n\r\n\r\nalone\r\n\r\nlast without end\nof file");
   TRecentExpressionList list(module);
-  EXPECT_EQ(Expressions(list), (std::vector<std::string>{"first\r\nsecond line", "alone", "last without end\r\nof file"}));
+  EXPECT_EQ(Expressions(list),
+            (std::vector<std::string>{"first\r\nsecond line", "alone", "last without end\r\nof file"}));
   EXPECT_EQ(list.ItemAt(1)->Description, "");
 }
 
@@ -188,7 +189,9 @@ class PlainModule : public rt::TServerModule {
   explicit PlainModule(rt::IClient* client) : TServerModule(client, "ModuleOwned") {}
 
  protected:
-  halvane::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override { return {}; }
+  halvane::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override {
+    return {};
+  }
 };
 }  // namespace
 

@@ -29,7 +29,8 @@ class TestModule : public rt::TServerModule {
   explicit TestModule(rt::IClient* client) : TServerModule(client, "Test") {}
 
  protected:
-  InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) override {
+  InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string& kind,
+                                                         const std::string& fileName) override {
     if (kind != "TESTDOC") return {};
     return rt::CreateServerDocument<TestDocument>(this, kind, fileName);
   }
@@ -42,13 +43,15 @@ class Holder final : public halvane::InterfacedObject, public rt::IExternalFormH
 
  protected:
   void* findInterface(const halvane::Guid& iid) override {
-    return iid == rt::IExternalFormHolder::IID ? static_cast<rt::IExternalFormHolder*>(this) : InterfacedObject::findInterface(iid);
+    return iid == rt::IExternalFormHolder::IID ? static_cast<rt::IExternalFormHolder*>(this)
+                                               : InterfacedObject::findInterface(iid);
   }
 };
 
 struct ModuleFixture : testing::Test {
   FakeClient client;
-  InterfacePtr<rt::IServerModule> module = InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<TestModule>(&client));
+  InterfacePtr<rt::IServerModule> module =
+      InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<TestModule>(&client));
   ~ModuleFixture() override {
     while (module->GetDocumentCount() > 0) module->DestroyDocument(module->GetDocument(0).get());
   }

@@ -277,17 +277,19 @@ TEST_F(ImplementationEditor, AnUnregisteredSubKindOpensOnTheFirstAndOkAsksAboutT
 }
 
 TEST_F(ImplementationEditor, ClickingTheSubKindShownInPlaceOfAnUnregisteredOneMakesItCurrent) {
-  EXPECT_TRUE(edit("X1", [](Dialog& d) {
-    QListWidgetItem* shown = d.ListBox_SubKinds->currentItem();
-    ASSERT_NE(shown, nullptr);
-    const QPoint at = d.ListBox_SubKinds->visualItemRect(shown).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, d.ListBox_SubKinds->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-      QApplication::sendEvent(d.ListBox_SubKinds->viewport(), &click);
-    }
-    EXPECT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
-  }, "OK", {"OK"}));
+  EXPECT_TRUE(edit("X1",
+                   [](Dialog& d) {
+                     QListWidgetItem* shown = d.ListBox_SubKinds->currentItem();
+                     ASSERT_NE(shown, nullptr);
+                     const QPoint at = d.ListBox_SubKinds->visualItemRect(shown).center();
+                     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                       QMouseEvent click(type, at, d.ListBox_SubKinds->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                         Qt::LeftButton, Qt::NoModifier);
+                       QApplication::sendEvent(d.ListBox_SubKinds->viewport(), &click);
+                     }
+                     EXPECT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+                   },
+                   "OK", {"OK"}));
   // Only the frame's added parameter is confirmed; the kind is the user's own choice now.
   EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
 }
@@ -457,18 +459,17 @@ TEST_F(ImplementationEditor, AChosenLocationIsFollowedByTheSubcircuitFrameAsATyp
 }
 
 TEST_F(ImplementationEditor, ASubKindChosenWithTheKeyboardShowsItsFrameAndIsWrittenWithIt) {
-  EXPECT_TRUE(edit(
-      "R1",
-      [](Dialog& d) {
-        d.ComboBox_Kind->setCurrentText("Initial Condition");
-        d.ComboBox_KindChange();
-        ASSERT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(d.ListBox_SubKinds, &down);
-        EXPECT_EQ(d.CurrentSubKind(), "Set Initial Condition");
-        EXPECT_EQ(d.windowTitle().toStdString(), " Sim Model - Initial Condition / Set Initial Condition");
-      },
-      "OK", {"OK"}));
+  EXPECT_TRUE(edit("R1",
+                   [](Dialog& d) {
+                     d.ComboBox_Kind->setCurrentText("Initial Condition");
+                     d.ComboBox_KindChange();
+                     ASSERT_EQ(d.CurrentSubKind(), "Initial Node Voltage Guess");
+                     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                     QApplication::sendEvent(d.ListBox_SubKinds, &down);
+                     EXPECT_EQ(d.CurrentSubKind(), "Set Initial Condition");
+                     EXPECT_EQ(d.windowTitle().toStdString(), " Sim Model - Initial Condition / Set Initial Condition");
+                   },
+                   "OK", {"OK"}));
   const auto data = load("R1");
   EXPECT_EQ(data->SubKind, "Set Initial Condition");
   EXPECT_EQ(data->Netlist, ".IC V(%1)=@\"INITIAL VOLTAGE\"");

@@ -39,5 +39,6 @@ TEST(PortMapping, MalformedTextEndsAndKeepsWhatItCouldRead) {
       {"::::", ""},
       {"(((:::)))", "(((:::)"},
   };
-  for (const auto& [textValue, expected] : cases) EXPECT_EQ(TPortMapping(textValue).GetMapText(), expected) << textValue;
+  for (const auto& [textValue, expected] : cases)
+    EXPECT_EQ(TPortMapping(textValue).GetMapText(), expected) << textValue;
 }

@@ -113,7 +113,8 @@ TEST_F(SchematicAccess, ReadsAndWritesAnImplementationWithItsLinks) {
   // A port map longer than a text buffer passes through the long buffer.
   const std::string original = impl.PortMap;
   std::string longMap;
-  for (int i = 1; i <= 300; ++i) longMap += (i > 1 ? "," : "") + ("(" + std::to_string(i) + ":" + std::to_string(i) + ")");
+  for (int i = 1; i <= 300; ++i)
+    longMap += (i > 1 ? "," : "") + ("(" + std::to_string(i) + ":" + std::to_string(i) + ")");
   ASSERT_GT(longMap.size(), kSchTextBufferSize);
   impl.PortMap = longMap;
   impl.ClearDatafileLinks();

@@ -16,7 +16,8 @@ struct Expansion {
   bool fullyConnected = true;
 };
 
-Expansion expand(const std::string& text, TSchHandle component, TInt part = 1, const TParameterDataList* list = nullptr) {
+Expansion expand(const std::string& text, TSchHandle component, TInt part = 1,
+                 const TParameterDataList* list = nullptr) {
   Expansion e;
   TNetlistTemplateParser_Sch parser(text, &e.errors, {}, false, component, part, fixture::implementation(component));
   parser.Parse();
@@ -146,9 +147,21 @@ TEST(NetNames, FollowTheFirstRuleThatApplies) {
       {"no net", [](FakePin& p, FakeNet&) { p.net = nullptr; }, "own"},
       {"first list", [](FakePin&, FakeNet& n) { n.members[0] = {"L1"}, n.members[1] = {"L2"}; }, "L1"},
       {"second list", [](FakePin&, FakeNet& n) { n.members[1] = {"L2"}, n.members[2] = {"L3"}; }, "L2"},
-      {"third list", [](FakePin&, FakeNet& n) { n.members[2] = {"L3"}, n.pins = {{"R1", "2"}}; }, "L3"},
-      {"pin", [](FakePin&, FakeNet& n) { n.pins = {{"R1", "2"}, {"C1", "1"}}, n.members[4] = {"L5"}; }, "NetR1_2"},
-      {"pin without designator", [](FakePin&, FakeNet& n) { n.pins = {{"R1", ""}}; }, "NetR1"},
+      {"third list",
+       [](FakePin&, FakeNet& n) {
+         n.members[2] = {"L3"}, n.pins = {{"R1", "2"}};
+       },
+       "L3"},
+      {"pin",
+       [](FakePin&, FakeNet& n) {
+         n.pins = {{"R1", "2"}, {"C1", "1"}}, n.members[4] = {"L5"};
+       },
+       "NetR1_2"},
+      {"pin without designator",
+       [](FakePin&, FakeNet& n) {
+         n.pins = {{"R1", ""}};
+       },
+       "NetR1"},
       {"fifth list", [](FakePin&, FakeNet& n) { n.members[4] = {"L5"}, n.members[3] = {"L4"}; }, "L5"},
       {"number", [](FakePin&, FakeNet& n) { n.number = 12; }, "N0012"},
       {"long number", [](FakePin&, FakeNet& n) { n.number = 123456; }, "N123456"},

@@ -11,7 +11,9 @@
 namespace fixture {
 using namespace drevan;
 
-std::string dataPath(const std::string& name) { return name.starts_with("/") ? name : std::string(TEST_DATA_DIR) + "/" + name; }
+std::string dataPath(const std::string& name) {
+  return name.starts_with("/") ? name : std::string(TEST_DATA_DIR) + "/" + name;
+}
 
 TSchHandle openDocument(const std::string& name) {
   const TSchHandle document = Pellor_OpenDocument(dataPath(name).c_str());

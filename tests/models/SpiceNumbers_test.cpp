@@ -10,12 +10,11 @@ using namespace drevan;
 
 TEST(SpiceNumbers, FormatsWithScaleSuffixAndFourDigits) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {1500, "1.500k"},        {47, "47.00"},           {2.2e-7, "220.0n"},   {0.9996, "1.000"},
-      {999.4, "999.4"},        {999.5, "1.000k"},       {-0.0022, "-2.200m"}, {1e-30, "0.000"},
-      {0, "0.000"},            {4.7e6, "4.700meg"},     {999499, "999.5k"},   {2.5e9, "2.500g"},
-      {1e12, "1.000t"},        {3e15, "3.000e15"},      {1e18, "1.000e18"},   {1.5e-15, "1.500e-15"},
-      {2e-24, "2.000e-24"},    {1.5e22, "1.5E+022"},    {1e22, "1E+022"},     {-3.3e-6, "-3.300u"},
-      {9.9949e-13, "999.5e-15"}, {100, "100.0"},        {10, "10.00"},        {1e-12, "1.000p"},
+      {1500, "1.500k"},          {47, "47.00"},        {2.2e-7, "220.0n"},   {0.9996, "1.000"},  {999.4, "999.4"},
+      {999.5, "1.000k"},         {-0.0022, "-2.200m"}, {1e-30, "0.000"},     {0, "0.000"},       {4.7e6, "4.700meg"},
+      {999499, "999.5k"},        {2.5e9, "2.500g"},    {1e12, "1.000t"},     {3e15, "3.000e15"}, {1e18, "1.000e18"},
+      {1.5e-15, "1.500e-15"},    {2e-24, "2.000e-24"}, {1.5e22, "1.5E+022"}, {1e22, "1E+022"},   {-3.3e-6, "-3.300u"},
+      {9.9949e-13, "999.5e-15"}, {100, "100.0"},       {10, "10.00"},        {1e-12, "1.000p"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(FormatSpiceNumber(value, '.'), expected) << value;
   EXPECT_EQ(FormatSpiceNumber(-HUGE_VAL, '.'), "-inf");
@@ -35,11 +34,10 @@ TEST(SpiceNumbers, ShownNumbersUseTheUserSeparatorStoredOnesAPoint) {
 
 TEST(SpiceNumbers, ParsesSuffixesSignsAndUnits) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"1,5k", 1500},   {"10MEG", 1e7},   {"10meg", 1e7},   {"10m", 0.01},   {"3.3e-6", 3.3e-6},
-      {"abc", 0},       {"", 0},          {"5V", 5},        {"-2.2u", -2.2e-6}, {"+4.7k", 4700},
-      {"1f", 1e-15},    {"2p", 2e-12},    {"3n", 3e-9},     {"2G", 2e9},     {"1t", 1e12},
-      {"10Mohm", 0.01}, {"1e3k", 1e6},    {".5", 0.5},      {"1e", 1},       {"1.5 k", 1.5},
-      {"2kHz", 2000},   {"-", 0},
+      {"1,5k", 1500}, {"10MEG", 1e7}, {"10meg", 1e7},     {"10m", 0.01},    {"3.3e-6", 3.3e-6}, {"abc", 0},
+      {"", 0},        {"5V", 5},      {"-2.2u", -2.2e-6}, {"+4.7k", 4700},  {"1f", 1e-15},      {"2p", 2e-12},
+      {"3n", 3e-9},   {"2G", 2e9},    {"1t", 1e12},       {"10Mohm", 0.01}, {"1e3k", 1e6},      {".5", 0.5},
+      {"1e", 1},      {"1.5 k", 1.5}, {"2kHz", 2000},     {"-", 0},
   };
   for (const auto& [textValue, expected] : cases) EXPECT_DOUBLE_EQ(ParseSpiceNumber(textValue), expected) << textValue;
 }

@@ -76,9 +76,8 @@ TEST(PainterCanvas, PenStylesFollowTheCosmeticDashPatterns) {
     hp::PenStyle style;
     int pixels;  // of a 48-pixel line
   };
-  const Case cases[] = {{hp::PenStyle::Solid, 48},      {hp::PenStyle::Dash, 36},
-                        {hp::PenStyle::Dot, 24},        {hp::PenStyle::DashDot, 24},
-                        {hp::PenStyle::DashDotDot, 30}, {hp::PenStyle::Clear, 0},
+  const Case cases[] = {{hp::PenStyle::Solid, 48},      {hp::PenStyle::Dash, 36},       {hp::PenStyle::Dot, 24},
+                        {hp::PenStyle::DashDot, 24},    {hp::PenStyle::DashDotDot, 30}, {hp::PenStyle::Clear, 0},
                         {hp::PenStyle::InsideFrame, 48}};
   for (const Case& k : cases) {
     hp::Bitmap bitmap(60, 3);

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 TEST(IniFile, FindsSectionsAndKeysIgnoringCaseAndKeepsOtherLines) {
   IniFile ini;
-  ini.parse("\xEF\xBB\xBF; leading comment\r\n[Alpha]\r\n Key = spaced value \r\nnot a key line\r\n\r\n[beta]\nN=12\nBad=12x\n");
+  ini.parse(
+      "\xEF\xBB\xBF; leading comment\r\n[Alpha]\r\n Key = spaced value \r\nnot a key "
+      "line\r\n\r\n[beta]\nN=12\nBad=12x\n");
   EXPECT_EQ(ini.readString("ALPHA", "key", "-"), "spaced value");
   EXPECT_EQ(ini.readString("Beta", "missing", "-"), "-");
   EXPECT_EQ(ini.readString("Gamma", "Key", "-"), "-");
@@ -59,7 +61,8 @@ TEST(Registry, KeysLiveInAnIniFileUnderTheConfigFolder) {
   registry.writeString("Sub", "Name", "value");
   registry.writeString("Sub\\Deeper", "Other", "x");
   EXPECT_EQ(RegistryIniFile("software\\test").readString("reg\\sub", "NAME", ""), "value");
-  EXPECT_EQ(halvane::platform::registryFile(), (fs::path(std::getenv("XDG_CONFIG_HOME")) / "halvane" / "registry.ini").string());
+  EXPECT_EQ(halvane::platform::registryFile(),
+            (fs::path(std::getenv("XDG_CONFIG_HOME")) / "halvane" / "registry.ini").string());
   EXPECT_TRUE(IniFile(halvane::platform::registryFile()).sectionExists("Software\\Test\\Reg\\Sub"));
   registry.eraseSection("SUB");
   EXPECT_EQ(registry.readString("Sub", "Name", "gone"), "gone");

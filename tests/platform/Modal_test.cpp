@@ -31,12 +31,13 @@ TEST(Modal, TheResponderAnswersByButtonKeyOrClosingAndRecordsWhatWasShown) {
   const struct {
     const char* answer;
     int result;
-  } cases[] = {{"ok", QDialog::Accepted}, {"CANCEL", QDialog::Rejected}, {"Enter", QDialog::Accepted},
-               {"Escape", QDialog::Rejected}, {"Close", QDialog::Rejected}, {"NoSuchButton", QDialog::Rejected}};
+  } cases[] = {{"ok", QDialog::Accepted},     {"CANCEL", QDialog::Rejected}, {"Enter", QDialog::Accepted},
+               {"Escape", QDialog::Rejected}, {"Close", QDialog::Rejected},  {"NoSuchButton", QDialog::Rejected}};
   for (const auto& c : cases) {
     TwoButtonDialog dialog;
     responder->queue(ModalAnswer::parse(c.answer));
-    EXPECT_EQ(runModal(dialog, {"Caption", c.answer, "dialog", {"OK", "Cancel"}, "OK", "Cancel"}), c.result) << c.answer;
+    EXPECT_EQ(runModal(dialog, {"Caption", c.answer, "dialog", {"OK", "Cancel"}, "OK", "Cancel"}), c.result)
+        << c.answer;
     EXPECT_FALSE(dialog.isVisible());
   }
   ASSERT_EQ(responder->shown().size(), std::size(cases));

@@ -28,7 +28,8 @@ TEST(Modules, FindsLoadedModulesByNameWithoutLoading) {
 TEST(Modules, TheContainingModuleOfCodeIsItsLibrary) {
   const auto module = platform::moduleContaining(reinterpret_cast<const void*>(&platform::findLoadedModule));
   EXPECT_EQ(module, platform::findLoadedModule("halvane_platform.dll"));
-  EXPECT_EQ(platform::moduleContaining(reinterpret_cast<const void*>(&functionInTheTestProgram)), platform::mainProgram());
+  EXPECT_EQ(platform::moduleContaining(reinterpret_cast<const void*>(&functionInTheTestProgram)),
+            platform::mainProgram());
 }
 
 TEST(Modules, LoadingAMissingFileReportsWhy) {

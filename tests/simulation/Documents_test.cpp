@@ -24,7 +24,9 @@ class Editor : public rt::TServerModule {
   Editor(rt::IClient* client, std::string name) : TServerModule(client, std::move(name)) {}
 
  protected:
-  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override { return {}; }
+  rt::InterfacePtr<rt::IServerDocument> CreateServerDocument(const std::string&, const std::string&) override {
+    return {};
+  }
 };
 
 // Whether "RunSimulator" is enabled on the view of a document of that editor and file name.

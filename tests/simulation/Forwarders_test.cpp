@@ -16,7 +16,8 @@
 extern "C" {
 void* KorvelAPI_GetCurrentWindow();
 void KorvelAPI_SetDocumentName(void* window, const char* name);
-void* KorvelAPI_Chart_Create(void* window, const char* name, std::int32_t table, std::int32_t plots, std::int32_t restore);
+void* KorvelAPI_Chart_Create(void* window, const char* name, std::int32_t table, std::int32_t plots,
+                             std::int32_t restore);
 std::int32_t KorvelAPI_NewWaveform(void* window, void* chart, const char* name, const char* group, std::int32_t hidden,
                                    std::int32_t xComplex, std::int32_t yComplex, const char* units);
 std::int32_t KorvelAPI_GetWaveformIndex(void* window, void* chart, const char* name);
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 TEST(DumpNumbers, AreEightDigitExponentsWithThePlugInsSeparator) {
   const std::vector<std::pair<double, std::string>> cases = {
       {1.5, "1.5000000E+00"}, {-0.00025, "-2.5000000E-04"}, {0.001, "1.0000000E-03"},
-      {0.0, "0.0000000E+00"},  {-2.0, "-2.0000000E+00"},    {6.02214076e123, "6.0221408E+123"},
+      {0.0, "0.0000000E+00"}, {-2.0, "-2.0000000E+00"},     {6.02214076e123, "6.0221408E+123"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(drevan::FormatDumpReal(value), text);
   rt::TDecimalSeparatorScope comma(',');
@@ -48,8 +49,8 @@ class Forwarders : public testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(TEST_OUTPUT_DIR);
-    simulator_.NetlistFileName = std::string(TEST_OUTPUT_DIR) + "/" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".nsx";
+    simulator_.NetlistFileName =
+        std::string(TEST_OUTPUT_DIR) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".nsx";
     drevan::Simulator = &simulator_;
   }
   void TearDown() override {

@@ -40,11 +40,19 @@ void* RecordingClient::findInterface(const halvane::Guid& iid) {
 HOST_EXPORT void ClientAPI_ForceFileNameExtension(const char* fileName, const char* extension, char* result) {
   answer(fs::path(fileName).replace_extension(std::string(".") + extension).string(), result);
 }
-HOST_EXPORT bool VFSAPI_VFS_IsVFSFileName(const char* fileName) { return text::startsWithNoCase(fileName, kStorePrefix); }
+HOST_EXPORT bool VFSAPI_VFS_IsVFSFileName(const char* fileName) {
+  return text::startsWithNoCase(fileName, kStorePrefix);
+}
 HOST_EXPORT void VFSAPI_VFS_GetExternalPathForFile(const char* path, char* result) {
   const std::string name = path;
   answer(text::startsWithNoCase(name, kStorePrefix) ? kStoreFolder + "/" + name.substr(5) : name, result);
 }
-HOST_EXPORT void VFSAPI_VFS_ExtractFileDir(const char* path, char* result) { answer(fs::path(path).parent_path().string(), result); }
-HOST_EXPORT void VFSAPI_VFS_ExtractFileName(const char* path, char* result) { answer(fs::path(path).filename().string(), result); }
-HOST_EXPORT void VFSAPI_VFS_ExtractFileExt(const char* path, char* result) { answer(fs::path(path).extension().string(), result); }
+HOST_EXPORT void VFSAPI_VFS_ExtractFileDir(const char* path, char* result) {
+  answer(fs::path(path).parent_path().string(), result);
+}
+HOST_EXPORT void VFSAPI_VFS_ExtractFileName(const char* path, char* result) {
+  answer(fs::path(path).filename().string(), result);
+}
+HOST_EXPORT void VFSAPI_VFS_ExtractFileExt(const char* path, char* result) {
+  answer(fs::path(path).extension().string(), result);
+}

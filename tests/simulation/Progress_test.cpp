@@ -48,9 +48,11 @@ TEST_F(Progress, AGaugeStartsUnderTheMessageAndEndsRestoringTheStatusBar) {
   SimAPI_PercentInit(100);
   SimAPI_PercentFinish();
   SimAPI_PercentFinish();  // only while active
-  const std::vector<StatusCommand> expected = {{2, "Transient analysis"}, {rt::kStatusSave, ""},
+  const std::vector<StatusCommand> expected = {{2, "Transient analysis"},
+                                               {rt::kStatusSave, ""},
                                                {rt::kStatusGaugeStart, "Transient analysis"},
-                                               {rt::kStatusGaugeEnd, ""}, {rt::kStatusRestore, ""}};
+                                               {rt::kStatusGaugeEnd, ""},
+                                               {rt::kStatusRestore, ""}};
   EXPECT_EQ(client_.gui.commands, expected);
 }
 
@@ -61,11 +63,11 @@ TEST_F(Progress, StepsFollowTheRoundedPercentage) {
     std::vector<int> steps;
   };
   const std::vector<Case> cases = {
-      {0, {1, 1}, {100, 0}},              // no total: the first advance is all of it
-      {200, {1, 1}, {0, 1}},              // 0.5 rounds to 0 (half to even), 1 makes 1 percent
-      {100, {1, 1, 98, 5}, {1, 1, 98, 0}},  // nothing beyond the total
-      {1000, {10, 15, 10}, {1, 1, 2}},    // 2.5 rounds to 2, 3.5 to 4
-      {100, {-50, 60}, {0, 10}},          // the shown count only rises
+      {0, {1, 1}, {100, 0}},                    // no total: the first advance is all of it
+      {200, {1, 1}, {0, 1}},                    // 0.5 rounds to 0 (half to even), 1 makes 1 percent
+      {100, {1, 1, 98, 5}, {1, 1, 98, 0}},      // nothing beyond the total
+      {1000, {10, 15, 10}, {1, 1, 2}},          // 2.5 rounds to 2, 3.5 to 4
+      {100, {-50, 60}, {0, 10}},                // the shown count only rises
       {INT_MAX, {INT_MAX, INT_MAX}, {100, 0}},  // no overflow of the count
   };
   for (const Case& c : cases) {
@@ -96,8 +98,7 @@ TEST_F(Progress, BothFamiliesWriteTheMessagePanelAndSaveAndRestoreTheStatusBar) 
   SimAPI_StatusBar_SetState("one");
   EXPECT_EQ(PascalEnd_WriteInMessagesListBox("two"), 1);
   SimAPI_StatusBar_PopStatus();
-  const std::vector<StatusCommand> expected = {
-      {rt::kStatusSave, ""}, {2, "one"}, {2, "two"}, {rt::kStatusRestore, ""}};
+  const std::vector<StatusCommand> expected = {{rt::kStatusSave, ""}, {2, "one"}, {2, "two"}, {rt::kStatusRestore, ""}};
   EXPECT_EQ(client_.gui.commands, expected);
 }
 

@@ -4,16 +4,18 @@
 
 #include <QApplication>
 
-#include "platform/Modal.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include "platform/Modal.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const std::pair<const char*, const char*> folders[] = {
-      {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
+  const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", "config"},
+                                                         {"XDG_DATA_HOME", "data"},
+                                                         {"XDG_CACHE_HOME", "cache"},
+                                                         {"XDG_RUNTIME_DIR", "runtime"}};
   for (const auto& [variable, name] : folders) {
     const std::string folder = std::string(HALVANE_TEST_HOME "/") + name;
     std::filesystem::create_directories(folder);

@@ -14,12 +14,12 @@
 #include "viewer/API.h"
 #include "viewer/Commands.h"
 
+using halvane::platform::ModalAnswer;
 using korvel::TPlottedWave;
 using korvel::TSimDataWindow;
 using korvel::TSourceWave;
 using korvel::TWaveCell;
 using korvel::TWaveChart;
-using halvane::platform::ModalAnswer;
 
 class ChartCommands : public DataWindowTest {
  protected:
@@ -134,8 +134,8 @@ TEST_F(ChartCommands, BodiesThatBeepShowNoMessageAndKeepTheChart) {
     EXPECT_EQ(window->ActiveChart, chart);
   }
   window->ActiveChart = nullptr;
-  for (auto body : {&TSimDataWindow::Clear, &TSimDataWindow::Scroll, &TSimDataWindow::Zoom,
-                    &TSimDataWindow::InsertCell, &TSimDataWindow::SetCurrentAnalysis})
+  for (auto body : {&TSimDataWindow::Clear, &TSimDataWindow::Scroll, &TSimDataWindow::Zoom, &TSimDataWindow::InsertCell,
+                    &TSimDataWindow::SetCurrentAnalysis})
     (window.get()->*body)("Action=NEXT");
   EXPECT_EQ(BoxesShown(), 0u);
   EXPECT_TRUE(chart->Cells.empty());
@@ -447,7 +447,7 @@ TEST_F(ChartCommands, ScrollMovesTheNamedBarByItsSteps) {
     int expected;
   } steps[] = {
       {"Direction=VERTICAL|StepType=PAGEUP", 2},    {"Direction=Vertical|StepType=pageup", 0},
-      {"Direction=VERTICAL|StepType=LINEDOWN", 1}, {"Direction=VERTICAL|StepType=BOTTOM", 10},
+      {"Direction=VERTICAL|StepType=LINEDOWN", 1},  {"Direction=VERTICAL|StepType=BOTTOM", 10},
       {"Direction=VERTICAL|StepType=PAGEDOWN", 10}, {"Direction=VERTICAL|StepType=TOP", 0},
       {"Direction=DIAGONAL|StepType=BOTTOM", 0},
   };

@@ -17,16 +17,39 @@ TCommandStateFacts Situation(char column) {
     f.CutBufferFilled = f.PrinterInstalled = true;
   };
   switch (column) {
-    case 'N': break;                                                   // nothing at all
-    case 'O': full(); f.HasChart = false; break;                       // everything but an active chart
-    case 'C': f.HasChart = f.AnyChart = true; break;                   // a chart only
-    case 'P': f.HasChart = f.AnyChart = f.HasPlot = true; break;       // a chart and a plot
-    case 'W': f.HasChart = f.AnyChart = f.HasWave = true; break;       // a chart and a wave
-    case 'F': full(); break;                                           // everything, paged view
-    case 'T': full(); f.IsTable = true; break;                         // a full table chart
-    case 'X': full(); f.IsFourier = true; break;                       // a full FFT chart
-    case 'A': full(); f.PagedView = false; break;                      // everything, all plots stacked
-    case 'Q': f.HasChart = f.AnyChart = f.IsTable = true; break;       // a table chart only
+    case 'N':
+      break;  // nothing at all
+    case 'O':
+      full();
+      f.HasChart = false;
+      break;  // everything but an active chart
+    case 'C':
+      f.HasChart = f.AnyChart = true;
+      break;  // a chart only
+    case 'P':
+      f.HasChart = f.AnyChart = f.HasPlot = true;
+      break;  // a chart and a plot
+    case 'W':
+      f.HasChart = f.AnyChart = f.HasWave = true;
+      break;  // a chart and a wave
+    case 'F':
+      full();
+      break;  // everything, paged view
+    case 'T':
+      full();
+      f.IsTable = true;
+      break;  // a full table chart
+    case 'X':
+      full();
+      f.IsFourier = true;
+      break;  // a full FFT chart
+    case 'A':
+      full();
+      f.PagedView = false;
+      break;  // everything, all plots stacked
+    case 'Q':
+      f.HasChart = f.AnyChart = f.IsTable = true;
+      break;  // a table chart only
   }
   return f;
 }
@@ -41,27 +64,48 @@ struct StateRow {
 
 // By registration index.
 const StateRow kStateTable[] = {
-    {"AbortSimulation", "1111111111", false},   {"AddPlot", "0011110110", false},
-    {"AddWaveToPlot", "0001011111", false},     {"AddYAxis", "0001011110", false},
-    {"ChartSettings", "0011111111", false},     {"Clear", "0001111110", false},
-    {"CreateFFTChart", "0011110010", false},    {"Copy", "0001111110", false},
-    {"CopyToClip", "0011111111", false},        {"CrossProbeChoose", "0000000000", true},
-    {"CrossProbeNotify", "0000000000", true},   {"CursorA", "0000110110", false},
-    {"CursorB", "0000110110", false},           {"Cut", "0001111110", false},
-    {"Delete", "0001111110", false},            {"DeleteChart", "0011111111", false},
-    {"EditWaveform", "0000111110", false},      {"ExportChart", "0011111111", false},
-    {"ExportPlot", "0001011110", false},        {"ExportWaveform", "0000111110", false},
-    {"FitWaveforms", "0001011110", false},      {"FormatWave", "0000111110", false},
-    {"ImportWaveforms", "0011111111", false},   {"InsertCell", "0011111111", false},
-    {"ModifyWaveColors", "0001011110", false},  {"NewChart", "1111111111", false},
-    {"Paste", "0000011110", false},             {"PlotSettings", "0001011110", false},
-    {"PrintDocument", "0100011110", false},     {"RecallWaveform", "0011111111", false},
-    {"RemoveWave", "0000111110", false},        {"RemovePlot", "0001011110", false},
-    {"RemoveYAxis", "0000011100", false},       {"Scroll", "0011111111", false},
-    {"SetCurrentAnalysis", "0111111111", false}, {"SetupDocumentOptions", "1111111111", false},
-    {"SetupPrinter", "1111111111", false},      {"SetupScaling", "0000000000", true},
-    {"SourceData", "0011111111", false},        {"StoreWaveform", "0000111110", false},
-    {"YAxisSettings", "0000011100", false},     {"Zoom", "0011111111", false},
+    {"AbortSimulation", "1111111111", false},
+    {"AddPlot", "0011110110", false},
+    {"AddWaveToPlot", "0001011111", false},
+    {"AddYAxis", "0001011110", false},
+    {"ChartSettings", "0011111111", false},
+    {"Clear", "0001111110", false},
+    {"CreateFFTChart", "0011110010", false},
+    {"Copy", "0001111110", false},
+    {"CopyToClip", "0011111111", false},
+    {"CrossProbeChoose", "0000000000", true},
+    {"CrossProbeNotify", "0000000000", true},
+    {"CursorA", "0000110110", false},
+    {"CursorB", "0000110110", false},
+    {"Cut", "0001111110", false},
+    {"Delete", "0001111110", false},
+    {"DeleteChart", "0011111111", false},
+    {"EditWaveform", "0000111110", false},
+    {"ExportChart", "0011111111", false},
+    {"ExportPlot", "0001011110", false},
+    {"ExportWaveform", "0000111110", false},
+    {"FitWaveforms", "0001011110", false},
+    {"FormatWave", "0000111110", false},
+    {"ImportWaveforms", "0011111111", false},
+    {"InsertCell", "0011111111", false},
+    {"ModifyWaveColors", "0001011110", false},
+    {"NewChart", "1111111111", false},
+    {"Paste", "0000011110", false},
+    {"PlotSettings", "0001011110", false},
+    {"PrintDocument", "0100011110", false},
+    {"RecallWaveform", "0011111111", false},
+    {"RemoveWave", "0000111110", false},
+    {"RemovePlot", "0001011110", false},
+    {"RemoveYAxis", "0000011100", false},
+    {"Scroll", "0011111111", false},
+    {"SetCurrentAnalysis", "0111111111", false},
+    {"SetupDocumentOptions", "1111111111", false},
+    {"SetupPrinter", "1111111111", false},
+    {"SetupScaling", "0000000000", true},
+    {"SourceData", "0011111111", false},
+    {"StoreWaveform", "0000111110", false},
+    {"YAxisSettings", "0000011100", false},
+    {"Zoom", "0011111111", false},
 };
 static_assert(std::size(kStateTable) == korvel::kKorvelCommandCount);
 

@@ -26,14 +26,47 @@ class RecordingDocument final : public rt::TServerDocument, public IKorvelComman
 
 #define RECORD(Method) \
   void Method(const char* parameters) override { calls.push_back({#Method, parameters ? parameters : "<null>"}); }
-  RECORD(AddPlot) RECORD(AddWaveToPlot) RECORD(AddYAxis) RECORD(ChartSettings) RECORD(Clear) RECORD(Copy)
-  RECORD(CopyToClip) RECORD(CreateFFTChart) RECORD(CrossProbeChoose) RECORD(CrossProbeNotify) RECORD(CursorA)
-  RECORD(CursorB) RECORD(Cut) RECORD(Delete) RECORD(DeleteChart) RECORD(ExportChart) RECORD(ExportPlot)
-  RECORD(ExportWaveform) RECORD(EditWaveform) RECORD(FitWaveforms) RECORD(FormatWave) RECORD(ImportWaveforms)
-  RECORD(InsertCell) RECORD(ModifyWaveColors) RECORD(NewChart) RECORD(Paste) RECORD(PlotSettings)
-  RECORD(PrintDocument) RECORD(RecallWaveform) RECORD(RemovePlot) RECORD(RemoveWave) RECORD(RemoveYAxis)
-  RECORD(Scroll) RECORD(SetCurrentAnalysis) RECORD(SetupDocumentOptions) RECORD(SetupPrinter) RECORD(SetupScaling)
-  RECORD(SourceData) RECORD(StoreWaveform) RECORD(YAxisSettings) RECORD(Zoom)
+  RECORD(AddPlot)
+  RECORD(AddWaveToPlot)
+  RECORD(AddYAxis)
+  RECORD(ChartSettings)
+  RECORD(Clear)
+  RECORD(Copy)
+  RECORD(CopyToClip)
+  RECORD(CreateFFTChart)
+  RECORD(CrossProbeChoose)
+  RECORD(CrossProbeNotify)
+  RECORD(CursorA)
+  RECORD(CursorB)
+  RECORD(Cut)
+  RECORD(Delete)
+  RECORD(DeleteChart)
+  RECORD(ExportChart)
+  RECORD(ExportPlot)
+  RECORD(ExportWaveform)
+  RECORD(EditWaveform)
+  RECORD(FitWaveforms)
+  RECORD(FormatWave)
+  RECORD(ImportWaveforms)
+  RECORD(InsertCell)
+  RECORD(ModifyWaveColors)
+  RECORD(NewChart)
+  RECORD(Paste)
+  RECORD(PlotSettings)
+  RECORD(PrintDocument)
+  RECORD(RecallWaveform)
+  RECORD(RemovePlot)
+  RECORD(RemoveWave)
+  RECORD(RemoveYAxis)
+  RECORD(Scroll)
+  RECORD(SetCurrentAnalysis)
+  RECORD(SetupDocumentOptions)
+  RECORD(SetupPrinter)
+  RECORD(SetupScaling)
+  RECORD(SourceData)
+  RECORD(StoreWaveform)
+  RECORD(YAxisSettings)
+  RECORD(Zoom)
 #undef RECORD
 
   // Writes recognisable values so that a test sees the call reached it.
@@ -70,7 +103,8 @@ class KorvelCommands : public testing::Test {
       halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
   rt::ICommandLauncher* launcher = module->GetCommandLauncher();
   halvane::InterfacePtr<RecordingDocument> document{new RecordingDocument};
-  halvane::InterfacePtr<rt::IServerDocumentView> view{new rt::TServerDocumentView(0, nullptr, document.get(), "SimData")};
+  halvane::InterfacePtr<rt::IServerDocumentView> view{
+      new rt::TServerDocumentView(0, nullptr, document.get(), "SimData")};
 
   struct State {
     std::int32_t enabled = 0, checked = 0, visible = 0;
@@ -90,17 +124,48 @@ struct CommandRow {
 
 // The registration order, with its two runs out of alphabetical order.
 const CommandRow kCommandTable[] = {
-    {"AbortSimulation", 0},  {"AddPlot", 1},           {"AddWaveToPlot", 2},      {"AddYAxis", 3},
-    {"ChartSettings", 4},    {"Clear", 5},             {"CreateFFTChart", 6},     {"Copy", 7},
-    {"CopyToClip", 8},       {"CrossProbeChoose", 9},  {"CrossProbeNotify", 10},  {"CursorA", 11},
-    {"CursorB", 12},         {"Cut", 13},              {"Delete", 14},            {"DeleteChart", 15},
-    {"EditWaveform", 16},    {"ExportChart", 17},      {"ExportPlot", 18},        {"ExportWaveform", 19},
-    {"FitWaveforms", 20},    {"FormatWave", 21},       {"ImportWaveforms", 22},   {"InsertCell", 23},
-    {"ModifyWaveColors", 24}, {"NewChart", 25},        {"Paste", 26},             {"PlotSettings", 27},
-    {"PrintDocument", 28},   {"RecallWaveform", 29},   {"RemoveWave", 30},        {"RemovePlot", 31},
-    {"RemoveYAxis", 32},     {"Scroll", 33},           {"SetCurrentAnalysis", 34}, {"SetupDocumentOptions", 35},
-    {"SetupPrinter", 36},    {"SetupScaling", 37},     {"SourceData", 38},        {"StoreWaveform", 39},
-    {"YAxisSettings", 40},   {"Zoom", 41},
+    {"AbortSimulation", 0},
+    {"AddPlot", 1},
+    {"AddWaveToPlot", 2},
+    {"AddYAxis", 3},
+    {"ChartSettings", 4},
+    {"Clear", 5},
+    {"CreateFFTChart", 6},
+    {"Copy", 7},
+    {"CopyToClip", 8},
+    {"CrossProbeChoose", 9},
+    {"CrossProbeNotify", 10},
+    {"CursorA", 11},
+    {"CursorB", 12},
+    {"Cut", 13},
+    {"Delete", 14},
+    {"DeleteChart", 15},
+    {"EditWaveform", 16},
+    {"ExportChart", 17},
+    {"ExportPlot", 18},
+    {"ExportWaveform", 19},
+    {"FitWaveforms", 20},
+    {"FormatWave", 21},
+    {"ImportWaveforms", 22},
+    {"InsertCell", 23},
+    {"ModifyWaveColors", 24},
+    {"NewChart", 25},
+    {"Paste", 26},
+    {"PlotSettings", 27},
+    {"PrintDocument", 28},
+    {"RecallWaveform", 29},
+    {"RemoveWave", 30},
+    {"RemovePlot", 31},
+    {"RemoveYAxis", 32},
+    {"Scroll", 33},
+    {"SetCurrentAnalysis", 34},
+    {"SetupDocumentOptions", 35},
+    {"SetupPrinter", 36},
+    {"SetupScaling", 37},
+    {"SourceData", 38},
+    {"StoreWaveform", 39},
+    {"YAxisSettings", 40},
+    {"Zoom", 41},
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(KorvelDocuments, OnlySimDataInAnyLetterCaseMakesADocumentThatKeepsTheHost
   const struct {
     const char* kind;
     bool made;
-  } cases[] = {{"SIMDATA", true}, {"SimData", true}, {"simdata", true}, {"TEXT", false},
+  } cases[] = {{"SIMDATA", true}, {"SimData", true},   {"simdata", true}, {"TEXT", false},
                {"", false},       {"SIMDATA ", false}, {"SIMDAT", false}, {"NSX", false}};
   int made = 0;
   for (const auto& c : cases) {
@@ -149,10 +149,18 @@ TEST_F(KorvelDocuments, WithoutChartsOnlyTheCommandsThatNeedNoneAreEnabled) {
     bool enabled;
     bool visible;
   } cases[] = {
-      {"AbortSimulation", true, true},     {"NewChart", true, true},      {"SetupDocumentOptions", true, true},
-      {"SetupPrinter", true, true},        {"PrintDocument", printer, true}, {"AddPlot", false, true},
-      {"Zoom", false, true},               {"Paste", false, true},        {"SetCurrentAnalysis", false, true},
-      {"CursorA", false, true},            {"CrossProbeChoose", false, false}, {"CrossProbeNotify", false, false},
+      {"AbortSimulation", true, true},
+      {"NewChart", true, true},
+      {"SetupDocumentOptions", true, true},
+      {"SetupPrinter", true, true},
+      {"PrintDocument", printer, true},
+      {"AddPlot", false, true},
+      {"Zoom", false, true},
+      {"Paste", false, true},
+      {"SetCurrentAnalysis", false, true},
+      {"CursorA", false, true},
+      {"CrossProbeChoose", false, false},
+      {"CrossProbeNotify", false, false},
       {"SetupScaling", false, false},
   };
   for (const auto& c : cases) {

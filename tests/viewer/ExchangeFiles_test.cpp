@@ -35,11 +35,12 @@ TEST_F(ExchangeFiles, NumbersPassThroughTheFilesRealAndUseTheUsersSeparator) {
     char separator;
     const char* text;
   } cases[] = {
-      {0.5, '.', "0.5"},          {-1234.5, ',', "-1234,5"},
+      {0.5, '.', "0.5"},
+      {-1234.5, ',', "-1234,5"},
       {double(0.1f), '.', "0.100000001490116"},  // the single of the row, not the decimal typed
-      {1.5e-10, ',', "1,49999999999905E-10"},  // 40 significant bits
-      {2e-39, '.', "0"},                        // below the 48-bit real's smallest
-      {3e38, '.', "1.70141183460314E38"},             // its largest
+      {1.5e-10, ',', "1,49999999999905E-10"},    // 40 significant bits
+      {2e-39, '.', "0"},                         // below the 48-bit real's smallest
+      {3e38, '.', "1.70141183460314E38"},        // its largest
   };
   for (const auto& c : cases) {
     rt::SetDecimalSeparator(c.separator);

@@ -72,9 +72,15 @@ TEST_F(DocumentFile, ASmallChartWithAComplexWaveIsWrittenByteForByte) {
       "Chart: AC\n"
       "ChartView: 0\n"
       "ChartTitle: \n"
-      "ChartBackgroundColor: " + std::to_string(chart->BackgroundColor) + "\n"
-      "ChartForegroundColor: " + std::to_string(chart->ForegroundColor) + "\n"
-      "ChartGridColor: " + std::to_string(chart->GridColor) + "\n"
+      "ChartBackgroundColor: " +
+      std::to_string(chart->BackgroundColor) +
+      "\n"
+      "ChartForegroundColor: " +
+      std::to_string(chart->ForegroundColor) +
+      "\n"
+      "ChartGridColor: " +
+      std::to_string(chart->GridColor) +
+      "\n"
       "ChartXDivisions: 8\n"
       "ChartXOffset: 0.00000000000000E+000\n"
       "ChartXDivSize: 1.25000000000000E+000\n"

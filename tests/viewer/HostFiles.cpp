@@ -15,7 +15,9 @@ using halvane::host::FileStore;
 std::string safe(const char* s) { return s ? s : ""; }
 }  // namespace
 
-TEST_HOST_EXPORT bool ClientAPI_ExistSpecific(const char* fileName) { return FileStore::instance().exists(safe(fileName)); }
+TEST_HOST_EXPORT bool ClientAPI_ExistSpecific(const char* fileName) {
+  return FileStore::instance().exists(safe(fileName));
+}
 TEST_HOST_EXPORT void VFSAPI_VFSAssignFile(rt::TVFSFileRecord* file, const char* fileName) {
   FileStore::instance().assign(file, safe(fileName));
 }
@@ -23,7 +25,8 @@ TEST_HOST_EXPORT void VFSAPI_VFS_Reset(rt::TVFSFileRecord* file) { FileStore::in
 TEST_HOST_EXPORT void VFSAPI_VFS_Rewrite(rt::TVFSFileRecord* file, const char* editorName) {
   FileStore::instance().rewrite(file, safe(editorName));
 }
-TEST_HOST_EXPORT void VFSAPI_VFSBlockRead(rt::TVFSFileRecord* file, void* buffer, std::int32_t count, std::int32_t* done) {
+TEST_HOST_EXPORT void VFSAPI_VFSBlockRead(rt::TVFSFileRecord* file, void* buffer, std::int32_t count,
+                                          std::int32_t* done) {
   *done = FileStore::instance().read(file, buffer, count);
 }
 TEST_HOST_EXPORT void VFSAPI_VFSBlockWrite(rt::TVFSFileRecord* file, const void* buffer, std::int32_t count,
@@ -35,7 +38,9 @@ TEST_HOST_EXPORT void VFSAPI_VFSCreateFile(const char* fileName, const char* edi
 }
 TEST_HOST_EXPORT void VFSAPI_VFSCloseFile(rt::TVFSFileRecord* file) { FileStore::instance().close(file); }
 TEST_HOST_EXPORT std::int32_t VFSAPI_VFS_IOResult() { return FileStore::instance().takeResult(); }
-TEST_HOST_EXPORT bool VFSAPI_VFS_FileExists(const char* fileName) { return FileStore::instance().exists(safe(fileName)); }
+TEST_HOST_EXPORT bool VFSAPI_VFS_FileExists(const char* fileName) {
+  return FileStore::instance().exists(safe(fileName));
+}
 TEST_HOST_EXPORT void VFSAPI_VFS_ExtractFileName(const char* path, char* result) {
   const std::string name = std::filesystem::path(halvane::text::replaceBackslashes(safe(path))).filename().string();
   halvane::text::copyToBuffer(name, result, rt::kHostTextBufferSize);

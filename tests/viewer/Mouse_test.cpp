@@ -88,8 +88,8 @@ class ChartMouse : public DataWindowTest {
     Release(x1, y1);
   }
   void Wheel(int delta) {
-    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QCoreApplication::sendEvent(window->ChartArea(), &event);
   }
   std::int32_t ZoneAt(int x, int y) {
@@ -179,8 +179,8 @@ TEST_F(ChartMouse, WaveHintsSaveTheStatusBarOnceAndRestoreIt) {
   Move(150, LabelY(*chart.Cells[1]));
   Move(BodyX(*chart.Cells[0]), BodyY(*chart.Cells[0]));
   using Call = std::pair<std::int32_t, std::string>;
-  const std::vector<Call> expected = {{rt::kStatusSave, ""},  {2, "first node"},          {2, "second node"},
-                                      {2, ""},                {rt::kStatusRestore, ""}};
+  const std::vector<Call> expected = {
+      {rt::kStatusSave, ""}, {2, "first node"}, {2, "second node"}, {2, ""}, {rt::kStatusRestore, ""}};
   EXPECT_EQ(statusBar.calls, expected);
 
   // A streaming chart's labels show no hints.
@@ -232,7 +232,7 @@ TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
     window->Modified = false;
     Drag(handleX(), handleY, handleX() + (area.Right - area.Left) / 4, handleY);
     EXPECT_FALSE(chart.CursorA.Selected);
-    EXPECT_NEAR(chart.CursorA.XVal, 4, 0.1);  // a quarter of the 8 visible units further
+    EXPECT_NEAR(chart.CursorA.XVal, 4, 0.1);                    // a quarter of the 8 visible units further
     EXPECT_NEAR(chart.CursorA.YVal, chart.CursorA.XVal, 1e-9);  // the ramp's value there
     EXPECT_TRUE(window->Modified);
   }
@@ -314,11 +314,12 @@ TEST_F(ChartMouse, ZoomingAtThePointerKeepsTheValueUnderIt) {
   const TWaveCell& plot = *chart.Cells[0];
   const auto valueUnderPointer = [&] {
     const QPoint at = window->ChartArea()->mapFromGlobal(QCursor::pos());
-    return VisibleStart(chart) + double(window->PixelsToMilsX(at.x()) - plot.Left) / plot.Width *
-                                     (VisibleEnd(chart) - VisibleStart(chart));
+    return VisibleStart(chart) +
+           double(window->PixelsToMilsX(at.x()) - plot.Left) / plot.Width * (VisibleEnd(chart) - VisibleStart(chart));
   };
   const int x = plot.Left + plot.Width / 4;  // over X = 2
-  QCursor::setPos(window->ChartArea()->mapToGlobal(QPoint(window->MilsToPixelsX(x), window->MilsToPixelsY(BodyY(plot)))));
+  QCursor::setPos(
+      window->ChartArea()->mapToGlobal(QPoint(window->MilsToPixelsX(x), window->MilsToPixelsY(BodyY(plot)))));
   const double before = valueUnderPointer();
   ASSERT_NEAR(before, 2, 0.05);
   window->Zoom(true, true);
@@ -333,7 +334,8 @@ TEST_F(ChartMouse, ZoomingAPagedPlotScalesItsYAxes) {
   const double low = chart.AxisMin(nullptr, chart.Cells[0].get()), high = chart.AxisMax(nullptr, chart.Cells[0].get());
   const double middle = (low + high) / 2;
   window->Zoom(true, false);
-  const double newLow = chart.AxisMin(nullptr, chart.Cells[0].get()), newHigh = chart.AxisMax(nullptr, chart.Cells[0].get());
+  const double newLow = chart.AxisMin(nullptr, chart.Cells[0].get()),
+               newHigh = chart.AxisMax(nullptr, chart.Cells[0].get());
   EXPECT_LE(newLow, middle - (high - low) / 4 + 1e-9);
   EXPECT_GE(newHigh, middle + (high - low) / 4 - 1e-9);
   EXPECT_LT(newHigh - newLow, high - low);

@@ -26,7 +26,9 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString Digits(int digits, double value) { return QString::fromStdString(korvel::FormatEngineeringDigits(digits, value)); }
+QString Digits(int digits, double value) {
+  return QString::fromStdString(korvel::FormatEngineeringDigits(digits, value));
+}
 
 QStringList Items(const QListWidget& list) {
   QStringList items;
@@ -57,7 +59,8 @@ class SidePanel : public testing::Test {
     window->ActiveChart = chart;
     return *chart;
   }
-  static TSourceWave& Source(TWaveChart& chart, const std::string& name, const std::vector<std::array<double, 2>>& points) {
+  static TSourceWave& Source(TWaveChart& chart, const std::string& name,
+                             const std::vector<std::array<double, 2>>& points) {
     TSourceWave* wave = chart.AddSourceWave(name, false, false, "V");
     for (const auto& p : points) wave->AddPoint(p[0], 0, p[1], 0);
     return *wave;
@@ -168,14 +171,13 @@ TEST_P(ReadoutChoices, DependOnTheAnalysisAndKeepTheStoredChoiceInRange) {
   EXPECT_EQ(panel->XDeltaLabel->isVisibleTo(panel.get()), c.kept == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SidePanel, ReadoutChoices,
-    testing::Values(ChoiceCase{"Transient Analysis", 6, 7, "Frequency  A . . B", 6},
-                    ChoiceCase{"Transient Analysis", 0, 7, "B - A", 0},
-                    ChoiceCase{"Transient Analysis", 200, 7, "Frequency  A . . B", 6},
-                    ChoiceCase{"AC Analysis", 5, 4, "Average  A . . B", 3},
-                    ChoiceCase{"AC Analysis", 2, 4, "Maximum  A . . B", 2},
-                    ChoiceCase{"transient analysis", 4, 4, "Average  A . . B", 3}));
+INSTANTIATE_TEST_SUITE_P(SidePanel, ReadoutChoices,
+                         testing::Values(ChoiceCase{"Transient Analysis", 6, 7, "Frequency  A . . B", 6},
+                                         ChoiceCase{"Transient Analysis", 0, 7, "B - A", 0},
+                                         ChoiceCase{"Transient Analysis", 200, 7, "Frequency  A . . B", 6},
+                                         ChoiceCase{"AC Analysis", 5, 4, "Average  A . . B", 3},
+                                         ChoiceCase{"AC Analysis", 2, 4, "Maximum  A . . B", 2},
+                                         ChoiceCase{"transient analysis", 4, 4, "Average  A . . B", 3}));
 
 TEST_F(SidePanel, ReadoutChoiceFollowsTheComboOnlyOnceActiveAndIgnoresUnknownText) {
   TWaveChart& chart = Chart("Transient Analysis");

@@ -212,25 +212,25 @@ void Manual(TChartSettingsDialog& d, const char* minimum, const char* maximum, c
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartOptionsRefusal,
-    testing::Values(
-        RefusalCase{"BlankName", [](TChartSettingsDialog& d) { d.ChartNameTE->clear(); }, "Chart name is blank."},
-        RefusalCase{"Minimum", [](TChartSettingsDialog& d) { Manual(d, "one", nullptr, nullptr); },
-                    "A valid minimum value for the X scale is required."},
-        RefusalCase{"Maximum", [](TChartSettingsDialog& d) { Manual(d, nullptr, "", nullptr); },
-                    "A valid maximum value for the X scale is required."},
-        RefusalCase{"DivisionText", [](TChartSettingsDialog& d) { Manual(d, nullptr, nullptr, "x"); },
-                    "A valid integer value for the number of divisions on the X scale is required."},
-        RefusalCase{"DivisionZero", [](TChartSettingsDialog& d) { Manual(d, nullptr, nullptr, "0"); },
-                    "A valid integer value for the number of divisions on the X scale is required."},
-        RefusalCase{"DivisionTooSmall", [](TChartSettingsDialog& d) { Manual(d, "1", "2", "0.05"); },
-                    "Minimum X Division size for this range is 0.0833333333333333"},
-        RefusalCase{"MinimumAboveMaximumInBase2",
-                    [](TChartSettingsDialog& d) {
-                      d.LogRadio->click();
-                      d.LogBaseCombo->setCurrentText("2");
-                      Manual(d, "8", "4", nullptr);
-                    },
-                    "Minimum X value is greater than the maximum X value."}),
+    testing::Values(RefusalCase{"BlankName", [](TChartSettingsDialog& d) { d.ChartNameTE->clear(); },
+                                "Chart name is blank."},
+                    RefusalCase{"Minimum", [](TChartSettingsDialog& d) { Manual(d, "one", nullptr, nullptr); },
+                                "A valid minimum value for the X scale is required."},
+                    RefusalCase{"Maximum", [](TChartSettingsDialog& d) { Manual(d, nullptr, "", nullptr); },
+                                "A valid maximum value for the X scale is required."},
+                    RefusalCase{"DivisionText", [](TChartSettingsDialog& d) { Manual(d, nullptr, nullptr, "x"); },
+                                "A valid integer value for the number of divisions on the X scale is required."},
+                    RefusalCase{"DivisionZero", [](TChartSettingsDialog& d) { Manual(d, nullptr, nullptr, "0"); },
+                                "A valid integer value for the number of divisions on the X scale is required."},
+                    RefusalCase{"DivisionTooSmall", [](TChartSettingsDialog& d) { Manual(d, "1", "2", "0.05"); },
+                                "Minimum X Division size for this range is 0.0833333333333333"},
+                    RefusalCase{"MinimumAboveMaximumInBase2",
+                                [](TChartSettingsDialog& d) {
+                                  d.LogRadio->click();
+                                  d.LogBaseCombo->setCurrentText("2");
+                                  Manual(d, "8", "4", nullptr);
+                                },
+                                "Minimum X value is greater than the maximum X value."}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 class NewChart : public SettingsTest {};

@@ -148,12 +148,14 @@ TEST_F(WaveColors, CancelGivesEveryWaveItsColourBack) {
 TEST_F(WaveColors, OkKeepsLightenedOrReassignedColours) {
   TWaveChart* chart = Chart("Tran", 2, 2);
   for (const auto& plot : chart->Cells) plot->FirstWave()->Color = 0x404040;
-  responder->queue(Fill<TModifyWaveColorsDialog>([](TModifyWaveColorsDialog& d) { d.LightenButton->click(); }, "OKBtn"));
+  responder->queue(
+      Fill<TModifyWaveColorsDialog>([](TModifyWaveColorsDialog& d) { d.LightenButton->click(); }, "OKBtn"));
   window->ModifyWaveColors("");
   EXPECT_EQ(Colors(*chart), std::vector<korvel::TColor>(2, korvel::LightenColor(0x404040)));
   EXPECT_TRUE(window->Modified);
 
-  responder->queue(Fill<TModifyWaveColorsDialog>([](TModifyWaveColorsDialog& d) { d.ReassignButton->click(); }, "OKBtn"));
+  responder->queue(
+      Fill<TModifyWaveColorsDialog>([](TModifyWaveColorsDialog& d) { d.ReassignButton->click(); }, "OKBtn"));
   window->ModifyWaveColors("");
   EXPECT_EQ(Colors(*chart), (std::vector{korvel::PaletteColor(0, chart->BackgroundColor),
                                          korvel::PaletteColor(1, chart->BackgroundColor)}));

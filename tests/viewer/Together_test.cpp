@@ -179,27 +179,40 @@ TEST_P(PanelDelete, RemovesTheSourcesWithEveryWaveUsingThemAndTheirCursors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Together, PanelDelete,
-    testing::Values(
-        PanelDeleteCase{"declined", {0}, "No", "Are you sure you want to permanently delete the waveform: V(a) ?",
-                        {"V(a)", "V(b)"}, {"V(a)", "sum"}, "A: V(a)"},
-        PanelDeleteCase{"a source shown and summed",
-                        {0},
-                        "Yes",
-                        "Are you sure you want to permanently delete the waveform: V(a) ?",
-                        {"V(b)"},
-                        {},
-                        ""},
-        PanelDeleteCase{"a source only summed", {1}, "Yes",
-                        "Are you sure you want to permanently delete the waveform: V(b) ?", {"V(a)"}, {"V(a)"},
-                        "A: V(a)"},
-        PanelDeleteCase{"both, named last first", {0, 1}, "Yes",
-                        "Are you sure you want to permanently delete the waveforms: V(b), V(a) ?", {}, {}, ""}));
+    testing::Values(PanelDeleteCase{"declined",
+                                    {0},
+                                    "No",
+                                    "Are you sure you want to permanently delete the waveform: V(a) ?",
+                                    {"V(a)", "V(b)"},
+                                    {"V(a)", "sum"},
+                                    "A: V(a)"},
+                    PanelDeleteCase{"a source shown and summed",
+                                    {0},
+                                    "Yes",
+                                    "Are you sure you want to permanently delete the waveform: V(a) ?",
+                                    {"V(b)"},
+                                    {},
+                                    ""},
+                    PanelDeleteCase{"a source only summed",
+                                    {1},
+                                    "Yes",
+                                    "Are you sure you want to permanently delete the waveform: V(b) ?",
+                                    {"V(a)"},
+                                    {"V(a)"},
+                                    "A: V(a)"},
+                    PanelDeleteCase{"both, named last first",
+                                    {0, 1},
+                                    "Yes",
+                                    "Are you sure you want to permanently delete the waveforms: V(b), V(a) ?",
+                                    {},
+                                    {},
+                                    ""}));
 
 // ---- Removals seen on the panel ---------------------------------------------------------------
 
 struct RemovalCase {
   const char* what;
-  bool waveActive;  // else the plot of V(a) is active and no wave
+  bool waveActive;                            // else the plot of V(a) is active and no wave
   void (TSimDataWindow::*body)(const char*);  // none: the plot popup's "Delete Plot"
 };
 
@@ -269,7 +282,9 @@ TEST_F(Together, CursorCommandsPlaceMoveAndRemoveCursorsWithTheirCheckMarks) {
       {"B removed", &TSimDataWindow::CursorB, 0, -1, -1, rt::kFalse, rt::kFalse, ""},
   };
   // What the window shows: the back bitmap once the cursors are drawn on it, or erased again.
-  const auto shown = [this] { return static_cast<halvane::platform::CanvasWidget*>(window->ChartArea())->frontImage(); };
+  const auto shown = [this] {
+    return static_cast<halvane::platform::CanvasWidget*>(window->ChartArea())->frontImage();
+  };
   const QImage withoutCursors = shown();
   QImage before = withoutCursors;
   for (const Step& s : steps) {

@@ -26,7 +26,8 @@ class SourceWaves : public WavesTest {
     auto& grid = Child<QTableWidget>(d, "DatapointGrid");
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t c = 0; c < rows[r].size(); ++c)
-        grid.setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(rows[r][c])));
+        grid.setItem(static_cast<int>(r), static_cast<int>(c),
+                     new QTableWidgetItem(QString::fromStdString(rows[r][c])));
   }
   void AnswerDataPoints(const std::string& name, const Rows& rows) {
     Answer(
@@ -47,9 +48,8 @@ class SourceWaves : public WavesTest {
         "CreateButton");
   }
   static std::vector<std::pair<std::string, std::string>> SineValues() {
-    return {{"NameTE", "sine"}, {"OffsetTE", "0"},  {"AmpTE", "2"},    {"FreqTE", "1k"},
-            {"DelayTE", "0"},   {"DampTE", "0"},    {"PhaseTE", "90"}, {"CyclesTE", "2"},
-            {"PointsTE", "10"}};
+    return {{"NameTE", "sine"}, {"OffsetTE", "0"}, {"AmpTE", "2"},    {"FreqTE", "1k"},  {"DelayTE", "0"},
+            {"DampTE", "0"},    {"PhaseTE", "90"}, {"CyclesTE", "2"}, {"PointsTE", "10"}};
   }
 };
 

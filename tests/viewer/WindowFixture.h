@@ -24,8 +24,7 @@ class DataWindowTest : public testing::Test {
 
   static std::filesystem::path Folder() {
     // One folder per test process: ctest runs the tests in parallel, and many reuse file names.
-    const auto folder =
-        std::filesystem::path(testing::TempDir()) / ("korvel-files-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("korvel-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
   }

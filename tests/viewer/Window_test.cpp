@@ -94,8 +94,8 @@ TEST_F(DataWindow, ScrollRangesStayInsideTheScrollBarsIntegers) {
 TEST_F(DataWindow, DestructionStopsARunningSimulatorOnlyWhenItsServerIsLoaded) {
   window.reset();
   EXPECT_TRUE(host.runs.empty());
-  host.module = halvane::InterfacePtr<rt::IServerModule>::adopt(
-      rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  host.module =
+      halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
   host.moduleName = "Sim";
   window = std::make_unique<TSimDataWindow>(nullptr, nullptr);
   window.reset();
@@ -107,8 +107,8 @@ TEST_F(DataWindow, DestructionStopsARunningSimulatorOnlyWhenItsServerIsLoaded) {
 
 TEST_F(DataWindow, WithoutAFileNameOfItsOwnTheDocumentIsTheCurrentViews) {
   EXPECT_EQ(window->GetDocumentFileName(), "");
-  auto module = halvane::InterfacePtr<rt::IServerModule>::adopt(
-      rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+  auto module =
+      halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
   const std::string file = PathOf("current.sdf");
   const auto document = module->CreateDocument("SimData", file.c_str());
   const auto view = document->GetView(1);
@@ -156,7 +156,9 @@ TEST_F(DataWindow, StreamedPointsOfStraightRunsAreThinned) {
 
 class SpoolFile : public DataWindow {
  protected:
-  void SetUp() override { window->DocumentFileName = PathOf(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sdf"; }
+  void SetUp() override {
+    window->DocumentFileName = PathOf(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sdf";
+  }
 };
 
 TEST_F(SpoolFile, LivesInAPrivateFolderUnderTheTemporaryFolder) {
@@ -378,11 +380,13 @@ TEST_F(DataWindow, TheFFTChartOfANameItWouldCutToItselfLeavesItsSourceInPlace) {
 // A table chart's rows come back after a re-run in the order the user left them.
 TEST_F(SpoolFile, ARerunGetsATableChartsRowsBack) {
   TWaveChart* table = korvel::CreateStreamedChart(*window, "Op", true, 0, false);
-  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *table, name, "", false, false, false, "V");
+  for (const char* name : {"V(a)", "V(b)"})
+    korvel::AddStreamedWave(*window, *table, name, "", false, false, false, "V");
   std::swap(table->TableWaves[0], table->TableWaves[1]);
   window->FlushWindow(true);
   TWaveChart* again = korvel::CreateStreamedChart(*window, "Op", true, 0, true);
-  for (const char* name : {"V(a)", "V(b)"}) korvel::AddStreamedWave(*window, *again, name, "", false, false, false, "V");
+  for (const char* name : {"V(a)", "V(b)"})
+    korvel::AddStreamedWave(*window, *again, name, "", false, false, false, "V");
   window->UpdateChart(*again);
   ASSERT_EQ(again->TableWaves.size(), 2u);
   EXPECT_EQ(again->TableWaves[0]->Name, "V(b)");

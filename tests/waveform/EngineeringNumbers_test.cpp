@@ -25,7 +25,6 @@ void PrintTo(const FormatCase& c, std::ostream* os) {
   *os << c.digits << " digits, " << c.value << " by " << c.reference << " -> \"" << c.text << "\"";
 }
 
-
 class EngineeringFormat : public ::testing::TestWithParam<FormatCase> {
  protected:
   rt::TDecimalSeparatorScope point{'.'};
@@ -36,23 +35,22 @@ TEST_P(EngineeringFormat, WritesTheSuffixOfTheReference) {
   EXPECT_EQ(FormatEngineeringScaled(c.digits, c.value, c.reference), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EngineeringFormat,
-    ::testing::Values(FormatCase{3, 1500, 1500, "1.500k"}, FormatCase{3, 12.5, 12.5, "12.50 "},
-                      FormatCase{3, 0.5, 0.5, "500.0m"}, FormatCase{3, -0.002, -0.002, "-2.000m"},
-                      FormatCase{3, 0, 0, "0.000 "}, FormatCase{3, 5, 2000, "0.005k"},
-                      FormatCase{3, 1e-25, 1e-25, "0.000 "},        // below the last scale
-                      FormatCase{3, 999.96, 999.96, "1000.0 "},     // the field overflows
-                      FormatCase{3, 1.5, 1.5, "1.500 "},            // field of digits + 2
-                      FormatCase{0, 5, 5, " 5 "},                  // right-aligned in digits + 2
-                      FormatCase{3, 2, 2, "2.000 "},
-                      FormatCase{4, 2.5e20, 2.5e20, "2.5000e20"}, FormatCase{4, -2.5e20, -2.5e20, "-2.5000e20"},
-                      FormatCase{4, 1e100, 1e100, "1.0000e100"},     // three exponent digits stay
-                      FormatCase{4, 3e18, 3e18, "3.0000e18"},
-                      FormatCase{4, 0.5, 1e20, "5.0000E-001"},      // below 1 beside a huge reference
-                      FormatCase{3, 2.5e15, 2.5e15, "2.500e15"}, FormatCase{3, 3.3e-20, 3.3e-20, "33.00e-21"},
-                      FormatCase{3, 0.0025, 0.0025, "2.500m"},
-                      FormatCase{3, 1e6, 1e6, "1.000M"}));
+INSTANTIATE_TEST_SUITE_P(Cases, EngineeringFormat,
+                         ::testing::Values(FormatCase{3, 1500, 1500, "1.500k"}, FormatCase{3, 12.5, 12.5, "12.50 "},
+                                           FormatCase{3, 0.5, 0.5, "500.0m"}, FormatCase{3, -0.002, -0.002, "-2.000m"},
+                                           FormatCase{3, 0, 0, "0.000 "}, FormatCase{3, 5, 2000, "0.005k"},
+                                           FormatCase{3, 1e-25, 1e-25, "0.000 "},     // below the last scale
+                                           FormatCase{3, 999.96, 999.96, "1000.0 "},  // the field overflows
+                                           FormatCase{3, 1.5, 1.5, "1.500 "},         // field of digits + 2
+                                           FormatCase{0, 5, 5, " 5 "},                // right-aligned in digits + 2
+                                           FormatCase{3, 2, 2, "2.000 "}, FormatCase{4, 2.5e20, 2.5e20, "2.5000e20"},
+                                           FormatCase{4, -2.5e20, -2.5e20, "-2.5000e20"},
+                                           FormatCase{4, 1e100, 1e100, "1.0000e100"},  // three exponent digits stay
+                                           FormatCase{4, 3e18, 3e18, "3.0000e18"},
+                                           FormatCase{4, 0.5, 1e20, "5.0000E-001"},  // below 1 beside a huge reference
+                                           FormatCase{3, 2.5e15, 2.5e15, "2.500e15"},
+                                           FormatCase{3, 3.3e-20, 3.3e-20, "33.00e-21"},
+                                           FormatCase{3, 0.0025, 0.0025, "2.500m"}, FormatCase{3, 1e6, 1e6, "1.000M"}));
 
 TEST(EngineeringFormatSeparator, UsesTheCurrentSeparatorNotTheLocale) {
   rt::TDecimalSeparatorScope comma(',');
@@ -93,7 +91,6 @@ struct ParseCase {
 };
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
-
 class EngineeringParse : public ::testing::TestWithParam<ParseCase> {
  protected:
   rt::TDecimalSeparatorScope point{'.'};
@@ -114,19 +111,17 @@ TEST_P(EngineeringParse, ReadsTheTrailingSuffixOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EngineeringParse,
-                         ::testing::Values(ParseCase{"10k", true, 10000}, ParseCase{"10K", true, 10000},
-                                           ParseCase{"3M", true, 3e6}, ParseCase{"3m", true, 0.003},
-                                           ParseCase{"5V", true, 5}, ParseCase{"2u", true, 2e-6},
-                                           ParseCase{"1.5G", true, 1.5e9}, ParseCase{"-4n", true, -4e-9},
-                                           ParseCase{"7p", true, 7e-12}, ParseCase{"7f", true, 7e-15},
-                                           ParseCase{"2t", true, 2e12}, ParseCase{"1.5e3", true, 1500},
-                                           ParseCase{" 12.50 ", true, 12.5},  // blanks of formatted text
-                                           ParseCase{"+3", true, 3}, ParseCase{".5", true, 0.5},
-                                           ParseCase{"1meg", false, 0},  // g is giga, "1me" is no number
-                                           ParseCase{"k", false, 0}, ParseCase{"", false, 0},
-                                           ParseCase{"1..2", false, 0}, ParseCase{"inf", false, 0},
-                                           ParseCase{"0x10", false, 0}, ParseCase{"1e", true, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineeringParse,
+    ::testing::Values(ParseCase{"10k", true, 10000}, ParseCase{"10K", true, 10000}, ParseCase{"3M", true, 3e6},
+                      ParseCase{"3m", true, 0.003}, ParseCase{"5V", true, 5}, ParseCase{"2u", true, 2e-6},
+                      ParseCase{"1.5G", true, 1.5e9}, ParseCase{"-4n", true, -4e-9}, ParseCase{"7p", true, 7e-12},
+                      ParseCase{"7f", true, 7e-15}, ParseCase{"2t", true, 2e12}, ParseCase{"1.5e3", true, 1500},
+                      ParseCase{" 12.50 ", true, 12.5},  // blanks of formatted text
+                      ParseCase{"+3", true, 3}, ParseCase{".5", true, 0.5},
+                      ParseCase{"1meg", false, 0},  // g is giga, "1me" is no number
+                      ParseCase{"k", false, 0}, ParseCase{"", false, 0}, ParseCase{"1..2", false, 0},
+                      ParseCase{"inf", false, 0}, ParseCase{"0x10", false, 0}, ParseCase{"1e", true, 1}));
 
 TEST(EngineeringParseEmpty, EmptyTextIsZeroForTheThrowingForm) { EXPECT_EQ(ParseEngineering(""), 0); }
 
@@ -164,7 +159,8 @@ TEST(EngineeringFormatPrecision, AgreesWithExactFixedConversion) {
       const int decimals = std::max(0, v >= 100 ? digits - 2 : v >= 10 ? digits - 1 : digits);
       char exact[64];
       const char* end = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::fixed, decimals).ptr;
-      ASSERT_EQ(std::string(halvane::text::trim(text)), std::string(static_cast<const char*>(exact), end)) << v << " " << digits;
+      ASSERT_EQ(std::string(halvane::text::trim(text)), std::string(static_cast<const char*>(exact), end))
+          << v << " " << digits;
     }
 }
 

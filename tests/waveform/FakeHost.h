@@ -33,7 +33,9 @@ class FakeHost final : public halvane::InterfacedObjectNoRef,
   halvane::InterfacePtr<rt::IServerView> GetCurrentView() override { return {}; }
   halvane::InterfacePtr<rt::IServerDocument> GetDocumentByPath(const char*) override { return {}; }
   rt::WindowHandle GetMainWindowHandle() override { return nullptr; }
-  halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override { return halvane::InterfacePtr<rt::IGUIManager>(this); }
+  halvane::InterfacePtr<rt::IGUIManager> GetGUIManager() override {
+    return halvane::InterfacePtr<rt::IGUIManager>(this);
+  }
   halvane::InterfacePtr<rt::IServerModule> GetServerModuleByName(const char*) override { return {}; }
   halvane::InterfacePtr<rt::IServerDocument> OpenDocument(const char*, const char*) override { return {}; }
   const char* GetDocumentKindFromFileName(const char*) override { return ""; }

@@ -18,7 +18,6 @@ struct TokenCase {
 };
 void PrintTo(const TokenCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
-
 class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, SplitsAtDelimitersAndQuotes) {
@@ -124,8 +123,13 @@ TEST(Progress, ShowsEachNewPercentageOnce) {
   ProgressStep(10);
   EXPECT_EQ(ProgressState().Done, 503);  // inactive: nothing counts
   using Call = std::pair<int, std::string>;
-  EXPECT_EQ(host.statusBar, (std::vector<Call>{{rt::kStatusSave, ""}, {3, "100%"}, {rt::kStatusRestore, ""},
-                                               {rt::kStatusSave, ""}, {3, "2%"}, {3, "100%"}, {rt::kStatusRestore, ""}}));
+  EXPECT_EQ(host.statusBar, (std::vector<Call>{{rt::kStatusSave, ""},
+                                               {3, "100%"},
+                                               {rt::kStatusRestore, ""},
+                                               {rt::kStatusSave, ""},
+                                               {3, "2%"},
+                                               {3, "100%"},
+                                               {rt::kStatusRestore, ""}}));
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ void PrintTo(const NiceCase& c, std::ostream* os) {
   *os << c.divisions << " over " << c.minimum << ".." << c.maximum << (c.even ? " even" : "");
 }
 
-
 class NiceScaleCases : public ::testing::TestWithParam<NiceCase> {};
 
 TEST_P(NiceScaleCases, ChoosesStartSizeAndCount) {
@@ -34,15 +33,15 @@ TEST_P(NiceScaleCases, ChoosesStartSizeAndCount) {
   EXPECT_EQ(s.Count, c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NiceScaleCases,
-    ::testing::Values(NiceCase{10, 0, 1, true, 0, 0.1, 10}, NiceCase{10, 5, 5, true, 4.8, 0.1, 4},
-                      NiceCase{10, 5, 5, false, 4.8, 0.1, 4}, NiceCase{4, 0, 0, false, -2, 1, 4},
-                      NiceCase{10, -1, 1, true, -1, 0.25, 8}, NiceCase{10, 0, 1, false, 0, 0.1, 10},
-                      NiceCase{10, 0, 1500, true, 0, 250, 6},   // scaled by a thousand
-                      NiceCase{10, 0, 0.003, false, 0, 0.0005, 6},
-                      NiceCase{10, 1e-3, 2e-3, true, 0.001, 0.0001, 10},
-                      NiceCase{2, 0, 1, true, 0, 0.25, 4}));   // at least 4 divisions
+INSTANTIATE_TEST_SUITE_P(Cases, NiceScaleCases,
+                         ::testing::Values(NiceCase{10, 0, 1, true, 0, 0.1, 10}, NiceCase{10, 5, 5, true, 4.8, 0.1, 4},
+                                           NiceCase{10, 5, 5, false, 4.8, 0.1, 4}, NiceCase{4, 0, 0, false, -2, 1, 4},
+                                           NiceCase{10, -1, 1, true, -1, 0.25, 8},
+                                           NiceCase{10, 0, 1, false, 0, 0.1, 10},
+                                           NiceCase{10, 0, 1500, true, 0, 250, 6},  // scaled by a thousand
+                                           NiceCase{10, 0, 0.003, false, 0, 0.0005, 6},
+                                           NiceCase{10, 1e-3, 2e-3, true, 0.001, 0.0001, 10},
+                                           NiceCase{2, 0, 1, true, 0, 0.25, 4}));  // at least 4 divisions
 
 TEST(NiceScale, CountIsEvenWhenAskedAndBounded) {
   for (double max : {0.7, 1.3, 3.7, 9.1, 13.0, 77.0, 0.011}) {
@@ -86,7 +85,6 @@ void PrintTo(const LabelCase& c, std::ostream* os) {
   *os << "mode " << int(c.mode) << ", " << c.digits << " digits, tick " << c.value;
 }
 
-
 class AxisLabels : public ::testing::TestWithParam<LabelCase> {
  protected:
   rt::TDecimalSeparatorScope point{'.'};
@@ -102,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisLabels,
                                            LabelCase{0, 3, 0, 0, 0.005, " 0.000m"},
                                            LabelCase{0, 3, 0.5, 0, 2000, "0.001k"},  // the axis's suffix
                                            LabelCase{0, 3, -0.25, -1, 1, "-0.250 "},
-                                           LabelCase{1, 3, 3, 0, 6, "1.000k"},       // an exponent of 10
+                                           LabelCase{1, 3, 3, 0, 6, "1.000k"},  // an exponent of 10
                                            LabelCase{1, 3, 2, 0, 3, "100.0 "}));
 
 TEST(AxisLabelDigits, FewDigitsForExactTicksMoreForRepeatingOnes) {
@@ -149,8 +147,8 @@ TEST(NumericHelpers, SaturateAndRoundHalfToEven) {
   EXPECT_TRUE(PointInBox(10, 20, 10, 0, 30, 20));  // on the border
   EXPECT_FALSE(PointInBox(9, 20, 10, 0, 30, 20));
   EXPECT_EQ(MakeNormalRect(5, 1, 2, 7), (TRect{2, 1, 5, 7}));
-  EXPECT_EQ(LineYAtX(0, 0, 3, 0.5), 2);   // 1.5 rounds to 2
-  EXPECT_EQ(LineYAtX(0, 0, 5, 0.5), 2);   // 2.5 rounds to 2
+  EXPECT_EQ(LineYAtX(0, 0, 3, 0.5), 2);  // 1.5 rounds to 2
+  EXPECT_EQ(LineYAtX(0, 0, 5, 0.5), 2);  // 2.5 rounds to 2
   EXPECT_EQ(LineXAtY(7, 0, 10, 0), 7);
   EXPECT_EQ(LineXAtY(0, 0, 10, 2), 5);
   EXPECT_EQ(InverseAxisScale(0, 10, 3), 3);

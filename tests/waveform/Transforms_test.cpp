@@ -32,8 +32,8 @@ TEST(PhaseUnwrapping, ShiftsByWholeTurnsTowardThePreviousPhase) {
 TEST(PhaseUnwrapping, ImaginaryPartComesFirstAndMustBeNamed) {
   static_assert(!std::is_invocable_v<decltype(&UnwrapPhaseDeg), double, TRealPart, TImagPart>);
   static_assert(!std::is_invocable_v<decltype(&UnwrapPhaseDeg), double, double, double>);
-  static_assert(!std::is_invocable_v<decltype(&ScaledComplexValue), std::uint8_t, std::uint8_t, std::int32_t,
-                                     TRealPart, TImagPart>);
+  static_assert(!std::is_invocable_v<decltype(&ScaledComplexValue), std::uint8_t, std::uint8_t, std::int32_t, TRealPart,
+                                     TImagPart>);
   // (re 0, im 1) is +90 degrees; the swapped reading would be 0.
   EXPECT_NEAR(UnwrapPhaseDeg(0, TImagPart{1}, TRealPart{0}), 90, 1e-12);
   EXPECT_EQ(ScaledComplexValue(cfImaginary, 0, 10, TImagPart{2}, TRealPart{7}), 2.0f);
@@ -112,8 +112,8 @@ TEST(Colours, LightenAndDarkenEachChannel) {
   EXPECT_EQ(LightenColor(-1), -1);
   EXPECT_EQ(DarkenColor(-1), -1);
   EXPECT_EQ(LightenColor(0x000000), 0x101010);
-  EXPECT_EQ(LightenColor(0xFF8000), 0xFFB510);  // 0 -> 16, 128 -> 181, 255 stays
-  EXPECT_EQ(DarkenColor(0xFF8000), 0xFD4000);   // 0 stays, 128 -> 64, 255 -> 253
+  EXPECT_EQ(LightenColor(0xFF8000), 0xFFB510);      // 0 -> 16, 128 -> 181, 255 stays
+  EXPECT_EQ(DarkenColor(0xFF8000), 0xFD4000);       // 0 stays, 128 -> 64, 255 -> 253
   EXPECT_EQ(DarkenColor(0x7F000000 | 0x80), 0x40);  // the byte above blue is dropped
 }
 

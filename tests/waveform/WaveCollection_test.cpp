@@ -177,7 +177,8 @@ TEST_F(Collection, ClearCellsEmptiesEverything) {
 TEST(CompileErrors, TenLinesThenAnEllipsisThenNothing) {
   std::string text;
   std::int32_t count = 0;
-  for (int i = 0; i < 12; ++i) TWaveCollection::CollectCompileError(text, count, "x" + std::to_string(i) + " : unknown function or waveform.");
+  for (int i = 0; i < 12; ++i)
+    TWaveCollection::CollectCompileError(text, count, "x" + std::to_string(i) + " : unknown function or waveform.");
   EXPECT_EQ(count, 12);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
   EXPECT_TRUE(text.ends_with("x9 : unknown function or waveform.\n..."));

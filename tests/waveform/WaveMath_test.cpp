@@ -33,15 +33,15 @@ TEST_P(ParseTokens, GivesPostfixTokens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, ParseTokens,
-    testing::Values(
-        TokenCase{"SIN(A)*2+B", "A SIN 2 * B +"}, TokenCase{"A-B-C", "A B - C -"}, TokenCase{"2^3^2", "2 3 ^ 2 ^"},
-        TokenCase{"2+3*4", "2 3 4 * +"}, TokenCase{"2^-1", "2 -1 ^"}, TokenCase{"1E-3*A", "0.001 A *"},
-        TokenCase{"A*1E-3", "A 0.001 *"}, TokenCase{"(I(R1)+1)*2", "I(R1) 1 + 2 *"},
-        TokenCase{"sin(A)", "A sin"}, TokenCase{"2k*A", "2000 A *"}, TokenCase{"3m * A", "0.003 A *"},
-        TokenCase{"()", "Missing Operand"}, TokenCase{"V1+V10", "V1 V10 +"}, TokenCase{"-A+B", "A UNARY B +"},
-        TokenCase{"+A", "A"}, TokenCase{"A*-SIN(B)", "A B SIN UNARY *"}, TokenCase{"-(A+B)", "A B + UNARY"},
-        TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
-        TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
+    testing::Values(TokenCase{"SIN(A)*2+B", "A SIN 2 * B +"}, TokenCase{"A-B-C", "A B - C -"},
+                    TokenCase{"2^3^2", "2 3 ^ 2 ^"}, TokenCase{"2+3*4", "2 3 4 * +"}, TokenCase{"2^-1", "2 -1 ^"},
+                    TokenCase{"1E-3*A", "0.001 A *"}, TokenCase{"A*1E-3", "A 0.001 *"},
+                    TokenCase{"(I(R1)+1)*2", "I(R1) 1 + 2 *"}, TokenCase{"sin(A)", "A sin"},
+                    TokenCase{"2k*A", "2000 A *"}, TokenCase{"3m * A", "0.003 A *"}, TokenCase{"()", "Missing Operand"},
+                    TokenCase{"V1+V10", "V1 V10 +"}, TokenCase{"-A+B", "A UNARY B +"}, TokenCase{"+A", "A"},
+                    TokenCase{"A*-SIN(B)", "A B SIN UNARY *"}, TokenCase{"-(A+B)", "A B + UNARY"},
+                    TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
+                    TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
 
 TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
   std::vector<std::string> tokens;
@@ -80,9 +80,9 @@ TEST(ParseExpression, NamesThatLookLikeCodesStayWhole) {
 
 TEST(SplitComplexFunction, StripsOnlyTheExactWrappers) {
   const std::tuple<const char*, const char*, int> cases[] = {
-      {"DB(V1)", "V1", 3},   {"REAL(V1*2)", "V1*2", 0}, {"IMAG(V1)", "V1", 1}, {"PHASE(V1)", "V1", 4},
-      {"RAD(V1)", "V1", 5},  {"DELAY(V1)", "V1", 6},    {"db(V1)", "db(V1)", 2}, {"V1", "V1", 2},
-      {"DB(V1", "DB(V1", 2},
+      {"DB(V1)", "V1", 3},     {"REAL(V1*2)", "V1*2", 0}, {"IMAG(V1)", "V1", 1},
+      {"PHASE(V1)", "V1", 4},  {"RAD(V1)", "V1", 5},      {"DELAY(V1)", "V1", 6},
+      {"db(V1)", "db(V1)", 2}, {"V1", "V1", 2},           {"DB(V1", "DB(V1", 2},
   };
   for (const auto& [text, stripped, index] : cases) {
     std::string t = text;
@@ -133,10 +133,18 @@ std::vector<double> evaluate(const std::vector<std::string>& tokens, const std::
 
 TEST(TInstruction, OperatorsAndGuardedFunctions) {
   const std::pair<std::vector<std::string>, double> cases[] = {
-      {{"2", "3", "^", "2", "^"}, 64}, {{"2", "3", "4", "*", "+"}, 14}, {{"2", "-1", "^"}, 0.5},
-      {{"1", "0", "/"}, 0},            {{"-4", "SQRT"}, 0},             {{"0", "LN"}, 1},
-      {{"-8", "0.5", "PWR"}, 0},       {{"3", "2", "BOOL"}, 1},         {{"2", "3", "BOOL"}, 0},
-      {{"2", "UNARY"}, -2},            {{"2", "acos"}, 0},              {{"-1", "URAMP"}, 0},
+      {{"2", "3", "^", "2", "^"}, 64},
+      {{"2", "3", "4", "*", "+"}, 14},
+      {{"2", "-1", "^"}, 0.5},
+      {{"1", "0", "/"}, 0},
+      {{"-4", "SQRT"}, 0},
+      {{"0", "LN"}, 1},
+      {{"-8", "0.5", "PWR"}, 0},
+      {{"3", "2", "BOOL"}, 1},
+      {{"2", "3", "BOOL"}, 0},
+      {{"2", "UNARY"}, -2},
+      {{"2", "acos"}, 0},
+      {{"-1", "URAMP"}, 0},
   };
   for (const auto& [tokens, value] : cases) EXPECT_DOUBLE_EQ(evaluate(tokens, {0})[0], value) << join(tokens);
 }
@@ -186,7 +194,8 @@ TEST(CompileExpression, WavesFunctionsAndNumbersWithTheirErrors) {
   used.clear();
   EXPECT_FALSE(chart.CompileExpression(&bad, used, true));
   ASSERT_EQ(responder->shown().size(), 1u);
-  EXPECT_EQ(responder->shown()[0].text, "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n");
+  EXPECT_EQ(responder->shown()[0].text,
+            "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n");
   EXPECT_FALSE(chart.CompileExpression(nullptr, used, true));
 }
 
@@ -200,7 +209,8 @@ TEST(CompileExpression, ComplexChartsAllowOnlyArithmetic) {
   const std::vector<std::string> real = {"V1", "sqrt", "V1", "INT"};
   EXPECT_FALSE(chart.CompileExpression(&real, used, true));
   ASSERT_EQ(responder->shown().size(), 1u);
-  EXPECT_EQ(responder->shown()[0].text, "SQRT : illegal function for complex data.\nINT : illegal function for complex data.\n");
+  EXPECT_EQ(responder->shown()[0].text,
+            "SQRT : illegal function for complex data.\nINT : illegal function for complex data.\n");
 }
 
 TEST(StreamingEvaluation, FollowsAGrowingSourceWave) {

@@ -75,7 +75,8 @@ TEST(Measurements, RiseAndFallTimes) {
   EXPECT_FALSE(rising->MeasureRiseFall({0, -1}, {4, 2}, rise, fall));  // one edge only fails as a whole
 
   std::vector<std::pair<double, double>> pulse;
-  for (int i = 0; i <= 70; ++i) pulse.push_back({i * 0.1, i < 10 ? 0 : i <= 20 ? (i - 10) * 0.1 : i < 40 ? 1 : i <= 60 ? 1 - (i - 40) * 0.05 : 0});
+  for (int i = 0; i <= 70; ++i)
+    pulse.push_back({i * 0.1, i < 10 ? 0 : i <= 20 ? (i - 10) * 0.1 : i < 40 ? 1 : i <= 60 ? 1 - (i - 40) * 0.05 : 0});
   TTestChart chart2;
   ASSERT_TRUE(waveOf(chart2, pulse)->MeasureRiseFall({0, -1}, {7, 2}, rise, fall));
   EXPECT_NEAR(rise, 0.8, 1e-6);

@@ -20,7 +20,6 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
   *os << (c.xComplex ? "complex" : "real") << " X, " << (c.yComplex ? "complex" : "real") << " Y";
 }
 
-
 class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layouts, ColumnsFollowTheComplexFlags) {
@@ -138,9 +137,9 @@ TEST(Wave, StepToPointMovesToNeighbours) {
 }
 
 TEST(Interpolation, CrossingsAndInverse) {
-  EXPECT_DOUBLE_EQ(Interpolate(0, 0, 10, 1, 5), 0.5);   // (Ya, Xa, Yb, Xb, level)
+  EXPECT_DOUBLE_EQ(Interpolate(0, 0, 10, 1, 5), 0.5);  // (Ya, Xa, Yb, Xb, level)
   EXPECT_DOUBLE_EQ(Interpolate(10, 2, 0, 4, 2.5), 3.5);
-  EXPECT_DOUBLE_EQ(Interpolate(3, 1, 3, 7, 3), 7);       // flat: Xb
+  EXPECT_DOUBLE_EQ(Interpolate(3, 1, 3, 7, 3), 7);            // flat: Xb
   EXPECT_DOUBLE_EQ(InterpolateInverse(0.25, 8, 1, 0, 0), 2);  // (x, Yb, Xb, Ya, Xa)
   EXPECT_DOUBLE_EQ(InterpolateInverse(0.25, 5, 1, 5, 0), 5);
   EXPECT_TRUE(BeyondLevel(true, 1, 1));
@@ -191,7 +190,7 @@ TEST_F(Generator, DampedDelayedSineStartsAtItsPhase) {
   wave.Generate();
   const std::vector<float> ys = Ys();
   EXPECT_NEAR(ys[0], 0, 1e-6);
-  EXPECT_NEAR(ys[2], 0, 1e-6);  // t = 0.5: the delay has just run out
+  EXPECT_NEAR(ys[2], 0, 1e-6);               // t = 0.5: the delay has just run out
   EXPECT_NEAR(ys[3], std::exp(-0.5), 1e-6);  // a quarter turn later, damped for 0.25 s
 }
 
