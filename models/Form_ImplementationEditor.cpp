@@ -627,8 +627,9 @@ void TImplementationEditorDialog::StorePinGrid() {
     // A choice the user left as it was filled keeps the stored port, also one the model's
     // pins do not offer (a model that cannot be read offers none).
     if (row.text(ModelPinColumn) == row.data(ModelPinColumn, kFilledChoiceRole).toString()) continue;
-    CurrentFrame_->PortMap().SetPort(ss(row.text(PinDesignatorColumn)),
-                                     PortOfModelPinCell(ss(row.text(ModelPinColumn))));
+    // A pin the stored map leaves out gains a pair: the choice shown must be the one written.
+    CurrentFrame_->PortMap().SetOrAddPort(ss(row.text(PinDesignatorColumn)),
+                                          PortOfModelPinCell(ss(row.text(ModelPinColumn))));
   }
 }
 
