@@ -697,6 +697,12 @@ void TImplementationEditorDialog::resizeEvent(QResizeEvent* event) {
   RefreshModelLocation(false);
 }
 
+// The list is laid out only now: the component's sub-kind is brought into sight at its size.
+void TImplementationEditorDialog::showEvent(QShowEvent* event) {
+  TServerDialog::showEvent(event);
+  if (QListWidgetItem* shown = ListBox_SubKinds->currentItem()) ListBox_SubKinds->scrollToItem(shown);
+}
+
 // ---- entry ------------------------------------------------------------------------------------
 
 bool RunImplementationEditor(TSchHandle implementationHandle, TSchHandle componentHandle, bool /*flag*/) {

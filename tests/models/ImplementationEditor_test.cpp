@@ -295,6 +295,19 @@ TEST_F(ImplementationEditor, ClickingTheSubKindShownInPlaceOfAnUnregisteredOneMa
   EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
 }
 
+TEST_F(ImplementationEditor, TheComponentsSubKindIsInSightWhenTheEditorOpens) {
+  // "Spice Subcircuit" is the last of the many sub-kinds of "General".
+  edit(
+      "U1",
+      [](Dialog& d) {
+        QListWidget& list = *d.ListBox_SubKinds;
+        ASSERT_EQ(list.currentItem()->text().toStdString(), "Spice Subcircuit");
+        ASSERT_EQ(list.currentRow(), list.count() - 1);
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.currentItem())));
+      },
+      "Cancel");
+}
+
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {
   EXPECT_FALSE(edit(
       "U1",
