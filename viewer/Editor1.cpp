@@ -86,6 +86,16 @@ void UpdateMeasuredRange(const TWaveChart& chart) {
   if (TWaveCell* plot = chart.FindCellOfWave(chart.ActiveWave)) plot->ComputeYRange();
 }
 
+// A page drawn without its active plot moves back to it: when the user scrolls the page, the
+// active plot is the nearest plot the page still shows.
+void KeepActivePlotOnPage(TWaveChart& chart) {
+  const std::int32_t top = chart.TopCellIndex();
+  if (top < 0) return;
+  const auto last = std::min(top + chart.VisiblePlotCount(), static_cast<std::int32_t>(chart.Cells.size())) - 1;
+  const std::int32_t active = chart.ActiveCellIndex();
+  chart.ActiveCell = chart.Cells[static_cast<std::size_t>(active < 0 ? top : std::clamp(active, top, last))].get();
+}
+
 void SetScrollRange(QScrollBar& bar, int minimum, int maximum, int position, int small, int large) {
   maximum = std::max(minimum, maximum);
   bar.setRange(minimum, maximum);
@@ -475,6 +485,7 @@ void TSimDataWindow::VScrollBarChange() {
     if (position < 0 || position > chart->TableRowCount()) return;
   } else if (chart->LimitsVisiblePlots()) {
     chart->TopCell = position < plots ? chart->Cells[static_cast<std::size_t>(position)].get() : nullptr;
+    if (VScrollRedraws) KeepActivePlotOnPage(*chart);
   } else {
     if (position < 0 || position >= plots) return;
     chart->TopCell = chart->Cells[static_cast<std::size_t>(position)].get();

@@ -3,21 +3,26 @@
 // when the document is saved and opened again.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "WavesFixture.h"
 #include "framework/DecimalSeparator.h"
 #include "tests/e2e/SampleDocument.h"
 #include "viewer/ChartSettings.h"
+#include "viewer/Options.h"
 #include "viewer/Panel1.h"
 #include "viewer/PlotWizard.h"
 
 using korvel::TChartSettingsDialog;
+using korvel::TOptionsDialog;
 using korvel::TPlotWizardDialog;
 using korvel::TSimDataPanel;
 using korvel::TSimDataWindow;
@@ -203,6 +208,52 @@ TEST_F(PlotWizardAsUsed, TheFirstWavesOfANewChartComeWithAnXAxisThatFitsThemAndL
   AddPlotShowing("pts");
   EXPECT_EQ(chart.PlottedWaveCount(), 2);
   EXPECT_EQ(Shown(chart), zoomed) << "a chart that shows waves keeps its X axis";
+}
+
+// ---- Paging ----------------------------------------------------------------------------------
+
+class PagingAsUsed : public ChartsAsUsed {
+ protected:
+  void ShowPlotsPerPage(const char* count) {
+    Answer([count](QDialog& d) { dynamic_cast<TOptionsDialog&>(d).NumChartsCombo->setCurrentText(count); }, "OKButton");
+    Window().SetupDocumentOptions("");
+    shown.Draw();
+  }
+  void Wheel(int delta) {
+    QWheelEvent event(QPointF(300, 200), QPointF(300, 200), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Window().ChartArea(), &event);
+    shown.Draw();
+  }
+  // The plot at the top of the page as drawn, and whether the scroll bar agrees.
+  std::int32_t PageTop() const {
+    const TWaveChart& chart = *Window().ActiveChart;
+    EXPECT_EQ(Window().VScrollBar->value(), chart.TopCellIndex()) << "the scroll bar shows the page drawn";
+    return chart.TopCellIndex();
+  }
+};
+
+TEST_F(PagingAsUsed, TheWheelAndTheScrollCommandBringEveryPlotOntoThePageAndItReopensThere) {
+  OpenSample();
+  ShowPlotsPerPage("1");
+  TWaveChart& chart = *Window().ActiveChart;
+  ASSERT_TRUE(chart.LimitsVisiblePlots());
+  ASSERT_EQ(PageTop(), 0);
+  ASSERT_EQ(Window().VScrollBar->maximum(), 1);
+
+  Wheel(-120);
+  EXPECT_EQ(PageTop(), 1);
+  EXPECT_EQ(chart.ActiveCell, chart.Cells[1].get()) << "the active plot is one the page shows";
+  Window().Scroll("Direction=Vertical|StepType=Up");
+  shown.Draw();
+  EXPECT_EQ(PageTop(), 0);
+  Window().Scroll("Direction=Vertical|StepType=Bottom");
+  shown.Draw();
+  EXPECT_EQ(PageTop(), 1);
+
+  const auto reopened = SavedAndReopened("paged.sdf");
+  EXPECT_EQ(reopened->window->ActiveChart->TopCellIndex(), 1);
+  EXPECT_EQ(reopened->window->VScrollBar->value(), 1);
 }
 
 }  // namespace
