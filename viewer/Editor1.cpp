@@ -490,7 +490,9 @@ void TSimDataWindow::VScrollBarChange() {
     if (position < 0 || position >= plots) return;
     chart->TopCell = chart->Cells[static_cast<std::size_t>(position)].get();
   }
-  if (VScrollRedraws) InvalidateChart();
+  // The window setting the bar to the plots it shows (a document just opened) changes nothing.
+  if (!VScrollRedraws) return;
+  InvalidateChart();
   Modified = true;
 }
 

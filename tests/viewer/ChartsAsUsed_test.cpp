@@ -77,8 +77,8 @@ class ChartsAsUsed : public WavesTest {
   PanelledWindow shown;
 
   // The sample document (a transient chart of two plots, an AC chart) opened and drawn.
-  void OpenSample() {
-    WriteBytes(PathOf("sample.sdf"), e2e::sampleDocument());
+  void OpenSample(const std::string& transientState = "") {
+    WriteBytes(PathOf("sample.sdf"), e2e::sampleDocument(transientState));
     ASSERT_TRUE(shown.window->LoadDocument(PathOf("sample.sdf")));
     shown.Draw();
   }
@@ -210,9 +210,9 @@ TEST_F(PlotWizardAsUsed, TheFirstWavesOfANewChartComeWithAnXAxisThatFitsThemAndL
   EXPECT_EQ(Shown(chart), zoomed) << "a chart that shows waves keeps its X axis";
 }
 
-// ---- Paging ----------------------------------------------------------------------------------
+// ---- Scrolling the plots --------------------------------------------------------------------
 
-class PagingAsUsed : public ChartsAsUsed {
+class ScrollingAsUsed : public ChartsAsUsed {
  protected:
   void ShowPlotsPerPage(const char* count) {
     Answer([count](QDialog& d) { dynamic_cast<TOptionsDialog&>(d).NumChartsCombo->setCurrentText(count); }, "OKButton");
@@ -233,7 +233,7 @@ class PagingAsUsed : public ChartsAsUsed {
   }
 };
 
-TEST_F(PagingAsUsed, TheWheelAndTheScrollCommandBringEveryPlotOntoThePageAndItReopensThere) {
+TEST_F(ScrollingAsUsed, TheWheelAndTheScrollCommandBringEveryPlotOntoThePageAndItReopensThere) {
   OpenSample();
   ShowPlotsPerPage("1");
   TWaveChart& chart = *Window().ActiveChart;
@@ -254,6 +254,15 @@ TEST_F(PagingAsUsed, TheWheelAndTheScrollCommandBringEveryPlotOntoThePageAndItRe
   const auto reopened = SavedAndReopened("paged.sdf");
   EXPECT_EQ(reopened->window->ActiveChart->TopCellIndex(), 1);
   EXPECT_EQ(reopened->window->VScrollBar->value(), 1);
+}
+
+TEST_F(ScrollingAsUsed, ADocumentSavedScrolledDownOpensUnmodifiedUntilTheUserScrolls) {
+  OpenSample("ChartTopCellIndex: 1\n");
+  ASSERT_EQ(PageTop(), 1) << "the stacked view starts at the plot it was saved at";
+  EXPECT_FALSE(Window().Modified);
+  Wheel(120);
+  EXPECT_EQ(PageTop(), 0);
+  EXPECT_TRUE(Window().Modified);
 }
 
 }  // namespace
