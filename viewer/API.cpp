@@ -16,10 +16,13 @@
 #include "Editor1.h"
 #include "Editor1Streaming.h"
 #include "framework/RT_API.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 // Only the low byte of a flag counts.
@@ -120,7 +123,7 @@ template <class TextOf>
 void AnswerText(char** buffer, TextOf textOf) {
   if (!buffer || !*buffer) return;
   **buffer = '\0';
-  Guarded([&] {
+  guarded([&] {
     if (const std::string* text = textOf()) halvane::text::copyToBuffer(*text, *buffer, 256);
   });
 }
@@ -157,7 +160,7 @@ using namespace korvel;
 
 RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
   quarn::WindowHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     auto view = halvane::queryInterface<rt::IServerDocumentView>(rt::GetCurrentView().get());
     auto document = view ? view->GetOwnerDocument() : nullptr;
     if (!document || !halvane::text::equalsNoCase(document->GetKind() ? document->GetKind() : "", "SIMDATA")) return;
@@ -173,7 +176,7 @@ RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
 RT_EXPORT void KorvelAPI_SetDocumentName(quarn::WindowHandle, const char*) {}
 
 RT_EXPORT void KorvelAPI_FlushWindow(quarn::WindowHandle window, std::int32_t restoreSetups) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) w->FlushWindow(Flag(restoreSetups));
   });
@@ -182,7 +185,7 @@ RT_EXPORT void KorvelAPI_FlushWindow(quarn::WindowHandle window, std::int32_t re
 RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, const char* name, std::int32_t table,
                                                     std::int32_t plotsVisible, std::int32_t restoreSetups) {
   quarn::ChartHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -195,7 +198,7 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, 
 RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, const char* name, const char* xUnits,
                                                 std::int32_t table, std::int32_t paged) {
   quarn::ChartHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -206,7 +209,7 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, cons
 }
 
 RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::ChartHandle source) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(source)) CreateStreamedFFTChart(*call.Window(), *c);
   });
@@ -214,7 +217,7 @@ RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::Char
 
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) FormatStreamedXAxis(*c, Text(xLabel), Text(xUnits), scaleMode, xStart, xEnd);
   });
@@ -222,7 +225,7 @@ RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::Ch
 
 RT_EXPORT void KorvelAPI_InitializeXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, double xStart,
                                          double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) c->SetXRange(false, xStart, xEnd);
   });
@@ -232,7 +235,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::
                                              const char* group, std::int32_t hidden, std::int32_t xComplex,
                                              std::int32_t yComplex, const char* yUnits) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -246,7 +249,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::
 RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, quarn::ChartHandle chart,
                                                   const char* name) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -260,7 +263,7 @@ RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, qu
 
 RT_EXPORT void KorvelAPI_Wave_SetHint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
                                       const char* hint) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart); c && WaveOf(*c, wave)) c->SetWaveHint(wave, Text(hint));
   });
@@ -268,7 +271,7 @@ RT_EXPORT void KorvelAPI_Wave_SetHint(quarn::WindowHandle window, quarn::ChartHa
 
 RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
                                       double xReal, double xImag, double yReal, double yImag) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
@@ -293,21 +296,21 @@ RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHa
 }
 
 RT_EXPORT void KorvelAPI_UpdateChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) call.Window()->UpdateChart(*c);
   });
 }
 
 RT_EXPORT void KorvelAPI_DataComplete(quarn::WindowHandle window, std::int32_t, const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) CompleteStreamedData(*w);
   });
 }
 
 RT_EXPORT void KorvelAPI_SetActiveChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) ShowStreamedChart(*call.Window(), *c);
   });
