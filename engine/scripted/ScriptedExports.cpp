@@ -5,9 +5,10 @@
 
 #include "Script.h"
 #include "ScriptPlayer.h"
-#include "shared/BoundaryApi.h"
-#include "shared/ResultCodes.h"
+#include "boundary/QuarnEngine.h"
 #include "shared/RunFiles.h"
+
+QUARN_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 namespace {
 
@@ -15,7 +16,7 @@ std::atomic<bool> stopRequested{false};
 
 }  // namespace
 
-QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
+extern "C" std::int32_t Quarn_Start(const char* commandLine) {
   stopRequested = false;
   try {
     quarn::RunSetup setup;
@@ -29,4 +30,4 @@ QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
   }
 }
 
-QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }
+extern "C" void Quarn_Stop() { stopRequested = true; }
