@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/SchematicLibrary.h"
 #include "host/Guarded.h"
 #include "host/schematic/SchematicFile.h"
-#include "models/New_SchAPITypes.h"
 #include "platform/Text.h"
 
 using namespace drevan;

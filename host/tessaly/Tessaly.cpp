@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "boundary/LibraryManager.h"
 #include "platform/Text.h"
-#include "simulation/RT_Tessaly.h"
 
 namespace {
 using drevan::ILibraryManager;
@@ -126,7 +126,9 @@ LibraryManager& manager() {
 }
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HResult LibApi_GetLibraryManager(ILibraryManager** out) {
+LIBRARY_MANAGER_ENTRY_POINTS(BOUNDARY_EXPORT)
+
+extern "C" HResult LibApi_GetLibraryManager(ILibraryManager** out) {
   if (!out) return kInvalidArgument;
   try {
     *out = &manager();
