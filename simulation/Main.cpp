@@ -4,6 +4,7 @@
 #include "MainImplementationEditor.h"
 #include "QuarnAPI.h"
 #include "framework/Rt_Types.h"
+#include "platform/BoundaryGuard.h"
 
 namespace drevan {
 
@@ -36,21 +37,18 @@ void* TDrevanServerModule::findInterface(const halvane::Guid& iid) {
 
 halvane::HResult TDrevanServerModule::EditImplementation(std::int32_t implementationHandle,
                                                          std::int32_t componentHandle, bool flag, bool& written) {
-  try {
-    written = RunImplementationEditor(implementationHandle, componentHandle, flag);
-    return halvane::kOk;
-  } catch (...) {
-    return rt::kEditImplementationFailed;
-  }
+  return halvane::platform::guarded(
+      [&] {
+        written = RunImplementationEditor(implementationHandle, componentHandle, flag);
+        return halvane::kOk;
+      },
+      rt::kEditImplementationFailed);
 }
 
 }  // namespace drevan
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
   if (!module) return;
-  try {
-    *module = rt::CreateServerModule<drevan::TDrevanServerModule>(client);
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded([client] { return rt::CreateServerModule<drevan::TDrevanServerModule>(client); },
+                                       nullptr);
 }

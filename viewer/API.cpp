@@ -15,10 +15,13 @@
 #include "Editor1Streaming.h"
 #include "framework/RT_API.h"
 #include "framework/Rt_Types.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 // Only the low byte of a flag counts.
@@ -116,7 +119,7 @@ template <class TextOf>
 void AnswerText(char** buffer, TextOf textOf) {
   if (!buffer || !*buffer) return;
   **buffer = '\0';
-  Guarded([&] {
+  guarded([&] {
     if (const std::string* text = textOf()) halvane::text::copyToBuffer(*text, *buffer, 256);
   });
 }
@@ -135,7 +138,7 @@ using boundary::TKorvelWindow;
 
 RT_EXPORT TKorvelWindow KorvelAPI_GetCurrentWindow() {
   TKorvelWindow result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     auto view = halvane::queryInterface<rt::IServerDocumentView>(rt::GetCurrentView().get());
     auto document = view ? view->GetOwnerDocument() : nullptr;
     if (!document || !halvane::text::equalsNoCase(document->GetKind() ? document->GetKind() : "", "SIMDATA")) return;
@@ -151,7 +154,7 @@ RT_EXPORT TKorvelWindow KorvelAPI_GetCurrentWindow() {
 RT_EXPORT void KorvelAPI_SetDocumentName(TKorvelWindow, const char*) {}
 
 RT_EXPORT void KorvelAPI_FlushWindow(TKorvelWindow window, std::int32_t restoreSetups) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) w->FlushWindow(Flag(restoreSetups));
   });
@@ -160,7 +163,7 @@ RT_EXPORT void KorvelAPI_FlushWindow(TKorvelWindow window, std::int32_t restoreS
 RT_EXPORT TKorvelChart KorvelAPI_Chart_Create(TKorvelWindow window, const char* name, std::int32_t table,
                                               std::int32_t plotsVisible, std::int32_t restoreSetups) {
   TKorvelChart result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -173,7 +176,7 @@ RT_EXPORT TKorvelChart KorvelAPI_Chart_Create(TKorvelWindow window, const char* 
 RT_EXPORT TKorvelChart KorvelAPI_NewChart(TKorvelWindow window, const char* name, const char* xUnits,
                                           std::int32_t table, std::int32_t paged) {
   TKorvelChart result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -184,7 +187,7 @@ RT_EXPORT TKorvelChart KorvelAPI_NewChart(TKorvelWindow window, const char* name
 }
 
 RT_EXPORT void KorvelAPI_ChartFFT_Create(TKorvelWindow window, TKorvelChart source) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(source)) CreateStreamedFFTChart(*call.Window(), *c);
   });
@@ -192,14 +195,14 @@ RT_EXPORT void KorvelAPI_ChartFFT_Create(TKorvelWindow window, TKorvelChart sour
 
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(TKorvelWindow window, TKorvelChart chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) FormatStreamedXAxis(*c, Text(xLabel), Text(xUnits), scaleMode, xStart, xEnd);
   });
 }
 
 RT_EXPORT void KorvelAPI_InitializeXAxis(TKorvelWindow window, TKorvelChart chart, double xStart, double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) c->SetXRange(false, xStart, xEnd);
   });
@@ -209,7 +212,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart 
                                              const char* group, std::int32_t hidden, std::int32_t xComplex,
                                              std::int32_t yComplex, const char* yUnits) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -222,7 +225,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart 
 
 RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(TKorvelWindow window, TKorvelChart chart, const char* name) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -235,7 +238,7 @@ RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(TKorvelWindow window, TKorvelC
 }
 
 RT_EXPORT void KorvelAPI_Wave_SetHint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, const char* hint) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart); c && WaveOf(*c, wave)) c->SetWaveHint(wave, Text(hint));
   });
@@ -243,7 +246,7 @@ RT_EXPORT void KorvelAPI_Wave_SetHint(TKorvelWindow window, TKorvelChart chart, 
 
 RT_EXPORT void KorvelAPI_NewDataPoint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, double xReal,
                                       double xImag, double yReal, double yImag) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
@@ -268,21 +271,21 @@ RT_EXPORT void KorvelAPI_NewDataPoint(TKorvelWindow window, TKorvelChart chart, 
 }
 
 RT_EXPORT void KorvelAPI_UpdateChart(TKorvelWindow window, TKorvelChart chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) call.Window()->UpdateChart(*c);
   });
 }
 
 RT_EXPORT void KorvelAPI_DataComplete(TKorvelWindow window, std::int32_t, const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) CompleteStreamedData(*w);
   });
 }
 
 RT_EXPORT void KorvelAPI_SetActiveChart(TKorvelWindow window, TKorvelChart chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) ShowStreamedChart(*call.Window(), *c);
   });

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "boundary/SchematicLibrary.h"
-#include "host/Guarded.h"
 #include "host/schematic/SchematicFile.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 using namespace drevan;
-using halvane::host::guarded;
+using halvane::platform::guarded;
 namespace schematic = halvane::schematic;
 namespace text = halvane::text;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boundary/LibraryManager.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace {
@@ -130,12 +131,12 @@ LIBRARY_MANAGER_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 extern "C" HResult LibApi_GetLibraryManager(ILibraryManager** out) {
   if (!out) return kInvalidArgument;
-  try {
-    *out = &manager();
-    (*out)->AddRef();
-    return halvane::kOk;
-  } catch (...) {
-    *out = nullptr;
-    return static_cast<HResult>(0x8000FFFFu);
-  }
+  *out = nullptr;
+  return halvane::platform::guarded(
+      [out] {
+        *out = &manager();
+        (*out)->AddRef();
+        return halvane::kOk;
+      },
+      static_cast<HResult>(0x8000FFFFu));
 }
