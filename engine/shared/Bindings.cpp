@@ -9,7 +9,7 @@ namespace {
 
 namespace platform = halvane::platform;
 
-// Binds every function of a list on the module through the list's bind generator.
+// Each binds every function of its list by name on the module; a missing one stays null.
 void bindViewer(platform::ModuleHandle module, ViewerApi& functions) {
   const auto lookup = [module](const char* name) { return platform::moduleSymbol(module, name); };
   KORVEL_STREAMING_FUNCTIONS(BOUNDARY_BIND)
