@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Editor1CutBuffer.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
