@@ -21,6 +21,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -85,6 +86,7 @@ class TImplementationEditorDialog : public rt::TServerDialog {
   QPushButton* Button_Choose;
   QLabel* Label_FoundIn;
   QLabel* Label_ModelLocationPath;
+  QScrollArea* Page_Parameters;
   QWidget* Panel_EditorHolder;
   QLabel* Label_PartID;
   QTreeWidget* TreeList_PinMapping;
