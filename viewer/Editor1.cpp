@@ -240,7 +240,7 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   // Even when tab 0 has just been activated: a run's completion then shows its last chart.
   if (wasActive) ActiveChart = nullptr;
   for (auto w = removed->Waves.size(); w-- > 0;) {
-    if (removed->Waves[w]->WaveType == 0) continue;
+    if (removed->Waves[w]->WaveType == TWaveType::Simulation) continue;
     removed->RemoveWavesUsing(removed->Waves[w].get());
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
@@ -500,7 +500,7 @@ void TSimDataWindow::changeEvent(QEvent* event) {
     Guarded([this] { RefreshPanel(); });
   } else {
     unsetCursor();
-    HoverZone = 11;
+    HoverZone = THoverZone::Nothing;
   }
 }
 

@@ -22,33 +22,6 @@ namespace {
 using halvane::platform::PenMode;
 using halvane::platform::PenStyle;
 
-// What lies under the pointer (HoverZone).
-enum : std::int32_t {
-  hzCursorHandle = 0,
-  hzStackedLabel = 1,
-  hzPagedLabel = 2,
-  hzTableRow = 3,
-  hzPlotEdge = 4,
-  hzAxisStrip = 6,
-  hzChartTitle = 7,
-  hzPlotTitle = 8,
-  hzXAxis = 9,
-  hzPlotButtons = 10,
-  hzNothing = 11,
-};
-
-// The drag in progress (DragState).
-enum : std::int32_t {
-  dsCursor = 0,
-  dsStackedLabel = 1,
-  dsPagedLabel = 2,
-  dsTableRow = 3,
-  dsPlotHeight = 4,
-  dsZoomBox = 5,
-  dsPlotPointer = 10,
-  dsNone = 11,
-};
-
 // Lengths in mils of what the chart draws and the mouse grabs.
 constexpr std::int32_t kLabelGapX = 100;       // plot right (or chart left) to the wave labels
 constexpr std::int32_t kLabelRowHeight = 160;  // one wave label
@@ -366,7 +339,7 @@ bool TSimDataWindow::MouseActive() const { return ActiveChart && ActiveChart->Ca
 
 void TSimDataWindow::ChartMouseMove(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
-  if (DragState == dsNone)
+  if (DragState == TDragState::None)
     UpdateHoverZone(x, y);
   else
     DragMove(x, y);
@@ -374,46 +347,46 @@ void TSimDataWindow::ChartMouseMove(std::int32_t x, std::int32_t y) {
 
 void TSimDataWindow::UpdateHoverZone(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
-  std::int32_t zone = hzNothing;
+  THoverZone zone = THoverZone::Nothing;
   std::int32_t edgeY = 0;
   if (chart.IsTable) {
     TRect row;
-    if (chart.TableRowAt(x, y, row)) zone = hzTableRow;
+    if (chart.TableRowAt(x, y, row)) zone = THoverZone::TableRow;
   } else if (chart.LimitsVisiblePlots()) {
     const TLabelHit label = PagedLabelAt(chart, x, y);
     if (chart.ActiveCell) TrackHint(label.Wave);
     if (label.Wave)
-      zone = hzPagedLabel;
+      zone = THoverZone::PagedWaveLabel;
     else if (CursorHandleAt(chart, x, y) >= 0)
-      zone = hzCursorHandle;
+      zone = THoverZone::CursorHandle;
     else if (AxisStripAt(chart, x, y).Plot)
-      zone = hzAxisStrip;
+      zone = THoverZone::YAxisStrip;
     else if (ChartTitleAt(chart, x, y))
-      zone = hzChartTitle;
+      zone = THoverZone::ChartTitle;
     else if (PlotTitleAt(chart, x, y))
-      zone = hzPlotTitle;
+      zone = THoverZone::PlotTitle;
     else if (XAxisAt(chart, x, y))
-      zone = hzXAxis;
+      zone = THoverZone::XAxisArea;
     else if (PlotButtonsAt(chart, x))
-      zone = hzPlotButtons;
+      zone = THoverZone::PlotButtonColumn;
   } else {
     const TLabelHit label = StackedLabelAt(chart, x, y);
     if (!chart.Streaming) TrackHint(label.Wave);
     if (PlotEdgeAt(chart, x, y, edgeY))
-      zone = hzPlotEdge;
+      zone = THoverZone::PlotBottomEdge;
     else if (label.Wave)
-      zone = hzStackedLabel;
+      zone = THoverZone::AllPlotsWaveLabel;
     else if (CursorHandleAt(chart, x, y) >= 0)
-      zone = hzCursorHandle;
+      zone = THoverZone::CursorHandle;
     else if (ChartTitleAt(chart, x, y))
-      zone = hzChartTitle;
+      zone = THoverZone::ChartTitle;
     else if (XAxisAt(chart, x, y))
-      zone = hzXAxis;
+      zone = THoverZone::XAxisArea;
   }
   HoverZone = zone;
-  if (zone == hzPlotEdge)
+  if (zone == THoverZone::PlotBottomEdge)
     setCursor(Qt::SplitVCursor);
-  else if (zone == hzPlotButtons || zone == hzNothing)
+  else if (zone == THoverZone::PlotButtonColumn || zone == THoverZone::Nothing)
     unsetCursor();
   else
     setCursor(Qt::PointingHandCursor);
@@ -433,8 +406,8 @@ void TSimDataWindow::TrackHint(TPlottedWave* wave) {
 }
 
 void TSimDataWindow::ResetHoverCursor() {
-  if (DragState != dsNone || HoverZone == hzNothing) return;
-  HoverZone = hzNothing;
+  if (DragState != TDragState::None || HoverZone == THoverZone::Nothing) return;
+  HoverZone = THoverZone::Nothing;
   unsetCursor();
 }
 
@@ -442,7 +415,7 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
   TWaveChart& chart = *ActiveChart;
   // The zone is that of the press itself, even when no move came before it.
-  if (DragState == dsNone) UpdateHoverZone(x, y);
+  if (DragState == TDragState::None) UpdateHoverZone(x, y);
   std::int32_t remembered = -1;
   TChartCursor& grabbed = CursorOf(chart, DragCursorIndex);
   if (grabbed.Selected) {
@@ -454,27 +427,27 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
   TRect row;
   std::int32_t edgeY = 0;
   switch (HoverZone) {
-    case hzCursorHandle:
+    case THoverZone::CursorHandle:
       if (const std::int32_t index = CursorHandleAt(chart, x, y); index >= 0) StartCursorDrag(index, x, remembered);
       return;
-    case hzStackedLabel:
-    case hzPagedLabel:
+    case THoverZone::AllPlotsWaveLabel:
+    case THoverZone::PagedWaveLabel:
       if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) {
-        DragState = HoverZone;
+        DragState = LabelDragOf(HoverZone);
         StartLabelDrag(label.Wave, label.Plot, label.Box, x, y);
       }
       return;
-    case hzTableRow:
+    case THoverZone::TableRow:
       if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
-        DragState = dsTableRow;
+        DragState = TDragState::TableRow;
         DragWave = wave;
         DragRect = row;
         DrawDragOutline();
       }
       return;
-    case hzPlotEdge:
+    case THoverZone::PlotBottomEdge:
       if (TWaveCell* plot = PlotEdgeAt(chart, x, y, edgeY)) {
-        DragState = dsPlotHeight;
+        DragState = TDragState::PlotHeight;
         DragCell = plot;
         DragLineY = edgeY;
         LastMouseX = x;
@@ -482,12 +455,12 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
         DrawDragOutline();
       }
       return;
-    case hzAxisStrip:
+    case THoverZone::YAxisStrip:
       SelectAxisAt(x, y);
       return;
-    case hzPlotButtons:
+    case THoverZone::PlotButtonColumn:
       ActivatePlotAt(y);
-      DragState = dsPlotPointer;
+      DragState = TDragState::PlotPointer;
       return;
     default:
       break;
@@ -504,14 +477,14 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
 }
 
 void TSimDataWindow::ChartLeftButtonUp(std::int32_t x, std::int32_t y) {
-  if (MouseActive() && DragState != dsNone) DragRelease(x, y);
+  if (MouseActive() && DragState != TDragState::None) DragRelease(x, y);
   // A drag ends with the button even when its chart went away meanwhile.
-  DragState = dsNone;
+  DragState = TDragState::None;
 }
 
 void TSimDataWindow::StartCursorDrag(std::int32_t index, std::int32_t x, std::int32_t remembered) {
   LastMouseX = x;
-  DragState = dsCursor;
+  DragState = TDragState::MeasurementCursor;
   DragCursorIndex = index;
   // A second click on the selected cursor's handle leaves it unselected.
   if (index != remembered) CursorOf(*ActiveChart, index).Selected = true;
@@ -560,10 +533,10 @@ void TSimDataWindow::DrawDragOutline() {
                   PenStyle::Dot, PenMode::Xor});
   TDrawingCanvas& drawing = chart.DrawingCanvas();
   switch (DragState) {
-    case dsPlotHeight:
+    case TDragState::PlotHeight:
       drawing.DrawStyledLine(0, DragLineY, chart.ChartWidth, DragLineY, PenStyle::Dot);
       break;
-    case dsZoomBox:
+    case TDragState::ZoomBox:
       drawing.DrawFrame(MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY), PenStyle::Dot);
       break;
     default:
@@ -576,32 +549,32 @@ void TSimDataWindow::DrawDragOutline() {
 void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
   switch (DragState) {
-    case dsCursor:
+    case TDragState::MeasurementCursor:
       MoveCursorDrag(x);
       return;
-    case dsStackedLabel:
-    case dsPagedLabel: {
+    case TDragState::AllPlotsWaveLabel:
+    case TDragState::PagedWaveLabel: {
       DrawDragOutline();
-      const std::int32_t dx = DragState == dsPagedLabel ? x - LastMouseX : 0, dy = y - LastMouseY;
+      const std::int32_t dx = DragState == TDragState::PagedWaveLabel ? x - LastMouseX : 0, dy = y - LastMouseY;
       DragRect = {DragRect.Left + dx, DragRect.Top + dy, DragRect.Right + dx, DragRect.Bottom + dy};
       break;
     }
-    case dsTableRow:
+    case TDragState::TableRow:
       DrawDragOutline();
       DragRect.Top = y;
       DragRect.Bottom = y + kRowFrameHeight;
       break;
-    case dsPlotHeight: {
+    case TDragState::PlotHeight: {
       const std::int32_t dy = y - LastMouseY;
       if (!DragCell || DragLineY + dy - DragCell->Top < kLowestPlot) return;
       DrawDragOutline();
       DragLineY += dy;
       break;
     }
-    case dsZoomBox:
+    case TDragState::ZoomBox:
       DrawDragOutline();
       break;
-    case dsPlotPointer:
+    case TDragState::PlotPointer:
       setCursor(Qt::DragMoveCursor);
       chart.TrackCellPointer(y);
       ShowBackBitmap();
@@ -618,7 +591,7 @@ void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
 void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
   switch (DragState) {
-    case dsCursor: {
+    case TDragState::MeasurementCursor: {
       // Still selected: the cursor was clicked, not moved, and shows that with a thick pen.
       TChartCursor& cursor = CursorOf(chart, DragCursorIndex);
       if (!cursor.Selected) return;
@@ -629,22 +602,22 @@ void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
       ShowBackBitmap();
       return;
     }
-    case dsStackedLabel:
+    case TDragState::AllPlotsWaveLabel:
       ReleaseAllCellsLabelDrag();
       return;
-    case dsPagedLabel:
+    case TDragState::PagedWaveLabel:
       ReleasePagedLabelDrag(x, y);
       return;
-    case dsTableRow:
+    case TDragState::TableRow:
       ReleaseTableRowDrag(x, y);
       return;
-    case dsPlotHeight:
+    case TDragState::PlotHeight:
       DrawDragOutline();
       if (DragCell) DragCell->Height = DragLineY - DragCell->Top;
       InvalidateChart();
       Modified = true;
       return;
-    case dsZoomBox: {
+    case TDragState::ZoomBox: {
       DrawDragOutline();
       ShowBackBitmap();
       const TRect box = MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY);
@@ -655,7 +628,7 @@ void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
       Modified = true;
       return;
     }
-    case dsPlotPointer:
+    case TDragState::PlotPointer:
       unsetCursor();
       chart.TrackCellPointer(-1);
       if (chart.MovePagedCell(y)) InvalidateChart();
@@ -746,7 +719,7 @@ void TSimDataWindow::StartZoomBox(std::int32_t x, std::int32_t y) {
       if (plot->Top < chart.ChartHeight) area.Bottom = std::min(plot->Top + plot->Height, chart.ChartHeight);
   }
   if (!Inside(x, y, area)) return;
-  DragState = dsZoomBox;
+  DragState = TDragState::ZoomBox;
   ZoomStartX = LastMouseX = x;
   ZoomStartY = LastMouseY = y;
 }
@@ -784,12 +757,12 @@ void TSimDataWindow::SelectAxisAt(std::int32_t x, std::int32_t y) {
 }
 
 void TSimDataWindow::CancelDrag() {
-  if (DragState == dsPlotPointer)
+  if (DragState == TDragState::PlotPointer)
     ActiveChart->TrackCellPointer(-1);
-  else if (DragState != dsCursor)
+  else if (DragState != TDragState::MeasurementCursor)
     DrawDragOutline();
   ShowBackBitmap();
-  DragState = dsNone;
+  DragState = TDragState::None;
 }
 
 void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
@@ -802,7 +775,7 @@ void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
     chart.DrawCursor(DragCursorIndex);
     ShowBackBitmap();
   }
-  if (DragState != dsNone) {
+  if (DragState != TDragState::None) {
     CancelDrag();
     return;
   }
@@ -859,17 +832,17 @@ void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
 
 TChartBodyCall TSimDataWindow::DoubleClickCall() const {
   switch (HoverZone) {
-    case hzAxisStrip:
+    case THoverZone::YAxisStrip:
       return {&TSimDataWindow::YAxisSettings, ""};
-    case hzChartTitle:
+    case THoverZone::ChartTitle:
       return {&TSimDataWindow::ChartSettings, "Title"};
-    case hzXAxis:
+    case THoverZone::XAxisArea:
       return {&TSimDataWindow::ChartSettings, "Axis"};
-    case hzPlotTitle:
+    case THoverZone::PlotTitle:
       return {&TSimDataWindow::PlotSettings, "Title"};
-    case hzStackedLabel:
-    case hzPagedLabel:
-    case hzTableRow:
+    case THoverZone::AllPlotsWaveLabel:
+    case THoverZone::PagedWaveLabel:
+    case THoverZone::TableRow:
       return {};
     default:
       if (ActiveChart && PagedView(*ActiveChart)) return {&TSimDataWindow::PlotSettings, ""};
@@ -881,9 +854,9 @@ void TSimDataWindow::ChartDoubleClick(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
   TWaveChart& chart = *ActiveChart;
   TRect row;
-  if (HoverZone == hzStackedLabel || HoverZone == hzPagedLabel) {
+  if (HoverZone == THoverZone::AllPlotsWaveLabel || HoverZone == THoverZone::PagedWaveLabel) {
     if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) FormatWaveDialog(label.Wave);
-  } else if (HoverZone == hzTableRow) {
+  } else if (HoverZone == THoverZone::TableRow) {
     if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
       chart.ActiveWave = wave;
       EditWaveform("");
