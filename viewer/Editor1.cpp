@@ -15,6 +15,7 @@
 #include "framework/controls/XPTabs2.h"
 #include "platform/Printing.h"
 #include "platform/Text.h"
+#include "waveform/ChartGeometry.h"
 
 namespace korvel {
 
@@ -359,12 +360,7 @@ void TSimDataWindow::FullRedraw() {
   }
   Canvas* canvas = chart.Canvas();
   chart.LeftMargin = 0;
-  if (chart.LimitsVisiblePlots()) {
-    chart.RightMargin = chart.MaxWaveNameWidth() + 310;
-  } else {
-    chart.LeftMargin = std::max(chart.MaxWaveNameWidth() + 200, 500) + (chart.ShowWaveSymbols ? 84 : 0);
-    chart.RightMargin = chart.YLabelWidth() + 100;
-  }
+  SetLabelMargins(chart);
   chart.ChartWidth = DrawWidthMils();
   chart.ChartHeight = DrawHeightMils();
   canvas->setClipRegion(chart.CreateClipRegion(0, 0, chart.ChartWidth, chart.ChartHeight));
@@ -412,7 +408,7 @@ void TSimDataWindow::UpdateScrollBars() {
   HScrollRedraws = VScrollRedraws = false;
   if (TWaveChart* chart = ActiveChart) {
     if (chart->IsTable) {
-      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / 210;
+      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / kTableRowHeight;
       SetScrollRange(*VScrollBar, 0, std::max(chart->TableRowCount() - fit, 0), VScrollBar->value(), 1, 1);
       HScrollBar->hide();
     } else if (chart->LimitsVisiblePlots()) {
