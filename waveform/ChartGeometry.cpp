@@ -33,9 +33,11 @@ std::int32_t PagedWaveLabelWidth(const TWaveChart& chart) {
 
 std::int32_t StackedWaveLabelsRight(const TWaveChart& chart) { return kWaveLabelGap + chart.MaxWaveNameWidth(); }
 
+std::int32_t PagedRightMargin(const TWaveChart& chart) { return chart.MaxWaveNameWidth() + kPagedLabelMargin; }
+
 void SetLabelMargins(TWaveChart& chart) {
   if (chart.LimitsVisiblePlots()) {
-    chart.RightMargin = chart.MaxWaveNameWidth() + kPagedLabelMargin;
+    chart.RightMargin = PagedRightMargin(chart);
     return;
   }
   chart.LeftMargin = std::max(StackedWaveLabelsRight(chart) + kWaveLabelGap, kSmallestLabelColumn) +

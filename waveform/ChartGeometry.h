@@ -68,6 +68,7 @@ std::int32_t StackedWaveLabelsRight(const TWaveChart& chart);
 // The stacked view's left and right margins, the paged view's right one (its layout finds the
 // left one itself), set by the owner before each drawing pass.
 void SetLabelMargins(TWaveChart& chart);
+std::int32_t PagedRightMargin(const TWaveChart& chart);
 
 // A cursor handle whose mark stands at x, over `top`: the paged plot's top, or the top of the
 // stacked view's X-axis band (SharedXAxisBox). The outline's box ends at the tip.

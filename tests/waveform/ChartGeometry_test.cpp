@@ -1,8 +1,8 @@
 // The chart draws its labels, cursor handles, Y axes, titles and X-axis band where the
 // geometry's boxes say, the boxes the mouse's hit tests ask about.
 
-#include "ChartDrawFixture.h"
 #include "waveform/ChartGeometry.h"
+#include "ChartDrawFixture.h"
 
 using namespace korvel;
 using halvane::platform::CanvasOp;
