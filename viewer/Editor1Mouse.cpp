@@ -14,10 +14,13 @@
 #include "Editor1HitTests.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modal.h"
 #include "waveform/ChartGeometry.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 using halvane::platform::PenMode;
@@ -821,7 +824,7 @@ std::unique_ptr<QMenu> TSimDataWindow::BuildPopup(TChartPopup kind) {
     }
     QAction* action = menu->addAction(QString::fromUtf8(item.Caption));
     connect(action, &QAction::triggered, this, [this, item] {
-      Guarded([&] {
+      guarded([&] {
         if (item.Body)
           (this->*item.Body)("");
         else
