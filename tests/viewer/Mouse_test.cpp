@@ -8,8 +8,11 @@
 #include <QWheelEvent>
 
 #include "WindowFixture.h"
+#include "waveform/ChartGeometry.h"
 
 using korvel::TChartPopup;
+using korvel::TDragState;
+using korvel::THoverZone;
 using korvel::TPlottedWave;
 using korvel::TSimDataWindow;
 using korvel::TWaveCell;
@@ -92,19 +95,31 @@ class ChartMouse : public DataWindowTest {
                       false);
     QCoreApplication::sendEvent(window->ChartArea(), &event);
   }
-  std::int32_t ZoneAt(int x, int y) {
+  THoverZone ZoneAt(int x, int y) {
     Move(x, y);
     return window->HoverZone;
   }
 
+  // Middles of the chart's boxes.
+  static int MiddleX(const korvel::TRect& box) { return box.Left + (box.Right - box.Left) / 2; }
+  static int MiddleY(const korvel::TRect& box) { return box.Top + (box.Bottom - box.Top) / 2; }
   // Positions in a stacked chart.
-  static int LabelY(const TWaveCell& plot) { return plot.Top + 42 + 55; }
+  static int LabelY(const TWaveCell& plot) { return MiddleY(korvel::StackedWaveLabelBox(plot.Top, 0, 0)); }
   static int BodyX(const TWaveCell& plot) { return plot.Left + plot.Width / 2; }
   static int BodyY(const TWaveCell& plot) { return plot.Top + plot.Height / 2; }
   // The layout of a paged plot at its page position.
   korvel::TRect PagedArea(TWaveChart& chart, int plot) {
     chart.LayoutPagedCell(plot, chart.VisiblePosition(plot));
     return chart.PlotRect;
+  }
+  // Where a cursor's handle is grabbed: over the paged plot `area`, or over the stacked view's
+  // X-axis band above the top plot `area`.
+  static korvel::TRect HandleOf(const korvel::TChartCursor& cursor, const korvel::TRect& area, bool paged) {
+    return korvel::CursorGrabBox(cursor.XPos + area.Left, paged ? area.Top : korvel::SharedXAxisBox(area.Top).Top);
+  }
+  // Label `row` of the paged plot `area`.
+  static korvel::TRect PagedLabel(const TWaveChart& chart, const korvel::TRect& area, int row) {
+    return korvel::PagedWaveLabelBox(area, row, korvel::PagedWaveLabelWidth(chart));
   }
   double VisibleStart(const TWaveChart& chart) { return chart.XMin + chart.XOffset; }
   double VisibleEnd(const TWaveChart& chart) { return VisibleStart(chart) + chart.XDivisions * chart.XDivSize; }
@@ -115,25 +130,27 @@ TEST_F(ChartMouse, HoverZonesOfTheStackedViewSetTheCursorShape) {
   window->PlaceCursor(0, WaveOf(chart, 0));
   Render();
   const TWaveCell& top = *chart.Cells[0];
-  const int handleX = chart.CursorA.XPos + top.Left;
+  const korvel::TRect handle = HandleOf(chart.CursorA, {top.Left, top.Top}, false);
   struct Case {
     const char* what;
-    int x, y, zone;
+    int x, y;
+    THoverZone zone;
     Qt::CursorShape shape;
   } cases[] = {
-      {"wave label", 150, LabelY(top), 1, Qt::PointingHandCursor},
-      {"bottom edge", 2000, top.Top + top.Height + 10, 4, Qt::SplitVCursor},
-      {"cursor handle", handleX + 20, top.Top - 230, 0, Qt::PointingHandCursor},
-      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, 7, Qt::PointingHandCursor},
-      {"X axis", BodyX(top), chart.CellsTop() - 60, 9, Qt::PointingHandCursor},
-      {"plot body", BodyX(top), BodyY(top), 11, Qt::ArrowCursor},
+      {"wave label", 150, LabelY(top), THoverZone::AllPlotsWaveLabel, Qt::PointingHandCursor},
+      {"bottom edge", 2000, top.Top + top.Height + 10, THoverZone::PlotBottomEdge, Qt::SplitVCursor},
+      {"cursor handle", MiddleX(handle), MiddleY(handle), THoverZone::CursorHandle, Qt::PointingHandCursor},
+      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle,
+       Qt::PointingHandCursor},
+      {"X axis", BodyX(top), chart.CellsTop() - 60, THoverZone::XAxisArea, Qt::PointingHandCursor},
+      {"plot body", BodyX(top), BodyY(top), THoverZone::Nothing, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ZoneAt(c.x, c.y), c.zone) << c.what;
     EXPECT_EQ(window->cursor().shape(), c.shape) << c.what;
   }
   window->ResetHoverCursor();
-  EXPECT_EQ(window->HoverZone, 11);
+  EXPECT_EQ(window->HoverZone, THoverZone::Nothing);
 }
 
 TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
@@ -143,21 +160,24 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
   Render();
   const korvel::TRect first = PagedArea(chart, 0);
   const int middle = (first.Top + first.Bottom) / 2;
-  const int handleX = chart.CursorA.XPos + first.Left;
+  const korvel::TRect handle = HandleOf(chart.CursorA, first, true);
+  const korvel::TRect label = PagedLabel(chart, first, 0);
+  const korvel::TRect strip = korvel::YAxisStripBox(first, korvel::YAxisBand(chart), 0, 1);
   const korvel::TRect second = PagedArea(chart, 1);
   const int titleY = second.Top - 60 - chart.TextHeight("Second") / 2;
   struct Case {
     const char* what;
-    int x, y, zone;
+    int x, y;
+    THoverZone zone;
   } cases[] = {
-      {"wave label", first.Right + 150, first.Top + 80, 2},
-      {"cursor handle", handleX + 20, first.Top - 80, 0},
-      {"Y-axis strip", first.Left - 100, middle, 6},
-      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, 7},
-      {"plot title", (second.Left + second.Right) / 2, titleY, 8},
-      {"X axis", (first.Left + first.Right) / 2, first.Bottom + 60, 9},
-      {"plot buttons", 60, middle, 10},
-      {"plot body", (first.Left + first.Right) / 2, middle, 11},
+      {"wave label", MiddleX(label), MiddleY(label), THoverZone::PagedWaveLabel},
+      {"cursor handle", MiddleX(handle), MiddleY(handle), THoverZone::CursorHandle},
+      {"Y-axis strip", MiddleX(strip), middle, THoverZone::YAxisStrip},
+      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle},
+      {"plot title", (second.Left + second.Right) / 2, titleY, THoverZone::PlotTitle},
+      {"X axis", (first.Left + first.Right) / 2, first.Bottom + 60, THoverZone::XAxisArea},
+      {"plot buttons", 60, middle, THoverZone::PlotButtonColumn},
+      {"plot body", (first.Left + first.Right) / 2, middle, THoverZone::Nothing},
   };
   for (const Case& c : cases) EXPECT_EQ(ZoneAt(c.x, c.y), c.zone) << c.what;
 
@@ -165,8 +185,8 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
   window = std::move(table);
   window->resize(1000, 760);
   TWaveChart& rows = *MakeChart(2, false, true, "");
-  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 210 + 100), 3);
-  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 3 * 210 + 100), 11);
+  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 210 + 100), THoverZone::TableRow);
+  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 3 * 210 + 100), THoverZone::Nothing);
 }
 
 TEST_F(ChartMouse, WaveHintsSaveTheStatusBarOnceAndRestoreIt) {
@@ -208,7 +228,7 @@ TEST_F(ChartMouse, ClicksSelectAndUnselectStackedPlotsAndWaves) {
   EXPECT_EQ(chart.ActiveCell, nullptr);
   Click(150, LabelY(*second));
   EXPECT_EQ(chart.ActiveWave, nullptr);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->DragState, TDragState::None);
 }
 
 TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
@@ -222,8 +242,8 @@ TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
     Render();
     const TWaveCell& plot = *chart.Cells[0];
     const korvel::TRect area = paged ? PagedArea(chart, 0) : korvel::TRect{plot.Left, plot.Top, plot.Left + plot.Width};
-    const auto handleX = [&] { return chart.CursorA.XPos + area.Left + 20; };
-    const int handleY = paged ? area.Top - 80 : area.Top - 230;
+    const auto handleX = [&] { return MiddleX(HandleOf(chart.CursorA, area, paged)); };
+    const int handleY = MiddleY(HandleOf(chart.CursorA, area, paged));
     Click(handleX(), handleY);
     EXPECT_TRUE(chart.CursorA.Selected);
     Click(handleX(), handleY);
@@ -355,12 +375,12 @@ TEST_F(ChartMouse, AZoomBoxZoomsAPlainClickOrARightPressDoesNot) {
   // Right press during the drag: cancelled, the outline gone.
   Move(plot.Left + 100, BodyY(plot) - 100);
   Press(plot.Left + 100, BodyY(plot) - 100);
-  EXPECT_EQ(window->DragState, 5);
+  EXPECT_EQ(window->DragState, TDragState::ZoomBox);
   const QImage before = window->GetBackBitmap().image().copy();
   Move(plot.Left + plot.Width / 2, BodyY(plot) + 100);
   EXPECT_NE(window->GetBackBitmap().image(), before);
   RightPress(plot.Left + plot.Width / 2, BodyY(plot) + 100);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->DragState, TDragState::None);
   Release(plot.Left + plot.Width / 2, BodyY(plot) + 100);
   EXPECT_EQ(window->GetBackBitmap().image(), before);
   EXPECT_DOUBLE_EQ(VisibleEnd(chart), 8);
@@ -396,7 +416,8 @@ TEST_F(ChartMouse, PagedLabelsMoveWavesToThePlotUnderThePointer) {
   TPlottedWave* wave = WaveOf(chart, 1);
   const korvel::TRect first = PagedArea(chart, 0);
   const korvel::TRect second = PagedArea(chart, 1);
-  Drag(second.Right + 150, second.Top + 80, first.Right + 150, (first.Top + first.Bottom) / 2);
+  const korvel::TRect label = PagedLabel(chart, second, 0);
+  Drag(MiddleX(label), MiddleY(label), MiddleX(PagedLabel(chart, first, 0)), (first.Top + first.Bottom) / 2);
   EXPECT_EQ(chart.FindCellOfWave(wave), chart.Cells[0].get());
 
   // Onto the second axis strip of its own plot: the wave changes axis.
@@ -407,8 +428,9 @@ TEST_F(ChartMouse, PagedLabelsMoveWavesToThePlotUnderThePointer) {
   window->PlaceCursor(0, wave);
   Render();
   const korvel::TRect area = PagedArea(chart, 0);
-  const int strip = area.Left - (chart.YLabelWidth() + 200) - (chart.ShowAxisLabels ? chart.TextHeight("1") : 0) - 60;
-  Drag(area.Right + 150, area.Top + 80 + 160, strip, (area.Top + area.Bottom) / 2);
+  const korvel::TRect strip = korvel::YAxisStripBox(area, korvel::YAxisBand(chart), 1, 2);
+  const korvel::TRect secondRow = PagedLabel(chart, area, 1);
+  Drag(MiddleX(secondRow), MiddleY(secondRow), MiddleX(strip), (area.Top + area.Bottom) / 2);
   EXPECT_EQ(chart.Cells[0]->FindAxisOfWave(wave), chart.Cells[0]->Axes[1].get());
   EXPECT_EQ(chart.CursorA.Wave, wave);
   EXPECT_EQ(chart.ActiveWave, wave);
@@ -459,7 +481,8 @@ TEST_F(ChartMouse, PopupsOpenByPlaceAndTheirItemsRunTheirHandlers) {
   EXPECT_EQ(chart.CursorB.Wave, WaveOf(chart, 1));
   EXPECT_EQ(chart.ActiveWave, WaveOf(chart, 1));
   Render();
-  RightPress(chart.CursorB.XPos + second.Left, chart.Cells[0]->Top - 230);
+  const korvel::TRect handleB = HandleOf(chart.CursorB, {second.Left, chart.Cells[0]->Top}, false);
+  RightPress(MiddleX(handleB), MiddleY(handleB));
   EXPECT_EQ(window->LastPopup, TChartPopup::MeasurementCursor);
   EXPECT_EQ(window->PopupCursorIndex, 1);
 
@@ -504,7 +527,8 @@ TEST_F(ChartMouse, DoubleClicksOpenTheBodyOfTheirZone) {
     Release(c.x, c.y);
   }
 
-  Move(first.Right + 150, first.Top + 80);
+  const korvel::TRect label = PagedLabel(chart, first, 0);
+  Move(MiddleX(label), MiddleY(label));
   EXPECT_EQ(window->DoubleClickCall().Body, nullptr);  // a label opens its wave's format dialog
 }
 
@@ -556,7 +580,7 @@ TEST_F(ChartMouse, MouseMessagesWithoutAChartDoNothing) {
   Send(QEvent::MouseButtonDblClick, Qt::LeftButton, 500, 500);
   window->Zoom(true, true);
   window->StepCursor(1);
-  EXPECT_EQ(window->HoverZone, 11);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->HoverZone, THoverZone::Nothing);
+  EXPECT_EQ(window->DragState, TDragState::None);
   EXPECT_FALSE(window->LastPopup.has_value());
 }
