@@ -33,6 +33,16 @@ bool fail(const std::string& line, const std::string& why) {
   std::cerr << "halvane: " << why << " (line: " << line << ")\n";
   return false;
 }
+
+// A text field by its object name, or else by its accessible name (the parameter a model
+// editor's field shows).
+QLineEdit* findField(const QDialog& dialog, const QString& field) {
+  if (auto* edit = dialog.findChild<QLineEdit*>(field)) return edit;
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+    if (edit->accessibleName() == field) return edit;
+  return nullptr;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Host& host) : host_(host) {
@@ -69,7 +79,7 @@ platform::ModalAnswer ScriptRunner::answerWithFills(const std::string& button) {
   if (fills_.empty()) return answer;
   answer.prepare = [fills = std::exchange(fills_, {})](QDialog& dialog) {
     for (const auto& [field, typed] : fills) {
-      auto* edit = dialog.findChild<QLineEdit*>(QString::fromStdString(field));
+      QLineEdit* edit = findField(dialog, QString::fromStdString(field));
       if (!edit) {
         std::cerr << "halvane: the dialog \"" << dialog.windowTitle().toStdString() << "\" has no text field " << field
                   << "\n";

@@ -5,7 +5,8 @@ namespace drevan {
 TCapacitorImplEditorFrame::TCapacitorImplEditorFrame(QWidget* owner, std::string editorTag,
                                                      TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Value", 1, "", true), EditRow("Initial Voltage", 2)}}) {}
+                          {{EditRow("Value", 1, "", true).Named("Edit_Capacitance"),
+                            EditRow("Initial Voltage", 2).Named("Edit_InitialVoltage")}}) {}
 
 bool TCapacitorImplEditorFrame::ValidateControls() { return RequireValue("Value", FRows.Text("Value")); }
 

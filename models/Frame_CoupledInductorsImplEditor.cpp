@@ -5,8 +5,12 @@ namespace drevan {
 TCoupledInductorsImplEditorFrame::TCoupledInductorsImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                    TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Inductance A", 1, "1mH", true), EditRow("Inductance B", 2, "1mH", true),
-                            EditRow("Coupling Factor", 3, "0.999", true)}}) {}
+                          {{EditRow("Inductance A", 1, "1mH", true).Named("Edit_InductanceA"),
+                            EditRow("Inductance B", 2, "1mH", true).Named("Edit_InductanceB"),
+                            EditRow("Coupling Factor", 3, "0.999", true).Named("Edit_CouplingFactor")},
+                           true,
+                           {},
+                           {"Label_CompParam"}}) {}
 
 std::string TCoupledInductorsImplEditorFrame::GetNetlistTemplate() {
   // Two inductors named after the coupling element, and the element.

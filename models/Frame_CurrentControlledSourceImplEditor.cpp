@@ -4,7 +4,8 @@ namespace drevan {
 
 TCurrentControlledSourceImplEditorFrame::TCurrentControlledSourceImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                                  TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData, {{EditRow("Gain", 1, "", true)}, false}) {}
+    : TStandardImplEditor(owner, std::move(editorTag), implData,
+                          {{EditRow("Gain", 1, "", true).Named("Edit_Gain")}, false}) {}
 
 std::string TCurrentControlledSourceImplEditorFrame::GetSpicePrefix() { return EditorTag.starts_with('V') ? "H" : "F"; }
 

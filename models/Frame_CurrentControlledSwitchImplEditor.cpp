@@ -4,8 +4,9 @@ namespace drevan {
 
 TCurrentControlledSwitchImplEditorFrame::TCurrentControlledSwitchImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                                  TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{ComboRow("Initial Condition", 1, {"", "ON", "OFF"})}, false}) {}
+    : TStandardImplEditor(
+          owner, std::move(editorTag), implData,
+          {{ComboRow("Initial Condition", 1, {"", "ON", "OFF"}).Named("ComboBox_InitialCondition")}, false}) {}
 
 std::string TCurrentControlledSwitchImplEditorFrame::GetNetlistTemplate() {
   const std::string designator = ParameterReference("Designator", false);

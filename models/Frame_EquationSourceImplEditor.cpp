@@ -8,7 +8,9 @@ namespace drevan {
 TEquationSourceImplEditorFrame::TEquationSourceImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Equation", 1, "", true, TValueCheck::None)}, false}) {}
+                          {{EditRow("Equation", 1, "", true, TValueCheck::None)
+                                .Named("Edit_Equation", "CheckBox_EquationIsComponentLevel")},
+                           false}) {}
 
 void TEquationSourceImplEditorFrame::LayoutControls() {
   FRows.LayoutControls();

@@ -5,7 +5,8 @@
 namespace drevan {
 
 TInitialConditionEditor::TInitialConditionEditor(QWidget* owner, std::string editorTag, TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData, {{EditRow("Initial Voltage", 1, "", true)}, false}) {}
+    : TStandardImplEditor(owner, std::move(editorTag), implData,
+                          {{EditRow("Initial Voltage", 1, "", true).Named("Edit_InitialVoltage")}, false}) {}
 
 std::string TInitialConditionEditor::GetNetlistTemplate() {
   const std::string statement = "V(%1)=" + ParameterReference("Initial Voltage", false);

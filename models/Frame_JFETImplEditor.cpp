@@ -3,10 +3,12 @@
 namespace drevan {
 
 TJFETImplEditorFrame::TJFETImplEditorFrame(QWidget* owner, std::string editorTag, TImplementationData* implData)
-    : TStandardImplEditor(
-          owner, std::move(editorTag), implData,
-          {{EditRow("Area Factor", 1), ComboRow("Starting Condition", 2, {"", "OFF"}),
-            EditRow("Initial D-S Voltage", 3), EditRow("Initial G-S Voltage", 4), EditRow("Temperature", 5)}}) {}
+    : TStandardImplEditor(owner, std::move(editorTag), implData,
+                          {{EditRow("Area Factor", 1).Named("Edit_AreaFactor"),
+                            ComboRow("Starting Condition", 2, {"", "OFF"}).Named("ComboBox_StartCondition"),
+                            EditRow("Initial D-S Voltage", 3).Named("Edit_InitialDSVoltage"),
+                            EditRow("Initial G-S Voltage", 4).Named("Edit_InitialGSVoltage"),
+                            EditRow("Temperature", 5).Named("Edit_Temperature")}}) {}
 
 std::string TJFETImplEditorFrame::GetNetlistTemplate() {
   return DesignatorAndPins() + " " + ParameterReference("Model", false) + " " +

@@ -3,21 +3,25 @@
 namespace drevan {
 
 TMOSFETImplEditorFrame::TMOSFETImplEditorFrame(QWidget* owner, std::string editorTag, TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData, {MosfetRows()}) {}
+    : TStandardImplEditor(owner, std::move(editorTag), implData,
+                          {MosfetRows(), true, {}, {"Label_ComponentParameter1", "Label_ComponentParameter2"}}) {}
 
 std::vector<TParameterRow> TMOSFETImplEditorFrame::MosfetRows() {
-  std::vector<TParameterRow> rows = {EditRow("Length", 1),
-                                     EditRow("Width", 2),
-                                     EditRow("Drain Area", 3),
-                                     EditRow("Source Area", 4),
-                                     EditRow("Drain Perimeter", 5),
-                                     EditRow("Source Perimeter", 6),
-                                     EditRow("NRD", 7),
-                                     EditRow("NRS", 8),
-                                     ComboRow("Starting Condition", 9, {"", "OFF"})};
+  std::vector<TParameterRow> rows = {EditRow("Length", 1).Named("Edit_Length"),
+                                     EditRow("Width", 2).Named("Edit_Width"),
+                                     EditRow("Drain Area", 3).Named("Edit_DrainArea"),
+                                     EditRow("Source Area", 4).Named("Edit_SourceArea"),
+                                     EditRow("Drain Perimeter", 5).Named("Edit_DrainPerimeter"),
+                                     EditRow("Source Perimeter", 6).Named("Edit_SourcePerimeter"),
+                                     EditRow("NRD", 7).Named("Edit_NRD"),
+                                     EditRow("NRS", 8).Named("Edit_Nrs", "CheckBox_NRS"),
+                                     ComboRow("Starting Condition", 9, {"", "OFF"}).Named("ComboBox_StartCondition")};
   int row = 0;
-  for (const char* name : {"Initial D-S Voltage", "Initial G-S Voltage", "Initial B-S Voltage", "Temperature"}) {
-    rows.push_back(EditRow(name, ++row));
+  for (const auto& [name, editName] : {std::pair{"Initial D-S Voltage", "Edit_InitialVDS"},
+                                       {"Initial G-S Voltage", "Edit_InitialVGS"},
+                                       {"Initial B-S Voltage", "Edit_InitialVBS"},
+                                       {"Temperature", "Edit_Temperature"}}) {
+    rows.push_back(EditRow(name, ++row).Named(editName));
     rows.back().Column = 2;
   }
   return rows;

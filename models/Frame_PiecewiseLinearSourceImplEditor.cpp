@@ -66,6 +66,9 @@ TPiecewiseLinearSourceImplEditorFrame::TPiecewiseLinearSourceImplEditorFrame(QWi
       Button_Add(new QPushButton("Add...", GroupBox_TimeValuePairs)),
       Button_Delete(new QPushButton("Delete...", GroupBox_TimeValuePairs)),
       CheckBox_TimeValuePairs(new QCheckBox(this)) {
+  GroupBox_TimeValuePairs->setObjectName("GroupBox_TimeValuePairs");
+  TreeList_TimeValuePairs->setObjectName("TreeList_TimeValuePairs");
+  CheckBox_TimeValuePairs->setObjectName("CheckBox_TimeValuePairs");
   Button_Add->setObjectName("Button_Add");
   Button_Delete->setObjectName("Button_Delete");
   TreeList_TimeValuePairs->setColumnCount(2);

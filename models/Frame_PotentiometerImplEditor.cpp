@@ -7,8 +7,10 @@ namespace drevan {
 
 TPotentiometerImplEditorFrame::TPotentiometerImplEditorFrame(QWidget* owner, std::string editorTag,
                                                              TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Value", 1, "", true), EditRow("Set Position", 2, "", true)}}) {}
+    : TStandardImplEditor(
+          owner, std::move(editorTag), implData,
+          {{EditRow("Value", 1, "", true).Named("ResistanceEdit", "CheckBox_ResistanceIsComponentLevel"),
+            EditRow("Set Position", 2, "", true).Named("VariableSettingEdit", "CheckBox_SetIsComponentLevel")}}) {}
 
 bool TPotentiometerImplEditorFrame::ValidateControls() {
   if (IsVariableSettingInRange(FRows.Text("Set Position"))) return true;

@@ -3,9 +3,12 @@
 namespace drevan {
 
 TStandardFrameForm SemiconductorPassiveForm(TParameterRow lastRow) {
-  TParameterRow value = EditRow("Value", 1);
+  TParameterRow value = EditRow("Value", 1).Named("Edit_Value");
   value.CheckedRow = "Length";
-  return {{value, EditRow("Length", 3), EditRow("Width", 4), std::move(lastRow)}, true, {{"OR", 25, 49}}};
+  return {
+      {value, EditRow("Length", 3).Named("Edit_Length"), EditRow("Width", 4).Named("Edit_Width"), std::move(lastRow)},
+      true,
+      {{"OR", 25, 49, "Label_OR"}}};
 }
 
 std::string SemiconductorPassiveGeometry() {

@@ -4,7 +4,8 @@ namespace drevan {
 
 TSemiconductorResistorImplEditorFrame::TSemiconductorResistorImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                              TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData, SemiconductorPassiveForm(EditRow("Temperature", 6))) {}
+    : TStandardImplEditor(owner, std::move(editorTag), implData,
+                          SemiconductorPassiveForm(EditRow("Temperature", 6).Named("Edit_Temperature"))) {}
 
 std::string TSemiconductorResistorImplEditorFrame::GetNetlistTemplate() {
   return DesignatorAndPins() + " " + SemiconductorPassiveGeometry() + " " +

@@ -283,6 +283,16 @@ TParameterRow EditRow(std::string name, int row, std::string defaultValue, bool 
   return r;
 }
 
+TParameterRow TParameterRow::Named(std::string editName, std::string checkBoxName) const {
+  if (checkBoxName.empty())
+    for (const std::string_view prefix : {"Edit_", "ComboBox_"})
+      if (editName.starts_with(prefix)) checkBoxName = "CheckBox_" + editName.substr(prefix.size());
+  TParameterRow named = *this;
+  named.EditName = std::move(editName);
+  named.CheckBoxName = std::move(checkBoxName);
+  return named;
+}
+
 TParameterRow ComboRow(std::string name, int row, std::vector<std::string> items, bool isComponentParameter) {
   TParameterRow r = EditRow(std::move(name), row, {}, isComponentParameter, TValueCheck::None);
   r.Control = TRowControl::ComboBox;
@@ -303,7 +313,10 @@ TStandardParameterRows::TStandardParameterRows(TSimImplEditor& frame, TStandardF
     controls_.push_back(row.Control == TRowControl::FrameOwn ? TRowControls{} : CreateControls(row));
     if (form_.HasHeader && row.HasCheckBox && row.Row > 0) AddHeader(row.Column);
   }
-  for (const TFixedLabel& fixed : form_.FixedLabels) fixedLabels_.push_back(new QLabel(qt(fixed.Caption), &frame_));
+  for (const TFixedLabel& fixed : form_.FixedLabels) {
+    fixedLabels_.push_back(new QLabel(qt(fixed.Caption), &frame_));
+    fixedLabels_.back()->setObjectName(qt(fixed.Name));
+  }
 }
 
 TStandardParameterRows::TRowControls TStandardParameterRows::CreateControls(const TParameterRow& row) {
@@ -316,11 +329,15 @@ TStandardParameterRows::TRowControls TStandardParameterRows::CreateControls(cons
   } else {
     value = controls.Edit = new QLineEdit(&frame_);
   }
-  // Found by the parameter's name among the dialog's widgets (scripted answers fill it so).
-  value->setObjectName(qt(row.Name));
+  value->setObjectName(qt(row.EditName.empty() ? row.Name : row.EditName));
+  // Scripted answers fill a field by its parameter's name.
+  value->setAccessibleName(qt(row.Name));
   value->resize(kEditWidth, value->sizeHint().height());
   if (row.Check != TValueCheck::None) value->installEventFilter(this);
-  if (row.HasCheckBox) controls.CheckBox = new QCheckBox(&frame_);
+  if (row.HasCheckBox) {
+    controls.CheckBox = new QCheckBox(&frame_);
+    controls.CheckBox->setObjectName(qt(row.CheckBoxName));
+  }
   return controls;
 }
 
@@ -329,6 +346,7 @@ void TStandardParameterRows::AddHeader(int column) {
   if (headers_.size() <= index) headers_.resize(index + 1);
   if (headers_[index]) return;
   headers_[index] = new QLabel(kComponentParameterCaption, &frame_);
+  if (index < form_.HeaderNames.size()) headers_[index]->setObjectName(qt(form_.HeaderNames[index]));
   headers_[index]->adjustSize();
 }
 

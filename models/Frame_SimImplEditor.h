@@ -198,6 +198,15 @@ struct TParameterRow {
   // The row whose edit this row's check tests, when not its own (two frames share the check of
   // their Length edit with their Value edit).
   std::string CheckedRow;
+  // The object names of the edit (or combo box) and of the check box; an unnamed edit takes the
+  // parameter's name. The edit's accessible name is always the parameter's name, by which
+  // scripts and readers find it whatever its object name.
+  std::string EditName;
+  std::string CheckBoxName;
+
+  // The row with its controls' names; without a check box name, an "Edit_" or "ComboBox_" edit
+  // name gives "CheckBox_" and the rest of the edit's name.
+  TParameterRow Named(std::string editName, std::string checkBoxName = {}) const;
 };
 
 // Rows checked as they lose the focus, with no default and no component flag unless given.
@@ -210,17 +219,26 @@ TParameterRow FrameOwnRow(std::string name, std::string defaultValue, bool isCom
 struct TFixedLabel {
   std::string Caption;
   int Left = 0, Top = 0;
+  std::string Name;
 };
 
+inline constexpr const char* kComponentParameterHeaderName = "Label_ComponentParameter";
+
 struct TStandardFrameForm {
-  TStandardFrameForm(std::vector<TParameterRow> rows, bool hasHeader = true, std::vector<TFixedLabel> fixedLabels = {})
-      : Rows(std::move(rows)), HasHeader(hasHeader), FixedLabels(std::move(fixedLabels)) {}
+  TStandardFrameForm(std::vector<TParameterRow> rows, bool hasHeader = true, std::vector<TFixedLabel> fixedLabels = {},
+                     std::vector<std::string> headerNames = {kComponentParameterHeaderName})
+      : Rows(std::move(rows)),
+        HasHeader(hasHeader),
+        FixedLabels(std::move(fixedLabels)),
+        HeaderNames(std::move(headerNames)) {}
 
   std::vector<TParameterRow> Rows;
   // One "Component parameter" heading over each column of check boxes, in place of a caption
   // beside every box.
   bool HasHeader = true;
   std::vector<TFixedLabel> FixedLabels;
+  // The object names of the headings, one for each column.
+  std::vector<std::string> HeaderNames;
 };
 
 // The controls of a standard frame's rows, children of the frame, and the standard frame's

@@ -29,11 +29,15 @@ std::string TSourceImplEditor::References(const std::vector<std::string>& names,
   return references;
 }
 
-std::vector<TParameterRow> TSourceImplEditor::DcAcRows(const std::vector<std::string>& defaults, TValueCheck check) {
+std::vector<TParameterRow> TSourceImplEditor::DcAcRows(const std::vector<std::string>& defaults, TValueCheck check,
+                                                       const std::string& dcEditName) {
   std::vector<TParameterRow> rows;
-  for (const char* name : {"DC Magnitude", "AC Magnitude", "AC Phase"}) {
+  for (const auto& [name, editName] : {std::pair<const char*, std::string>{"DC Magnitude", dcEditName},
+                                       {"AC Magnitude", "Edit_ACMagnitude"},
+                                       {"AC Phase", "Edit_ACPhase"}}) {
     const std::size_t i = rows.size();
-    rows.push_back(EditRow(name, static_cast<int>(i) + 1, i < defaults.size() ? defaults[i] : "", false, check));
+    rows.push_back(
+        EditRow(name, static_cast<int>(i) + 1, i < defaults.size() ? defaults[i] : "", false, check).Named(editName));
   }
   return rows;
 }

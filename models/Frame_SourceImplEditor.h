@@ -25,8 +25,10 @@ class TSourceImplEditor : public TSimImplEditor {
   std::string WaveformTemplate(std::string_view keyword, std::string_view arguments);
   // The references of the names, separated by blanks.
   static std::string References(const std::vector<std::string>& names, bool silent);
-  // "DC Magnitude", "AC Magnitude" and "AC Phase" in rows 1 to 3, with these defaults, as model parameters.
-  static std::vector<TParameterRow> DcAcRows(const std::vector<std::string>& defaults, TValueCheck check);
+  // "DC Magnitude", "AC Magnitude" and "AC Phase" in rows 1 to 3, with these defaults, as model parameters;
+  // the DC edit has the given name.
+  static std::vector<TParameterRow> DcAcRows(const std::vector<std::string>& defaults, TValueCheck check,
+                                             const std::string& dcEditName = "Edit_DCMagnitude");
   // The pins of the controlled sources: the control pins, then the output pins.
   static void ControlledSourcePins(std::vector<std::string>& pins) { pins = {"POS_CTRL", "NEG_CTRL", "POS", "NEG"}; }
 };

@@ -5,7 +5,11 @@ namespace drevan {
 TUniformDistributedRCImplEditorFrame::TUniformDistributedRCImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                            TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Length", 1, "", true), EditRow("No. Segments", 2, "", true)}}) {}
+                          {{EditRow("Length", 1, "", true).Named("Edit_Length"),
+                            EditRow("No. Segments", 2, "", true).Named("Edit_NumSegments")},
+                           true,
+                           {},
+                           {"Label_CompParam"}}) {}
 
 std::string TUniformDistributedRCImplEditorFrame::GetNetlistTemplate() {
   return DesignatorAndPins() + " " + ParameterReference("Model", false) + " " + NamedParameter("Length", "L") + " " +

@@ -7,7 +7,8 @@ namespace drevan {
 TVariableResistorImplEditorFrame::TVariableResistorImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                    TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Value", 1, "", true), EditRow("Set Position", 2)}}) {}
+                          {{EditRow("Value", 1, "", true).Named("Edit_Resistance"),
+                            EditRow("Set Position", 2).Named("Edit_VariableSetting")}}) {}
 
 bool TVariableResistorImplEditorFrame::ValidateControls() {
   if (IsVariableSettingInRange(FRows.Text("Set Position"))) return true;

@@ -5,7 +5,7 @@ namespace drevan {
 TVoltageControlledSourceImplEditorFrame::TVoltageControlledSourceImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                                  TImplementationData* implData)
     : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{EditRow("Gain", 1, "", true, TValueCheck::None)}, false}) {}
+                          {{EditRow("Gain", 1, "", true, TValueCheck::None).Named("Edit_Gain")}, false}) {}
 
 std::string TVoltageControlledSourceImplEditorFrame::GetSpicePrefix() { return EditorTag.starts_with('V') ? "E" : "G"; }
 

@@ -4,8 +4,9 @@ namespace drevan {
 
 TVoltageControlledSwitchImplEditorFrame::TVoltageControlledSwitchImplEditorFrame(QWidget* owner, std::string editorTag,
                                                                                  TImplementationData* implData)
-    : TStandardImplEditor(owner, std::move(editorTag), implData,
-                          {{ComboRow("Initial Condition", 1, {"", "ON", "OFF"})}, false}) {}
+    : TStandardImplEditor(
+          owner, std::move(editorTag), implData,
+          {{ComboRow("Initial Condition", 1, {"", "ON", "OFF"}).Named("ComboBox_InitialCondition")}, false}) {}
 
 std::string TVoltageControlledSwitchImplEditorFrame::GetNetlistTemplate() {
   // The switched pins first, the control pins after them.

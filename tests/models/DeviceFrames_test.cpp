@@ -660,6 +660,220 @@ TEST(FrameControls, RowsHeadingsAndFixedLabelsStandWhereTheFormPutsThem) {
   EXPECT_EQ(equation.frame->Rows().CheckBox("Equation")->pos(), QPoint(120, 45));
 }
 
+// Each row's edit (or combo box) and check box, and the frame's headings, labels and groups,
+// carry the names their form gives them; the edit also answers to its parameter's name.
+TEST(FrameControls, EveryControlCarriesItsFormsName) {
+  struct Row {
+    const char* parameter;
+    const char* edit;
+    const char* checkBox;  // empty for a row without one
+  };
+  struct Frame {
+    const char* kind;
+    const char* subKind;
+    std::vector<Row> rows;
+    Strings others;  // headings, fixed labels, groups, grids
+  };
+  const Row dcAc[] = {{"AC Magnitude", "Edit_ACMagnitude", "CheckBox_ACMagnitude"},
+                      {"AC Phase", "Edit_ACPhase", "CheckBox_ACPhase"}};
+  const Row dcMagnitude = {"DC Magnitude", "Edit_DCMagnitude", "CheckBox_DCMagnitude"};
+  const Row areaFactor = {"Area Factor", "Edit_AreaFactor", "CheckBox_AreaFactor"};
+  const Row startingCondition = {"Starting Condition", "ComboBox_StartCondition", "CheckBox_StartCondition"};
+  const Row initialDs = {"Initial D-S Voltage", "Edit_InitialDSVoltage", "CheckBox_InitialDSVoltage"};
+  const Row initialGs = {"Initial G-S Voltage", "Edit_InitialGSVoltage", "CheckBox_InitialGSVoltage"};
+  const Row temperature = {"Temperature", "Edit_Temperature", "CheckBox_Temperature"};
+  const Row switchCondition = {"Initial Condition", "ComboBox_InitialCondition", "CheckBox_InitialCondition"};
+  const Row semiconductorValue[] = {{"Value", "Edit_Value", "CheckBox_Value"},
+                                    {"Length", "Edit_Length", "CheckBox_Length"},
+                                    {"Width", "Edit_Width", "CheckBox_Width"}};
+  const Strings heading = {"Label_ComponentParameter"};
+  const std::vector<Frame> frames = {
+      {"General",
+       "Capacitor",
+       {{"Value", "Edit_Capacitance", "CheckBox_Capacitance"},
+        {"Initial Voltage", "Edit_InitialVoltage", "CheckBox_InitialVoltage"}},
+       heading},
+      {"General",
+       "Capacitor(Semiconductor)",
+       {semiconductorValue[0],
+        semiconductorValue[1],
+        semiconductorValue[2],
+        {"Initial Voltage", "Edit_InitialVoltage", "CheckBox_InitialVoltage"}},
+       {"Label_ComponentParameter", "Label_OR"}},
+      {"General", "Resistor", {{"Value", "ResistanceEdit", "CheckBox_ResistanceIsComponentLevel"}}, {}},
+      {"General",
+       "Potentiometer",
+       {{"Value", "ResistanceEdit", "CheckBox_ResistanceIsComponentLevel"},
+        {"Set Position", "VariableSettingEdit", "CheckBox_SetIsComponentLevel"}},
+       heading},
+      {"General",
+       "Resistor(Semiconductor)",
+       {semiconductorValue[0], semiconductorValue[1], semiconductorValue[2], temperature},
+       {"Label_ComponentParameter", "Label_OR"}},
+      {"General",
+       "Resistor(Variable)",
+       {{"Value", "Edit_Resistance", "CheckBox_Resistance"},
+        {"Set Position", "Edit_VariableSetting", "CheckBox_VariableSetting"}},
+       heading},
+      {"General",
+       "Inductor",
+       {{"Value", "Edit_Inductance", "CheckBox_Inductance"},
+        {"Initial Current", "Edit_InitialCurrent", "CheckBox_InitialCurrent"}},
+       heading},
+      {"General",
+       "Coupled Inductors",
+       {{"Inductance A", "Edit_InductanceA", "CheckBox_InductanceA"},
+        {"Inductance B", "Edit_InductanceB", "CheckBox_InductanceB"},
+        {"Coupling Factor", "Edit_CouplingFactor", "CheckBox_CouplingFactor"}},
+       {"Label_CompParam"}},
+      {"Initial Condition",
+       "Set Initial Condition",
+       {{"Initial Voltage", "Edit_InitialVoltage", "CheckBox_InitialVoltage"}},
+       {}},
+      {"Voltage Source",
+       "DC Source",
+       {{"Value", "Edit_DcValue", "CheckBox_DcValue"},
+        {"AC Magnitude", "Edit_AcMagnitude", "CheckBox_AcMagnitude"},
+        {"AC Phase", "Edit_AcPhase", "CheckBox_AcPhase"}},
+       heading},
+      {"Voltage Source",
+       "Sinusoidal",
+       {{"DC Magnitude", "Edit_DCValue", "CheckBox_DCValue"},
+        dcAc[0],
+        dcAc[1],
+        {"Offset", "Edit_Offset", "CheckBox_Offset"},
+        {"Amplitude", "Edit_Amplitude", "CheckBox_Amplitude"},
+        {"Frequency", "Edit_Frequency", "CheckBox_Frequency"},
+        {"Delay", "Edit_Delay", "CheckBox_Delay"},
+        {"Damping Factor", "Edit_DampingFactor", "CheckBox_DampingFactor"},
+        {"Phase", "Edit_PhaseDelay", "CheckBox_PhaseDelay"}},
+       heading},
+      {"Voltage Source",
+       "Single-Frequency FM",
+       {dcMagnitude,
+        dcAc[0],
+        dcAc[1],
+        {"Offset", "Edit_Offset", "CheckBox_Offset"},
+        {"Amplitude", "Edit_Amplitude", "CheckBox_Amplitude"},
+        {"Carrier Frequency", "Edit_CarrierFreq", "CheckBox_CarrierFreq"},
+        {"Modulation Index", "Edit_ModIndex", "CheckBox_ModIndex"},
+        {"Signal Frequency", "Edit_SignalFreq", "CheckBox_SignalFreq"}},
+       heading},
+      {"Voltage Source",
+       "Piecewise Linear",
+       {dcMagnitude, dcAc[0], dcAc[1]},
+       {"Label_ComponentParameter", "GroupBox_TimeValuePairs", "TreeList_TimeValuePairs", "CheckBox_TimeValuePairs",
+        "Button_Add", "Button_Delete"}},
+      {"Voltage Source",
+       "Pulse",
+       {dcMagnitude,
+        dcAc[0],
+        dcAc[1],
+        {"Initial Value", "Edit_InitialValue", "CheckBox_InitialValue"},
+        {"Pulsed Value", "Edit_PulsedValue", "CheckBox_PulsedValue"},
+        {"Time Delay", "Edit_DelayTime", "CheckBox_DelayTime"},
+        {"Rise Time", "Edit_RiseTime", "CheckBox_RiseTime"},
+        {"Fall Time", "Edit_FallTime", "CheckBox_FallTime"},
+        {"Pulse Width", "Edit_PulseWidth", "CheckBox_PulseWidth"},
+        {"Period", "Edit_Period", "CheckBox_Period"},
+        {"Phase", "Edit_Phase", "CheckBox_Phase"}},
+       heading},
+      {"Current Source",
+       "Exponential",
+       {dcMagnitude,
+        dcAc[0],
+        dcAc[1],
+        {"Initial Value", "Edit_InitialValue", "CheckBox_InitialValue"},
+        {"Pulsed Value", "Edit_PulsedValue", "CheckBox_PulsedValue"},
+        {"Rise Delay Time", "Edit_RiseDelay", "CheckBox_RiseDelay"},
+        {"Rise Time Constant", "Edit_RiseTimeConst", "CheckBox_RiseTimeConst"},
+        {"Fall Delay Time", "Edit_FallDelay", "CheckBox_FallDelay"},
+        {"Fall Time Constant", "Edit_FallTimeConst", "CheckBox_FallTimeConst"}},
+       heading},
+      {"Voltage Source", "Current-Controlled", {{"Gain", "Edit_Gain", "CheckBox_Gain"}}, {}},
+      {"Current Source", "Voltage-Controlled", {{"Gain", "Edit_Gain", "CheckBox_Gain"}}, {}},
+      {"Voltage Source", "Equation", {{"Equation", "Edit_Equation", "CheckBox_EquationIsComponentLevel"}}, {}},
+      {"Switch", "Voltage-Controlled", {switchCondition}, {}},
+      {"Switch", "Current-Controlled", {switchCondition}, {}},
+      {"Transmission Line",
+       "Lossless",
+       {{"Char. Impedance", "Edit_CharImp", "CheckBox_CharImp"},
+        {"Transmission Delay", "Edit_TranDelay", "CheckBox_TranDelay"},
+        {"Frequency", "Edit_Frequency", "CheckBox_Frequency"},
+        {"Normalised Length", "Edit_NormLength", "CheckBox_NormLength"},
+        {"Initial Voltage 1", "Edit_Voltage1", ""},
+        {"Initial Current 1", "Edit_Current1", ""},
+        {"Initial Voltage 2", "Edit_Voltage2", ""},
+        {"Initial Current 2", "Edit_Current2", ""}},
+       {"Label_CompParam", "Label_OR", "GroupBox_InitialConditions"}},
+      {"Transmission Line",
+       "Uniform Distributed RC",
+       {{"Length", "Edit_Length", "CheckBox_Length"}, {"No. Segments", "Edit_NumSegments", "CheckBox_NumSegments"}},
+       {"Label_CompParam"}},
+      {"General",
+       "Diode",
+       {areaFactor,
+        startingCondition,
+        {"Initial Voltage", "Edit_InitialVoltage", "CheckBox_InitialVoltage"},
+        temperature},
+       heading},
+      {"Transistor",
+       "BJT",
+       {areaFactor,
+        startingCondition,
+        {"Initial B-E Voltage", "Edit_InitialBEVoltage", "CheckBox_InitialBEVoltage"},
+        {"Initial C-E Voltage", "Edit_InitialCEVoltage", "CheckBox_InitialCEVoltage"},
+        temperature},
+       heading},
+      {"Transistor", "JFET", {areaFactor, startingCondition, initialDs, initialGs, temperature}, heading},
+      {"Transistor",
+       "MOSFET",
+       {{"Length", "Edit_Length", "CheckBox_Length"},
+        {"Width", "Edit_Width", "CheckBox_Width"},
+        {"Drain Area", "Edit_DrainArea", "CheckBox_DrainArea"},
+        {"Source Area", "Edit_SourceArea", "CheckBox_SourceArea"},
+        {"Drain Perimeter", "Edit_DrainPerimeter", "CheckBox_DrainPerimeter"},
+        {"Source Perimeter", "Edit_SourcePerimeter", "CheckBox_SourcePerimeter"},
+        {"NRD", "Edit_NRD", "CheckBox_NRD"},
+        {"NRS", "Edit_Nrs", "CheckBox_NRS"},
+        startingCondition,
+        {"Initial D-S Voltage", "Edit_InitialVDS", "CheckBox_InitialVDS"},
+        {"Initial G-S Voltage", "Edit_InitialVGS", "CheckBox_InitialVGS"},
+        {"Initial B-S Voltage", "Edit_InitialVBS", "CheckBox_InitialVBS"},
+        temperature},
+       {"Label_ComponentParameter1", "Label_ComponentParameter2"}},
+      {"Transistor", "MESFET", {areaFactor, startingCondition, initialDs, initialGs}, heading},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(std::string(f.kind) + ":" + f.subKind);
+    FrameUnderTest made(f.kind, f.subKind);
+    ASSERT_TRUE(made.frame);
+    TSimImplEditor& frame = *made.frame;
+    for (const Row& row : f.rows) {
+      SCOPED_TRACE(row.parameter);
+      const QList<QWidget*> edits = frame.findChildren<QWidget*>(row.edit);
+      ASSERT_EQ(edits.size(), 1);
+      EXPECT_TRUE(qobject_cast<QLineEdit*>(edits[0]) || qobject_cast<QComboBox*>(edits[0]));
+      EXPECT_EQ(edits[0]->accessibleName().toStdString(), row.parameter);
+      if (*row.checkBox) {
+        EXPECT_EQ(frame.findChildren<QCheckBox*>(row.checkBox).size(), 1);
+      }
+    }
+    for (const std::string& name : f.others)
+      EXPECT_EQ(frame.findChildren<QWidget*>(QString::fromStdString(name)).size(), 1) << name;
+    // No control is left unnamed.
+    for (const QWidget* control : frame.findChildren<QWidget*>()) {
+      if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QCheckBox*>(control) ||
+          qobject_cast<const QComboBox*>(control)) {
+        EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
+      }
+    }
+  }
+  // Only the lossy line shows no controls at all.
+  FrameUnderTest lossy("Transmission Line", "Lossy");
+  EXPECT_TRUE(lossy.frame->findChildren<QWidget*>().isEmpty());
+}
+
 TEST(FrameControls, ComboBoxesSelectTheStoredChoice) {
   for (const auto& [stored, index] : {std::pair{"OFF", 1}, {"", 0}, {"ON", -1}}) {
     Made<TDiodeImplEditorFrame> diode;

@@ -166,6 +166,13 @@ QTreeWidgetItem* rowOf(const QTreeWidget& grid, int index, const std::string& te
   return nullptr;
 }
 
+// The combo box that shows the parameter in the dialog's frame.
+QComboBox* parameterComboBox(Dialog& d, const QString& parameter) {
+  for (QComboBox* combo : d.CurrentFrame()->findChildren<QComboBox*>())
+    if (combo->accessibleName() == parameter) return combo;
+  return nullptr;
+}
+
 TGeneralImplEditorFrame& generalFrame(Dialog& d) { return dynamic_cast<TGeneralImplEditorFrame&>(*d.CurrentFrame()); }
 
 void chooseSubKind(Dialog& d, const std::string& subKind) {
@@ -711,7 +718,7 @@ TEST_F(StoredModel, ComboValuesAreMatchedIgnoringCaseAndUnlistedOnesKept) {
     EXPECT_TRUE(edit(
         c.designator,
         [&](Dialog& d) {
-          const QComboBox* combo = d.CurrentFrame()->findChild<QComboBox*>(c.parameter);
+          const QComboBox* combo = parameterComboBox(d, c.parameter);
           ASSERT_NE(combo, nullptr);
           EXPECT_EQ(combo->currentIndex() >= 0, *c.shown != '\0');
           EXPECT_EQ(combo->currentText().toStdString(), c.shown);
@@ -722,7 +729,7 @@ TEST_F(StoredModel, ComboValuesAreMatchedIgnoringCaseAndUnlistedOnesKept) {
   // A value the user chooses is written as chosen.
   EXPECT_TRUE(edit("D1",
                    [](Dialog& d) {
-                     QComboBox* combo = d.CurrentFrame()->findChild<QComboBox*>("Starting Condition");
+                     QComboBox* combo = parameterComboBox(d, "Starting Condition");
                      combo->setCurrentIndex(0);
                    },
                    "OK", {"OK"}));
