@@ -13,10 +13,13 @@
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Printing.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 // The window's drawing area: what the paint event shows is the window's picture.
 class TChartSurface : public halvane::platform::CanvasWidget {
@@ -26,7 +29,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
  protected:
   void paintCanvas(halvane::platform::Canvas& canvas) override {
     window_.PaintCanvas = &canvas;
-    Guarded([&] { window_.FormPaint(canvas); });
+    guarded([&] { window_.FormPaint(canvas); });
     window_.PaintCanvas = nullptr;
   }
   void paintEvent(QPaintEvent* event) override {
@@ -49,8 +52,8 @@ class TChartSurface : public halvane::platform::CanvasWidget {
   }
   void wheelEvent(QWheelEvent* event) override {
     const int delta = event->angleDelta().y();
-    if (delta < 0) Guarded([this] { window_.FormMouseWheelDown(); });
-    if (delta > 0) Guarded([this] { window_.FormMouseWheelUp(); });
+    if (delta < 0) guarded([this] { window_.FormMouseWheelDown(); });
+    if (delta > 0) guarded([this] { window_.FormMouseWheelUp(); });
     event->accept();
   }
 
@@ -58,7 +61,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
   void Forward(QMouseEvent* event, void (TSimDataWindow::*message)(std::int32_t, std::int32_t)) {
     const QPoint at = event->position().toPoint();
     TSimDataWindow& window = window_;
-    Guarded([&window, message, at] { (window.*message)(window.PixelsToMilsX(at.x()), window.PixelsToMilsY(at.y())); });
+    guarded([&window, message, at] { (window.*message)(window.PixelsToMilsX(at.x()), window.PixelsToMilsY(at.y())); });
     event->accept();
   }
 
@@ -110,7 +113,7 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
   TabSet1->Colors().SetInactiveTextColor(halvane::platform::systemColor(halvane::platform::SystemColor::GrayText));
   TabSet1->Colors().SetBeginColor(rt::clBlack);
   TabSet1->Colors().SetEndColor(rt::clBlack);
-  TabSet1->OnChange = [this](rt::TXPTabSet*) { Guarded([this] { TabSet1Change(); }); };
+  TabSet1->OnChange = [this](rt::TXPTabSet*) { guarded([this] { TabSet1Change(); }); };
   const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   HScrollBar->setFixedHeight(extent);
   VScrollBar->setFixedWidth(extent);
@@ -118,15 +121,15 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
     bar->hide();
     bar->setValue(0);
   }
-  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { HScrollBarChange(); }); });
-  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { VScrollBarChange(); }); });
+  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { guarded([this] { HScrollBarChange(); }); });
+  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { guarded([this] { VScrollBarChange(); }); });
   resize(617, 448);
   PlaceControls();
 }
 
 TSimDataWindow::~TSimDataWindow() {
   // Closing a result window while a simulation streams into it stops the simulator.
-  Guarded([] {
+  guarded([] {
     if (rt::GetServerModuleByName("Sim")) {
       char parameters[256] = {};
       rt::RunProcess("Sim:StopSimulator", parameters, 255, rt::GetCurrentView().get());
@@ -470,19 +473,19 @@ void TSimDataWindow::VScrollBarChange() {
 
 void TSimDataWindow::resizeEvent(QResizeEvent* event) {
   TServerViewForm::resizeEvent(event);
-  Guarded([this] { FormResize(); });
+  guarded([this] { FormResize(); });
 }
 
 void TSimDataWindow::showEvent(QShowEvent* event) {
   TServerViewForm::showEvent(event);
-  Guarded([this] { RefreshPanel(); });
+  guarded([this] { RefreshPanel(); });
 }
 
 void TSimDataWindow::changeEvent(QEvent* event) {
   TServerViewForm::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
-    Guarded([this] { RefreshPanel(); });
+    guarded([this] { RefreshPanel(); });
   } else {
     unsetCursor();
     HoverZone = 11;

@@ -79,15 +79,6 @@ struct TCutContainer {
 // The filled buffer, or null; a paste empties it and the plug-in's unloading frees it.
 extern std::unique_ptr<TCutContainer> CutContainer;
 
-// Runs a window body: nothing it throws leaves an interface call, an event or a signal.
-template <class Body>
-void Guarded(Body body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-
 // Writes the states the rule decides for a command index (true -1, false 0) and leaves the
 // others as preset; an index outside the command table changes nothing.
 void ApplyCommandState(std::uint8_t commandIndex, const TCommandStateFacts& facts, std::int32_t& enabled,
