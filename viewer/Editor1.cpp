@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Editor1CutBuffer.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
@@ -87,6 +88,16 @@ int ClampToScrollRange(double value) {
 void UpdateMeasuredRange(const TWaveChart& chart) {
   if (chart.LimitsVisiblePlots() || !chart.ActiveWave) return;
   if (TWaveCell* plot = chart.FindCellOfWave(chart.ActiveWave)) plot->ComputeYRange();
+}
+
+// A page drawn without its active plot moves back to it: when the user scrolls the page, the
+// active plot is the nearest plot the page still shows.
+void KeepActivePlotOnPage(TWaveChart& chart) {
+  const std::int32_t top = chart.TopCellIndex();
+  if (top < 0) return;
+  const auto last = std::min(top + chart.VisiblePlotCount(), static_cast<std::int32_t>(chart.Cells.size())) - 1;
+  const std::int32_t active = chart.ActiveCellIndex();
+  chart.ActiveCell = chart.Cells[static_cast<std::size_t>(active < 0 ? top : std::clamp(active, top, last))].get();
 }
 
 void SetScrollRange(QScrollBar& bar, int minimum, int maximum, int position, int small, int large) {
@@ -463,11 +474,14 @@ void TSimDataWindow::VScrollBarChange() {
     if (position < 0 || position > chart->TableRowCount()) return;
   } else if (chart->LimitsVisiblePlots()) {
     chart->TopCell = position < plots ? chart->Cells[static_cast<std::size_t>(position)].get() : nullptr;
+    if (VScrollRedraws) KeepActivePlotOnPage(*chart);
   } else {
     if (position < 0 || position >= plots) return;
     chart->TopCell = chart->Cells[static_cast<std::size_t>(position)].get();
   }
-  if (VScrollRedraws) InvalidateChart();
+  // The window setting the bar to the plots it shows (a document just opened) changes nothing.
+  if (!VScrollRedraws) return;
+  InvalidateChart();
   Modified = true;
 }
 

@@ -41,6 +41,7 @@ void TSimDataWindow::AddPlot(const char*) {
     TPlotWizardDialog wizard(this);
     wizard.DataWindow = this;
     if (wizard.ShowModal() != QDialog::Accepted) return;
+    const bool hadNoWave = chart->PlottedWaveCount() == 0;
     TWaveCell* plot = chart->AddCell(nullptr, PlotAreaWidth());
     plot->SetTitle(wizard.PlotTitleTE->text().toStdString());
     plot->XGrid = wizard.XGridCheck->isChecked();
@@ -49,6 +50,9 @@ void TSimDataWindow::AddPlot(const char*) {
     plot->GridStyle = wizard.SolidButton->isChecked() ? 0 : 2;
     chart->ActiveCell = plot;
     wizard.AddCollectedWaves(*chart);
+    // A chart's first waves come with an X axis that fits them, as pasted or added ones do;
+    // a chart that already shows waves keeps the X axis the user chose for them.
+    if (hadNoWave && chart->PlottedWaveCount() > 0) FitWaveforms("");
     UpdateScrollBars();
     VScrollBar->setValue(VScrollBar->maximum());
     // A new plot is a change of the document like any other.
