@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WavesFixture.h"
+#include "viewer/Editor1CutBuffer.h"
 #include "viewer/Editor1Streaming.h"
 #include "viewer/FileIO.h"
 
