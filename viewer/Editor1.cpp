@@ -83,8 +83,6 @@ namespace {
 using halvane::platform::Canvas;
 using halvane::platform::rgb;
 
-constexpr std::int32_t kTabSetHeight = 21;
-
 // A scroll range computed in doubles, brought into the scroll bar's integer range.
 int ClampToScrollRange(double value) {
   if (!(value > 0)) return 0;
@@ -192,19 +190,6 @@ std::int32_t TSimDataWindow::PlotAreaWidth() {
   return DrawWidthMils() - ActiveChart->LeftMargin - ActiveChart->RightMargin;
 }
 
-void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) {
-  if (HintWave && items.CoversWave(chart, HintWave)) HintWave = nullptr;
-  ForgetMouseReferences(chart, items);
-}
-
-void TSimDataWindow::ChartFreeing(TWaveChart& chart) {
-  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
-    TFreedItems everything;
-    everything.Kind = kind;
-    ChartItemsFreeing(chart, everything);
-  }
-}
-
 // ---- Charts and tabs -------------------------------------------------------------------------
 
 TWaveChart* TSimDataWindow::AppendChart(std::string_view name) {
@@ -268,7 +253,6 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
   }
-  ChartFreeing(*removed);
   return result;
 }
 
@@ -307,7 +291,6 @@ void TSimDataWindow::DropEmptyCharts() {
 
 void TSimDataWindow::FreeCharts() {
   ActiveChart = nullptr;
-  for (const auto& chart : Charts) ChartFreeing(*chart);
   Charts.clear();
 }
 
@@ -450,8 +433,9 @@ void TSimDataWindow::UpdateScrollBars() {
 }
 
 void TSimDataWindow::PlaceControls() {
-  const int tabHeight = std::max(TabSet1->height(), kTabSetHeight);
-  TabSet1->setGeometry(0, height() - tabHeight, width(), tabHeight);
+  // Resizing lets the tab set fit its height to its tabs; it then stands on the bottom edge.
+  TabSet1->resize(width(), TabSet1->height());
+  TabSet1->move(0, height() - TabSet1->height());
   Surface->setGeometry(0, 0, width(), TabSet1->y());
   HScrollBar->setGeometry(0, DrawHeightPixels(), DrawWidthPixels(), HScrollBar->height());
   VScrollBar->setGeometry(DrawWidthPixels(), 0, VScrollBar->width(), DrawHeightPixels());
