@@ -22,6 +22,7 @@
 #include "tests/waveform/ChartPass.h"
 #include "viewer/Editor1.h"
 #include "viewer/FileIO.h"
+#include "waveform/WaveUtils.h"
 
 namespace hp = halvane::platform;
 using namespace korvel;
@@ -107,11 +108,16 @@ struct TRedrawBench {
   hp::Bitmap Bitmap{1920, 1080};
 
   TWaveChart* Chart() const { return Window ? Window->ActiveChart : nullptr; }
+  // The whole X range, or 1 % of it in the middle with the axis moved as the viewer's zoom
+  // moves it: the divisions of a nice scale over the range, the offset to its start.
   void SetRange(bool zoomed) const {
-    if (zoomed)
-      Chart()->SetXRange(true, 0.495 * kEnd, 0.505 * kEnd);
-    else
-      Chart()->FitX();
+    TWaveChart& chart = *Chart();
+    chart.FitX();
+    if (!zoomed) return;
+    const TNiceScale scale = NiceScale(10, 0.495 * kEnd, 0.505 * kEnd, false);
+    chart.XOffset = scale.Start - chart.XMin;
+    chart.XDivSize = scale.DivSize;
+    chart.XDivisions = scale.Count;
   }
 };
 

@@ -3,15 +3,22 @@
 // changes them, with min/max summaries of their X and Y that make a redraw or an extent cost
 // in proportion to the pixels rather than the points.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace korvel {
 
 class TPointRows;
+
+// Each single as NarrowToSingle leaves it, in place, a NaN keeping its bits (a signalling one
+// is not quieted): what a row holds of a single read from a file, for a whole run of them in
+// vector steps.
+void NarrowSingles(std::span<float> values);
 
 // The least and greatest of some stored values, values that are no number passed over; a
 // range of no value has Min > Max.
@@ -92,9 +99,10 @@ class TRowSummary {
     bool Ordered = true;  // every X a number, none below the one before
     bool Exact = true;    // every value comes through NarrowToSingle unchanged
   };
-  template <std::int32_t kStride>
   static TBlockFacts SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol, std::int32_t yCol,
                                     std::int32_t count);
+  // The same for rows of X and Y alone, in vector steps.
+  static TBlockFacts SummariseRealRows(const float* rows, std::int32_t count);
   TBlockFacts TailFacts(const TPointRows& rows) const;
   // The first row of the `span` rows from `start` whose Y equals `value`, an extreme of theirs.
   std::int32_t FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
@@ -143,6 +151,21 @@ class TPointRows {
     float* rows = Append();
     store_->Count += n - 1;
     return rows;
+  }
+  // Room for up to n more rows lying together in memory: as many as the present block of the
+  // store still holds (at least one when n > 0). DropLast gives back those left unfilled.
+  std::span<float> AppendRun(std::int32_t n) {
+    if (n <= 0) return {};
+    float* rows = Append();
+    const std::int32_t run = std::min(n, TStore::kRowsPerBlock - TStore::Slot(store_->Count - 1));
+    store_->Count += run - 1;
+    return {rows, static_cast<std::size_t>(run) * static_cast<std::size_t>(Columns())};
+  }
+  // Forgets the last n rows appended.
+  void DropLast(std::int32_t n) {
+    Unshare();
+    store_->Count -= std::clamp(n, 0, store_->Count);
+    store_->Summary.Truncate(store_->Count);
   }
   // Frees every row; a new column count applies to rows appended afterwards.
   void Clear(std::int32_t columns);

@@ -104,7 +104,9 @@ TEST(RowSummary, SortedXAndExactCopiesAreKnownWithoutAScanOfTheCaller) {
       {"Y beyond the largest single", 5e5f, kInf, true, false},
   };
   for (const Case& c : cases)
-    for (const std::int32_t at : {10, 200'000}) {  // inside a summarised block and in the tail after them
+    // Inside a summarised block at either place of a vector step, a block's first row, and in
+    // the tail after the blocks.
+    for (const std::int32_t at : {10, 11, 63, 128, 200'000}) {
       TTestChart chart;
       TSourceWave wave(&chart, "V", false, false);
       for (std::int32_t i = 0; i < 200'010; ++i) wave.AddPoint(i, 0, 0.5, 0);
@@ -115,6 +117,41 @@ TEST(RowSummary, SortedXAndExactCopiesAreKnownWithoutAScanOfTheCaller) {
       EXPECT_EQ(summary.XSorted(wave.Points), c.sorted) << c.name << " at " << at;
       EXPECT_EQ(summary.CopiesExactly(wave.Points), c.exact) << c.name << " at " << at;
     }
+}
+
+// Runs of singles of every kind, narrowed together, hold what NarrowToSingle makes of each;
+// a NaN keeps its bits, a signalling one too, as a document's points always kept them.
+TEST(NarrowSingles, LeavesWhatNarrowToSingleLeaves) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::denorm_min(),
+                               2 * std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               1.5f,
+                               -2.75e-20f,
+                               3.4e38f,
+                               std::nextafter(3.4e38f, kInf),
+                               std::nextafter(3.4e38f, 0.0f),
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max(),
+                               kInf,
+                               -kInf,
+                               kNaN,
+                               -kNaN,
+                               std::numeric_limits<float>::signaling_NaN(),
+                               std::bit_cast<float>(0xff800001u)};  // a negative signalling NaN
+  std::mt19937 random(3);
+  for (int i = 0; i < 100'000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  for (const std::size_t length : {values.size(), std::size_t{3}}) {  // vector steps, and the rest after them
+    std::vector<float> narrowed(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(length));
+    NarrowSingles(narrowed);
+    for (std::size_t i = 0; i < length; ++i) {
+      const float expected = std::isnan(values[i]) ? values[i] : NarrowToSingle(values[i]);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(narrowed[i]), std::bit_cast<std::uint32_t>(expected))
+          << std::hex << std::bit_cast<std::uint32_t>(values[i]);
+    }
+  }
 }
 
 // The extremes inside a box as the measurements have always found them: the first point of
