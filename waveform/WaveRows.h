@@ -187,7 +187,10 @@ class TPointRows {
 
  private:
   struct TStore {
-    static constexpr std::int32_t kBlockShift = 14;
+    // A block of real rows (64 KB) stays below the size from which the C library maps each
+    // allocation on its own: a document of millions of rows then costs no mapping per block,
+    // which made reading one markedly slower in the kernel.
+    static constexpr std::int32_t kBlockShift = 13;
     static constexpr std::int32_t kRowsPerBlock = 1 << kBlockShift;
     static std::int32_t Block(std::int32_t i) { return i >> kBlockShift; }
     static std::int32_t Slot(std::int32_t i) { return i & (kRowsPerBlock - 1); }
