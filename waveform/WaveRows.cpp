@@ -184,8 +184,30 @@ TValueRange TRowSummary::RangeOf(const TPointRows& rows, std::int32_t first, std
   return range;
 }
 
+TRowSummary::TExtremeRows TRowSummary::ScannedExtremes(const TPointRows& rows, std::int32_t first,
+                                                       std::int32_t end) const {
+  const std::int32_t stride = rows.Columns();
+  TExtremeRows at{first, first};
+  float low = rows[first][yCol_], high = low;
+  for (std::int32_t i = first; i < end;) {
+    const std::int32_t together = rows.RowsTogether(i, end);
+    const float* y = rows[i] + yCol_;
+    // Written without branches: noisy data would mispredict them.
+    for (std::int32_t k = 0; k < together; ++k, y += stride) {
+      const bool lower = *y<low, higher = *y> high;
+      at.Low = lower ? i + k : at.Low;
+      low = lower ? *y : low;
+      at.High = higher ? i + k : at.High;
+      high = higher ? *y : high;
+    }
+    i += together;
+  }
+  return at;
+}
+
 TRowSummary::TExtremeRows TRowSummary::FirstExtremes(const TPointRows& rows, std::int32_t first,
                                                      std::int32_t end) const {
+  if (end - first <= kScannedRows) return ScannedExtremes(rows, first, end);
   // Where each extreme was first met: a row, or a block whose first such row is found after.
   struct TMet {
     float Value;
@@ -222,8 +244,10 @@ std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t sta
       }
     }
   }
-  for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
-    if (rows[r][yCol_] == value) return r;
+  // A level-0 block lies inside one block of the store, so its rows follow each other.
+  const float* y = rows[start] + yCol_;
+  for (std::int32_t k = 0; k < kRowsPerEntry; ++k, y += rows.Columns())
+    if (*y == value) return start + k;
   return start;  // not reached: the block's extreme is one of its rows
 }
 

@@ -84,6 +84,8 @@ class TRowSummary {
     TValueRange X, Y;
   };
   static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  // Ranges up to this many rows are read row by row rather than through the blocks.
+  static constexpr std::int32_t kScannedRows = 4 * kRowsPerEntry;
   // The level whose entries cover `span` rows.
   static std::size_t LevelOf(std::int64_t span) {
     return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(span)) / kShift - 1);
@@ -107,6 +109,12 @@ class TRowSummary {
   // The first row of the `span` rows from `start` whose Y equals `value`, an extreme of theirs.
   std::int32_t FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
                              bool maximum) const;
+  // The first row of [first, end) whose X passes `passes`, `end` when none does; X sorted.
+  template <class Passes>
+  std::int32_t FirstPassingRow(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                               const Passes& passes) const;
+  // FirstExtremes by reading every row, the quicker way for a few of them.
+  TExtremeRows ScannedExtremes(const TPointRows& rows, std::int32_t first, std::int32_t end) const;
   template <class Fold>
   void Walk(const TPointRows& rows, std::int32_t first, std::int32_t end, const Fold& fold) const;
 
@@ -137,6 +145,10 @@ class TPointRows {
     return store_->Row(i);
   }
   const float* Last() const { return Count() ? (*this)[Count() - 1] : nullptr; }
+  // How many of the rows [i, end) lie together in memory from row i on.
+  std::int32_t RowsTogether(std::int32_t i, std::int32_t end) const {
+    return std::min(end - i, TStore::kRowsPerBlock - TStore::Slot(i));
+  }
 
   // Room for one more row at the end; the caller fills its columns.
   float* Append() {
@@ -215,18 +227,32 @@ class TPointRows {
 };
 
 template <class Passes>
+std::int32_t TRowSummary::FirstPassingRow(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                                          const Passes& passes) const {
+  while (first < end) {
+    const std::int32_t middle = first + (end - first) / 2;
+    if (passes(rows[middle][xCol_]))
+      end = middle;
+    else
+      first = middle + 1;
+  }
+  return first;
+}
+
+template <class Passes>
 std::int32_t TRowSummary::FirstRowWhereX(const TPointRows& rows, std::int32_t first, std::int32_t end,
                                          const Passes& passes) const {
-  // Rows up to a block's start, then a galloping search over the blocks' greatest X (the
+  // The rows up to a block's start, then a galloping search over the blocks' greatest X (the
   // blocks' entries lie together, unlike the rows they stand for), then the rows of the block
-  // found.
+  // found; rows are searched by halves, since their X are sorted too.
   const std::int32_t blocks = std::min(Summarised(), end) / kRowsPerEntry;
-  std::int32_t i = first;
-  for (; i < end && (i % kRowsPerEntry != 0 || i / kRowsPerEntry >= blocks); ++i)
-    if (passes(rows[i][xCol_])) return i;
-  if (i >= end) return end;
+  if (first >= end) return end;
+  const std::int32_t head =
+      first / kRowsPerEntry < blocks ? std::min(end, (first + kRowsPerEntry - 1) / kRowsPerEntry * kRowsPerEntry) : end;
+  if (head > first && passes(rows[head - 1][xCol_])) return FirstPassingRow(rows, first, head, passes);
+  if (head >= end) return end;
   const std::vector<TEntry>& entries = levels_[0];
-  std::int32_t failed = i / kRowsPerEntry - 1, passed = blocks;
+  std::int32_t failed = head / kRowsPerEntry - 1, passed = blocks;
   for (std::int32_t step = 1, probe = failed + 1; probe < blocks; step *= 2, probe = failed + step) {
     if (passes(entries[static_cast<std::size_t>(probe)].X.Max)) {
       passed = probe;
@@ -238,9 +264,8 @@ std::int32_t TRowSummary::FirstRowWhereX(const TPointRows& rows, std::int32_t fi
     const std::int32_t middle = failed + (passed - failed) / 2;
     (passes(entries[static_cast<std::size_t>(middle)].X.Max) ? passed : failed) = middle;
   }
-  for (i = passed * kRowsPerEntry; i < end; ++i)
-    if (passes(rows[i][xCol_])) return i;
-  return end;
+  const std::int32_t start = passed * kRowsPerEntry;
+  return FirstPassingRow(rows, start, passed < blocks ? std::min(end, start + kRowsPerEntry) : end, passes);
 }
 
 }  // namespace korvel

@@ -41,9 +41,10 @@ TRowSummary::TExtremeRows ScannedExtremes(const TWave& wave, std::int32_t first,
 void ExpectSummaryMatchesRows(const TWave& wave, std::mt19937& random) {
   const std::int32_t count = wave.Points.Count();
   const TRowSummary& summary = wave.Points.Summary(wave.XCol, wave.YCol);
-  std::uniform_int_distribution<std::int32_t> at(0, count);
-  for (int k = 0; k < 300; ++k) {
-    std::int32_t first = at(random), end = at(random);
+  std::uniform_int_distribution<std::int32_t> at(0, count), few(0, 6 * TRowSummary::kRowsPerEntry);
+  for (int k = 0; k < 600; ++k) {
+    // Long ranges, and short ones that a column of a zoomed view holds.
+    std::int32_t first = at(random), end = k % 2 ? at(random) : std::min(count, first + few(random));
     if (first > end) std::swap(first, end);
     const TValueRange y = summary.YRange(wave.Points, first, end), x = summary.XRange(wave.Points, first, end);
     const TValueRange yScan = Scanned(wave, first, end, wave.YCol), xScan = Scanned(wave, first, end, wave.XCol);
