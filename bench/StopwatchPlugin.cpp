@@ -10,6 +10,7 @@
 
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
+#include "platform/BoundaryGuard.h"
 
 namespace {
 
@@ -51,14 +52,14 @@ void Memory(rt::IServerView*, const char*) {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  try {
-    rt::IServerModule* created = rt::CreateServerModule<StopwatchModule>(client);
-    rt::TCommandLauncher* launcher = static_cast<StopwatchModule*>(created)->CommandLauncher();
-    launcher->RegisterCommand("Stop", Stop, nullptr);
-    launcher->RegisterCommand("Lap", Lap, nullptr);
-    launcher->RegisterCommand("Memory", Memory, nullptr);
-    *module = created;
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded(
+      [client] {
+        rt::IServerModule* created = rt::CreateServerModule<StopwatchModule>(client);
+        rt::TCommandLauncher* launcher = static_cast<StopwatchModule*>(created)->CommandLauncher();
+        launcher->RegisterCommand("Stop", Stop, nullptr);
+        launcher->RegisterCommand("Lap", Lap, nullptr);
+        launcher->RegisterCommand("Memory", Memory, nullptr);
+        return created;
+      },
+      nullptr);
 }

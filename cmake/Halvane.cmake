@@ -45,7 +45,8 @@ endfunction()
 
 # One GoogleTest program per domain; every test runs on Qt's offscreen platform.
 function(halvane_test target)
-  add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+  add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/GuardReports.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets halvane_platform)
   # The per-user folders of every test point into the build folder; the test main sets them,

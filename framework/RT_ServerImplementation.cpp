@@ -5,6 +5,7 @@
 #include "RT_API.h"
 #include "Rt_RecentExpressions.h"
 #include "Rt_forms.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/EventLoop.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
@@ -37,11 +38,7 @@ std::int32_t TCommandLauncher::LaunchCommand(const char* processName, const char
   if (!processName) return 0;
   const auto it = handlers_.find(processName);
   if (it == handlers_.end() || !it->second.Execute) return 0;
-  try {
-    it->second.Execute(view, parameters ? parameters : "");
-  } catch (...) {
-    // A failing command ends quietly; nothing crosses into the host.
-  }
+  halvane::platform::guarded([&] { it->second.Execute(view, parameters ? parameters : ""); });
   return 1;
 }
 
@@ -56,10 +53,8 @@ void TCommandLauncher::GetCommandState(const char* processName, const char* para
   if (!processName) return;
   const auto it = handlers_.find(processName);
   if (it == handlers_.end() || !it->second.State) return;
-  try {
-    it->second.State(view, parameters ? parameters : "", enabled, checked, visible, firstFlag, secondFlag);
-  } catch (...) {
-  }
+  halvane::platform::guarded(
+      [&] { it->second.State(view, parameters ? parameters : "", enabled, checked, visible, firstFlag, secondFlag); });
 }
 
 void* TCommandLauncher::findInterface(const Guid& iid) {
@@ -111,13 +106,13 @@ void TServerModule::ApplicationIdle() {
 void TServerModule::ReceiveNotification(INotification*) {}
 
 InterfacePtr<IServerDocument> TServerModule::CreateDocument(const char* kind, const char* fileName) {
-  try {
-    auto document = CreateServerDocument(kind ? kind : "", fileName ? fileName : "");
-    if (document) documents_.push_back(document);
-    return document;
-  } catch (...) {
-    return {};
-  }
+  return halvane::platform::guarded(
+      [&] {
+        auto document = CreateServerDocument(kind ? kind : "", fileName ? fileName : "");
+        if (document) documents_.push_back(document);
+        return document;
+      },
+      InterfacePtr<IServerDocument>());
 }
 
 void TServerModule::DestroyDocument(IServerDocument* document) {

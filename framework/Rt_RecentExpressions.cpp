@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Rt_Util.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -44,12 +45,9 @@ TRecentExpressionList::TRecentExpressionList(std::string moduleName) : moduleNam
     LoadFromFile(ExampleFileName());
 }
 
+// A list that cannot be saved keeps the stored one; nothing may escape a destructor.
 TRecentExpressionList::~TRecentExpressionList() {
-  try {
-    Save();
-  } catch (...) {
-    // A list that cannot be saved keeps the stored one; nothing may escape a destructor.
-  }
+  halvane::platform::guarded([this] { Save(); });
 }
 
 std::string TRecentExpressionList::SectionName() const { return "Recent " + moduleName_ + " Filter Expressions"; }

@@ -19,6 +19,7 @@
 #include "FileStore.h"
 #include "SchematicDocument.h"
 #include "TextDocuments.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
 
@@ -169,11 +170,12 @@ bool Host::loadPlugin(const std::string& path) {
     return false;
   }
   rt::IServerModule* module = nullptr;
-  try {
+  const auto create = [&] {
     factory(&module, this);
-  } catch (...) {
-    module = nullptr;
-  }
+    return true;
+  };
+  // A factory that throws has made no module the host could use.
+  if (!platform::guarded(create, false)) module = nullptr;
   if (!module) {
     std::cerr << "halvane: " << path << " created no server module\n";
     return false;
@@ -436,14 +438,13 @@ std::int32_t Host::RunProcess(const char* processName, char* parameters, std::in
   ++processDepth_;
   rt::IProcessControl* control = module->GetProcessControl();
   if (control) control->PreProcess(nullptr, 0);
-  std::int32_t result = 0;
-  try {
-    result = module->GetCommandLauncher()
-                 ? module->GetCommandLauncher()->LaunchCommand(process.c_str(), buffer, 0, view)
-                 : 0;
-  } catch (...) {
-    result = 0;
-  }
+  const std::int32_t result = platform::guarded(
+      [&] {
+        return module->GetCommandLauncher()
+                   ? module->GetCommandLauncher()->LaunchCommand(process.c_str(), buffer, 0, view)
+                   : 0;
+      },
+      0);
   if (control) control->PostProcess(nullptr, 0);
   --processDepth_;
   --m->activeProcesses;

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "FileStore.h"
-#include "Guarded.h"
 #include "Host.h"
 #include "framework/ClientTypes.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 #define HOST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,7 +21,7 @@ void textResult(const std::string& value, char* result) { text::copyToBuffer(val
 
 std::string safe(const char* s) { return s ? s : ""; }
 
-using halvane::host::guarded;
+using halvane::platform::guarded;
 }  // namespace
 
 HOST_EXPORT void ClientAPI_GetClientInterface(rt::IClient** client) {

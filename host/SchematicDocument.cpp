@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "CommonDialogs.h"
-#include "Guarded.h"
 
 #include "host/marrowick/Marrowick.h"
 #include "host/pellor/Pellor.h"
 #include "host/schematic/SchematicFile.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modal.h"
 #include "platform/Modules.h"
 #include "platform/Text.h"
@@ -23,6 +23,7 @@ namespace halvane::host {
 
 namespace {
 namespace fs = std::filesystem;
+using platform::guarded;
 
 // A function of a sibling library the host loaded at start; null when it is not loaded.
 template <class F>

@@ -12,6 +12,7 @@
 #include "Host.h"
 #include "MainMenus.h"
 #include "Script.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -79,7 +80,11 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  if (options.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (options.headless) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A script cannot see what a guard stopped: each one is told on standard error.
+    halvane::platform::setGuardTrace(true);
+  }
   passOn = qInstallMessageHandler(filterQtMessages);
   // Qt sees none of the host's own arguments (it would take "--plugin" as one of its own).
   int qtArgc = 1;

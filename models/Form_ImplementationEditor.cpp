@@ -627,8 +627,9 @@ void TImplementationEditorDialog::StorePinGrid() {
     // A choice the user left as it was filled keeps the stored port, also one the model's
     // pins do not offer (a model that cannot be read offers none).
     if (row.text(ModelPinColumn) == row.data(ModelPinColumn, kFilledChoiceRole).toString()) continue;
-    CurrentFrame_->PortMap().SetPort(ss(row.text(PinDesignatorColumn)),
-                                     PortOfModelPinCell(ss(row.text(ModelPinColumn))));
+    // A pin the stored map leaves out gains a pair: the choice shown must be the one written.
+    CurrentFrame_->PortMap().SetOrAddPort(ss(row.text(PinDesignatorColumn)),
+                                          PortOfModelPinCell(ss(row.text(ModelPinColumn))));
   }
 }
 
@@ -694,6 +695,12 @@ void TImplementationEditorDialog::resizeEvent(QResizeEvent* event) {
   TServerDialog::resizeEvent(event);
   if (CurrentFrame_) CurrentFrame_->LayoutControls();
   RefreshModelLocation(false);
+}
+
+// The list is laid out only now: the component's sub-kind is brought into sight at its size.
+void TImplementationEditorDialog::showEvent(QShowEvent* event) {
+  TServerDialog::showEvent(event);
+  if (QListWidgetItem* shown = ListBox_SubKinds->currentItem()) ListBox_SubKinds->scrollToItem(shown);
 }
 
 // ---- entry ------------------------------------------------------------------------------------

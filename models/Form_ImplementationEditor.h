@@ -102,6 +102,7 @@ class TImplementationEditorDialog : public rt::TServerDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -49,6 +49,12 @@ void TPortMapping::SetPort(std::string_view pinDesignator, std::string_view port
   if (i >= 0) MapPorts[static_cast<std::size_t>(i)] = std::string(port);
 }
 
+void TPortMapping::SetOrAddPort(std::string_view pinDesignator, std::string_view port) {
+  if (indexOfPin(pinDesignator) >= 0) return SetPort(pinDesignator, port);
+  MapPins.emplace_back(pinDesignator);
+  MapPorts.emplace_back(port);
+}
+
 std::string TPortMapping::GetMapText() const {
   std::string text;
   for (std::size_t i = 0; i < MapPins.size(); ++i) {

@@ -19,6 +19,9 @@ class TPortMapping {
   int GetPortNumber(std::string_view pinDesignator) const;
   // Replaces the port of the pin's first pair; a pin without a pair is not added.
   void SetPort(std::string_view pinDesignator, std::string_view port);
+  // SetPort, but a pin without a pair gains one at the end: the user's own choice in the pin
+  // grid for a pin that the stored map left out.
+  void SetOrAddPort(std::string_view pinDesignator, std::string_view port);
   std::string GetMapText() const;
 
   std::string MapText;

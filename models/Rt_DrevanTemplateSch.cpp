@@ -148,7 +148,7 @@ std::optional<std::string> CompiledNetOfPin(const TSchPin& pin) {
     auto compiled = findCompiledPinInProject(*project, pin);
     if (!compiled) return std::nullopt;
     return NetNameOfCompiledPin(*compiled);
-  } catch (...) {
+  } catch (const EWorkspaceError&) {
     return std::nullopt;
   }
 }

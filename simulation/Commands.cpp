@@ -9,10 +9,13 @@
 #include "framework/Rt_Param.h"
 #include "framework/Rt_Util.h"
 #include "framework/VFSAPI.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace drevan {
 namespace {
+using halvane::platform::guarded;
+
 // The whole trimmed value: paths are never cut to a short text, since a cut path names
 // another file.
 bool GetPathValue(const rt::TParameterList& list, const char* name, std::string& value) {
@@ -78,11 +81,9 @@ void RunSimulator(rt::IServerView* view, const char* parameters) {
   state.Busy = true;
   state.QuarnDllName = kDefaultEngineName;
   state.RegressionTest = false;
-  try {
+  guarded([&] {
     if (Simulator) RunSimulatorBody(view, parameters);
-  } catch (...) {
-    // A failing workspace call (or anything else) ends the command quietly.
-  }
+  });
   state.RegressionTest = false;
   state.Busy = false;
 }
@@ -90,30 +91,24 @@ void RunSimulator(rt::IServerView* view, const char* parameters) {
 void RunSimulatorState(rt::IServerView* view, const char*, std::int32_t& enabled, std::int32_t&, std::int32_t&, bool&,
                        bool&) {
   enabled = rt::kFalse;
-  try {
+  guarded([&] {
     auto documentView = halvane::queryInterface<rt::IServerDocumentView>(view);
     auto document = documentView ? documentView->GetOwnerDocument() : nullptr;
     auto module = document ? document->GetServerModule() : nullptr;
     if (module && module->GetModuleName() && rt::IsSameText(module->GetModuleName(), "VadeVor") &&
         rt::IsSameText(rt::VFS_ExtractFileExt(document->GetFileName()), ".nsx"))
       enabled = rt::kTrue;
-  } catch (...) {
-    enabled = rt::kFalse;
-  }
+  });
 }
 
 void StopSimulator(rt::IServerView*, const char*) {
-  try {
+  guarded([] {
     if (Simulator) Simulator->Stop();
-  } catch (...) {
-  }
+  });
 }
 
 void ViewError(rt::IServerView*, const char* parameters) {
-  try {
-    ViewErrorBody(parameters);
-  } catch (...) {
-  }
+  guarded([parameters] { ViewErrorBody(parameters); });
 }
 
 }  // namespace drevan

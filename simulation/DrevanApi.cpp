@@ -5,6 +5,7 @@
 
 #include "framework/RT_API.h"
 #include "framework/Rt_Types.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/EventLoop.h"
 
 namespace drevan {
@@ -26,15 +27,6 @@ std::string MessagePanelText() {
 }
 
 void ProcessMessages() { halvane::platform::processPendingEvents(); }
-
-// Runs a callback's body; no exception goes back into the engine.
-template <class F>
-void guarded(F body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
 }  // namespace
 
 const TProgressState& ProgressState() { return state(); }
@@ -69,6 +61,7 @@ void ProgressFinish() {
 }  // namespace drevan
 
 using namespace drevan;
+using halvane::platform::guarded;
 
 RT_EXPORT void SimAPI_PercentInit(std::int32_t total) {
   guarded([&] { ProgressStart(MessagePanelText().c_str(), total); });

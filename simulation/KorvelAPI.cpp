@@ -6,6 +6,7 @@
 
 #include "QuarnTest.h"
 #include "framework/Rt_Types.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 
 namespace drevan {
@@ -58,16 +59,6 @@ std::string WaveYUnits(TKorvelChart chart, std::int32_t wave) {
 }
 
 std::string text(const char* s) { return s ? s : ""; }
-
-// Runs a forwarder's body; no exception goes back into the engine.
-template <class R, class F>
-R guarded(F body, R fallback) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return fallback;
-  }
-}
 }  // namespace
 
 void BindKorvelApi() {
@@ -100,6 +91,7 @@ const TKorvelApi& KorvelApi() { return binding(); }
 // ---- The regression forwarders: the viewer's result first, then the dump line -------------
 
 using namespace drevan;
+using halvane::platform::guarded;
 
 RT_EXPORT TKorvelWindow KorvelAPI_GetCurrentWindow() {
   return guarded([] { return forwardResult(KorvelApi().GetCurrentWindow, TKorvelWindow{}); }, TKorvelWindow{});

@@ -5,6 +5,7 @@
 #include "framework/Rt_Types.h"
 #include "models/Form_ImplementationEditor.h"
 #include "models/ImplEditorRegistrations.h"
+#include "platform/BoundaryGuard.h"
 
 namespace drevan {
 
@@ -37,21 +38,18 @@ void* TDrevanServerModule::findInterface(const halvane::Guid& iid) {
 
 halvane::HResult TDrevanServerModule::EditImplementation(std::int32_t implementationHandle,
                                                          std::int32_t componentHandle, bool flag, bool& written) {
-  try {
-    written = RunImplementationEditor(implementationHandle, componentHandle, flag);
-    return halvane::kOk;
-  } catch (...) {
-    return rt::kEditImplementationFailed;
-  }
+  return halvane::platform::guarded(
+      [&] {
+        written = RunImplementationEditor(implementationHandle, componentHandle, flag);
+        return halvane::kOk;
+      },
+      rt::kEditImplementationFailed);
 }
 
 }  // namespace drevan
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
   if (!module) return;
-  try {
-    *module = rt::CreateServerModule<drevan::TDrevanServerModule>(client);
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded([client] { return rt::CreateServerModule<drevan::TDrevanServerModule>(client); },
+                                       nullptr);
 }

@@ -1,5 +1,6 @@
 #include "RT_Workspace.h"
 
+#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 
 namespace drevan {
@@ -20,23 +21,21 @@ WorkspaceBinding& binding() {
 
 HResult GetHostWorkspace(halvane::InterfacePtr<IWorkspace>& workspace) {
   workspace.reset();
-  try {
-    auto& b = binding();
-    if (!b.module) {
-      b.module = halvane::platform::findLoadedModule("Marrowick.dll");
-      if (b.module)
-        b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
-    }
-    if (!b.getWorkspace) return halvane::kOk;
-    IWorkspace* found = nullptr;
-    CheckWorkspaceStatus(b.getWorkspace(&found));
-    workspace = halvane::InterfacePtr<IWorkspace>::adopt(found);
-    return halvane::kOk;
-  } catch (const EWorkspaceError& e) {
-    return e.Status;
-  } catch (...) {
-    return kUnexpectedFailure;
-  }
+  return halvane::platform::guarded(
+      [&workspace] {
+        auto& b = binding();
+        if (!b.module) {
+          b.module = halvane::platform::findLoadedModule("Marrowick.dll");
+          if (b.module)
+            b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
+        }
+        if (!b.getWorkspace) return halvane::kOk;
+        IWorkspace* found = nullptr;
+        if (const HResult status = b.getWorkspace(&found); status != halvane::kOk) return status;
+        workspace = halvane::InterfacePtr<IWorkspace>::adopt(found);
+        return halvane::kOk;
+      },
+      kUnexpectedFailure);
 }
 
 }  // namespace drevan

@@ -32,6 +32,10 @@ std::u16string toWide(const std::string& s) { return QString::fromStdString(s).t
 std::string fromWide(const char16_t* s) { return s ? QString::fromUtf16(s).toStdString() : std::string(); }
 
 bool EngineIsDefault(const std::string& name) { return rt::IsSameText(name, kDefaultEngineName); }
+
+void ShowEngineNotLoaded(const std::string& enginePath) {
+  rt::ShowError("Could not load " + enginePath + ". Simulation cannot proceed.");
+}
 }  // namespace
 
 bool TSimulator::FindProject(const std::string& fullPath) {
@@ -110,7 +114,10 @@ void TSimulator::RunDefaultEngine() {
   if (Project) CheckWorkspaceStatus(Project->SetResultFile(toWide(resultFile).c_str()));
   OpenResultDocument(resultFile);
   if (state.RegressionTest) BindKorvelApi();
-  ReportDefaultResult(EngineStart(parameters.c_str()));
+  const std::int32_t code = EngineStart(parameters.c_str());
+  // Without its engine the run does nothing; its result code alone would say nothing either.
+  if (!DefaultEngine().Start) ShowEngineNotLoaded(PluginFilePath(kDefaultEngineName));
+  ReportDefaultResult(code);
 }
 
 void TSimulator::RunNamedEngine() {
@@ -125,7 +132,7 @@ void TSimulator::RunNamedEngine() {
   const TNamedEngineLoad load =
       IsAllowedEngineName(state.QuarnDllName) ? LoadNamedEngine(engine) : TNamedEngineLoad::NotLoaded;
   if (load == TNamedEngineLoad::NotLoaded) {
-    rt::ShowError("Could not load " + engine + ". Simulation cannot proceed.");
+    ShowEngineNotLoaded(engine);
     return;
   }
   if (load == TNamedEngineLoad::EntriesMissing) {

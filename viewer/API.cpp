@@ -15,10 +15,13 @@
 #include "Editor1.h"
 #include "Editor1Streaming.h"
 #include "framework/RT_API.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 // Only the low byte of a flag counts.
@@ -116,7 +119,7 @@ template <class TextOf>
 void AnswerText(char** buffer, TextOf textOf) {
   if (!buffer || !*buffer) return;
   **buffer = '\0';
-  Guarded([&] {
+  guarded([&] {
     if (const std::string* text = textOf()) halvane::text::copyToBuffer(*text, *buffer, 256);
   });
 }
@@ -153,7 +156,7 @@ using namespace korvel;
 
 RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
   quarn::WindowHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     auto view = halvane::queryInterface<rt::IServerDocumentView>(rt::GetCurrentView().get());
     auto document = view ? view->GetOwnerDocument() : nullptr;
     if (!document || !halvane::text::equalsNoCase(document->GetKind() ? document->GetKind() : "", "SIMDATA")) return;
@@ -169,7 +172,7 @@ RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
 RT_EXPORT void KorvelAPI_SetDocumentName(quarn::WindowHandle, const char*) {}
 
 RT_EXPORT void KorvelAPI_FlushWindow(quarn::WindowHandle window, std::int32_t restoreSetups) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) w->FlushWindow(Flag(restoreSetups));
   });
@@ -178,7 +181,7 @@ RT_EXPORT void KorvelAPI_FlushWindow(quarn::WindowHandle window, std::int32_t re
 RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, const char* name, std::int32_t table,
                                                     std::int32_t plotsVisible, std::int32_t restoreSetups) {
   quarn::ChartHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -191,7 +194,7 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, 
 RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, const char* name, const char* xUnits,
                                                 std::int32_t table, std::int32_t paged) {
   quarn::ChartHandle result = nullptr;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     const std::string chartName = Text(name);
@@ -202,7 +205,7 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, cons
 }
 
 RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::ChartHandle source) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(source)) CreateStreamedFFTChart(*call.Window(), *c);
   });
@@ -210,7 +213,7 @@ RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::Char
 
 RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) FormatStreamedXAxis(*c, Text(xLabel), Text(xUnits), scaleMode, xStart, xEnd);
   });
@@ -218,7 +221,7 @@ RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::Ch
 
 RT_EXPORT void KorvelAPI_InitializeXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, double xStart,
                                          double xEnd) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) c->SetXRange(false, xStart, xEnd);
   });
@@ -228,7 +231,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::
                                              const char* group, std::int32_t hidden, std::int32_t xComplex,
                                              std::int32_t yComplex, const char* yUnits) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -242,7 +245,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::
 RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, quarn::ChartHandle chart,
                                                   const char* name) {
   std::int32_t result = -1;
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TWaveChart* c = call.Chart(chart);
     const std::string waveName = Text(name);
@@ -256,7 +259,7 @@ RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, qu
 
 RT_EXPORT void KorvelAPI_Wave_SetHint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
                                       const char* hint) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart); c && WaveOf(*c, wave)) c->SetWaveHint(wave, Text(hint));
   });
@@ -264,7 +267,7 @@ RT_EXPORT void KorvelAPI_Wave_SetHint(quarn::WindowHandle window, quarn::ChartHa
 
 RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
                                       double xReal, double xImag, double yReal, double yImag) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
@@ -289,21 +292,21 @@ RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHa
 }
 
 RT_EXPORT void KorvelAPI_UpdateChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) call.Window()->UpdateChart(*c);
   });
 }
 
 RT_EXPORT void KorvelAPI_DataComplete(quarn::WindowHandle window, std::int32_t, const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) CompleteStreamedData(*w);
   });
 }
 
 RT_EXPORT void KorvelAPI_SetActiveChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
-  Guarded([&] {
+  guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) ShowStreamedChart(*call.Window(), *c);
   });

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "Editor1.h"
+#include "Editor1CommandState.h"
 #include "framework/RT_API.h"
 #include "platform/Text.h"
 

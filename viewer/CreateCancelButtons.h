@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "Editor1.h"
+#include "platform/BoundaryGuard.h"
 
 namespace korvel {
 
@@ -17,7 +17,7 @@ inline QHBoxLayout* CreateCancelRow(QWidget& dialog, std::function<void()> creat
     auto* button = new QPushButton(caption, &dialog);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, &dialog, [handler] { Guarded(handler); });
+    QObject::connect(button, &QPushButton::clicked, &dialog, [handler] { halvane::platform::guarded(handler); });
     row->addWidget(button);
   };
   add("Create", "CreateButton", std::move(create));

@@ -2,8 +2,11 @@
 
 #include "Editor1.h"
 #include "Panel1.h"
+#include "platform/BoundaryGuard.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 void TKorvelDocument::CreateViews() {
   Panel = new TSimDataPanel(nullptr);
@@ -17,14 +20,14 @@ void TKorvelDocument::CreateViews() {
 
 bool TKorvelDocument::LoadFromFile() {
   bool loaded = false;
-  Guarded([&] { loaded = Window && Window->LoadDocument(GetFileName()); });
+  guarded([&] { loaded = Window && Window->LoadDocument(GetFileName()); });
   return loaded;
 }
 
 bool TKorvelDocument::SaveToFile(const char*) {
   // The whole path goes on: a shortened one would write some other file.
   bool saved = false;
-  Guarded([&] { saved = Window && Window->SaveDocument(GetFileName()); });
+  guarded([&] { saved = Window && Window->SaveDocument(GetFileName()); });
   return saved;
 }
 
@@ -34,7 +37,7 @@ bool TKorvelDocument::GetModified() { return Window && Window->Modified; }
 
 #define KORVEL_FORWARD_TO_WINDOW(Method)                 \
   void TKorvelDocument::Method(const char* parameters) { \
-    Guarded([&] {                                        \
+    guarded([&] {                                        \
       if (Window) Window->Method(parameters);            \
     });                                                  \
   }
@@ -87,7 +90,7 @@ void TKorvelDocument::SetupScaling(const char*) {}
 
 void TKorvelDocument::GetCommandState(std::uint8_t commandIndex, const char* parameters, std::int32_t& enabled,
                                       std::int32_t& checked, std::int32_t& visible) {
-  Guarded([&] {
+  guarded([&] {
     if (Window) Window->GetCommandState(commandIndex, parameters, enabled, checked, visible);
   });
 }

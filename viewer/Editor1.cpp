@@ -10,13 +10,17 @@
 #include <climits>
 #include <cmath>
 
+#include "Editor1CutBuffer.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Printing.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 // The window's drawing area: what the paint event shows is the window's picture.
 class TChartSurface : public halvane::platform::CanvasWidget {
@@ -26,7 +30,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
  protected:
   void paintCanvas(halvane::platform::Canvas& canvas) override {
     window_.PaintCanvas = &canvas;
-    Guarded([&] { window_.FormPaint(canvas); });
+    guarded([&] { window_.FormPaint(canvas); });
     window_.PaintCanvas = nullptr;
   }
   void paintEvent(QPaintEvent* event) override {
@@ -49,8 +53,8 @@ class TChartSurface : public halvane::platform::CanvasWidget {
   }
   void wheelEvent(QWheelEvent* event) override {
     const int delta = event->angleDelta().y();
-    if (delta < 0) Guarded([this] { window_.FormMouseWheelDown(); });
-    if (delta > 0) Guarded([this] { window_.FormMouseWheelUp(); });
+    if (delta < 0) guarded([this] { window_.FormMouseWheelDown(); });
+    if (delta > 0) guarded([this] { window_.FormMouseWheelUp(); });
     event->accept();
   }
 
@@ -58,7 +62,7 @@ class TChartSurface : public halvane::platform::CanvasWidget {
   void Forward(QMouseEvent* event, void (TSimDataWindow::*message)(std::int32_t, std::int32_t)) {
     const QPoint at = event->position().toPoint();
     TSimDataWindow& window = window_;
-    Guarded([&window, message, at] { (window.*message)(window.PixelsToMilsX(at.x()), window.PixelsToMilsY(at.y())); });
+    guarded([&window, message, at] { (window.*message)(window.PixelsToMilsX(at.x()), window.PixelsToMilsY(at.y())); });
     event->accept();
   }
 
@@ -86,6 +90,16 @@ void UpdateMeasuredRange(const TWaveChart& chart) {
   if (TWaveCell* plot = chart.FindCellOfWave(chart.ActiveWave)) plot->ComputeYRange();
 }
 
+// A page drawn without its active plot moves back to it: when the user scrolls the page, the
+// active plot is the nearest plot the page still shows.
+void KeepActivePlotOnPage(TWaveChart& chart) {
+  const std::int32_t top = chart.TopCellIndex();
+  if (top < 0) return;
+  const auto last = std::min(top + chart.VisiblePlotCount(), static_cast<std::int32_t>(chart.Cells.size())) - 1;
+  const std::int32_t active = chart.ActiveCellIndex();
+  chart.ActiveCell = chart.Cells[static_cast<std::size_t>(active < 0 ? top : std::clamp(active, top, last))].get();
+}
+
 void SetScrollRange(QScrollBar& bar, int minimum, int maximum, int position, int small, int large) {
   maximum = std::max(minimum, maximum);
   bar.setRange(minimum, maximum);
@@ -110,7 +124,7 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
   TabSet1->Colors().SetInactiveTextColor(halvane::platform::systemColor(halvane::platform::SystemColor::GrayText));
   TabSet1->Colors().SetBeginColor(rt::clBlack);
   TabSet1->Colors().SetEndColor(rt::clBlack);
-  TabSet1->OnChange = [this](rt::TXPTabSet*) { Guarded([this] { TabSet1Change(); }); };
+  TabSet1->OnChange = [this](rt::TXPTabSet*) { guarded([this] { TabSet1Change(); }); };
   const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   HScrollBar->setFixedHeight(extent);
   VScrollBar->setFixedWidth(extent);
@@ -118,15 +132,15 @@ TSimDataWindow::TSimDataWindow(QWidget* owner, TSimDataPanel* panel) : TServerVi
     bar->hide();
     bar->setValue(0);
   }
-  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { HScrollBarChange(); }); });
-  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { Guarded([this] { VScrollBarChange(); }); });
+  connect(HScrollBar, &QScrollBar::valueChanged, this, [this] { guarded([this] { HScrollBarChange(); }); });
+  connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { guarded([this] { VScrollBarChange(); }); });
   resize(617, 448);
   PlaceControls();
 }
 
 TSimDataWindow::~TSimDataWindow() {
   // Closing a result window while a simulation streams into it stops the simulator.
-  Guarded([] {
+  guarded([] {
     if (rt::GetServerModuleByName("Sim")) {
       char parameters[256] = {};
       rt::RunProcess("Sim:StopSimulator", parameters, 255, rt::GetCurrentView().get());
@@ -475,29 +489,32 @@ void TSimDataWindow::VScrollBarChange() {
     if (position < 0 || position > chart->TableRowCount()) return;
   } else if (chart->LimitsVisiblePlots()) {
     chart->TopCell = position < plots ? chart->Cells[static_cast<std::size_t>(position)].get() : nullptr;
+    if (VScrollRedraws) KeepActivePlotOnPage(*chart);
   } else {
     if (position < 0 || position >= plots) return;
     chart->TopCell = chart->Cells[static_cast<std::size_t>(position)].get();
   }
-  if (VScrollRedraws) InvalidateChart();
+  // The window setting the bar to the plots it shows (a document just opened) changes nothing.
+  if (!VScrollRedraws) return;
+  InvalidateChart();
   Modified = true;
 }
 
 void TSimDataWindow::resizeEvent(QResizeEvent* event) {
   TServerViewForm::resizeEvent(event);
-  Guarded([this] { FormResize(); });
+  guarded([this] { FormResize(); });
 }
 
 void TSimDataWindow::showEvent(QShowEvent* event) {
   TServerViewForm::showEvent(event);
-  Guarded([this] { RefreshPanel(); });
+  guarded([this] { RefreshPanel(); });
 }
 
 void TSimDataWindow::changeEvent(QEvent* event) {
   TServerViewForm::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
-    Guarded([this] { RefreshPanel(); });
+    guarded([this] { RefreshPanel(); });
   } else {
     unsetCursor();
     HoverZone = 11;

@@ -1,7 +1,6 @@
 #pragma once
 // The data window of a viewer document (the view "SimData"): owner of the document's charts,
-// their drawing, scrolling and files, target of every viewer command; and the rule that
-// enables, checks and shows the commands.
+// their drawing, scrolling and files, target of every viewer command.
 
 #include <QPointer>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Editor1CommandState.h"
 #include "framework/Rt_forms.h"
 #include "platform/CanvasTargets.h"
 #include "waveform/WaveChart.h"
@@ -25,25 +25,6 @@ namespace korvel {
 
 class TSimDataPanel;
 class TChartSurface;
-
-// What the command-state rule looks at. "Chart", "plot" and "wave" are the window's active
-// chart, that chart's active plot and active wave.
-struct TCommandStateFacts {
-  bool HasChart = false;
-  bool IsTable = false;    // the chart is a table
-  bool IsFourier = false;  // the chart is an FFT chart
-  bool PagedView = false;  // the chart shows a limited number of plots at a time
-  bool HasPlot = false;
-  bool HasWave = false;
-  bool CursorAOnWave = false;
-  bool CursorBOnWave = false;
-  bool CutBufferFilled = false;
-  bool AnyChart = false;  // the window holds at least one chart
-  bool PrinterInstalled = false;
-};
-
-inline constexpr std::uint8_t kKorvelCommandCount = 42;
-
 class TSimDataWindow;
 
 // A command body of the window with the parameters it is run with.
@@ -65,33 +46,6 @@ enum class TChartPopup : std::uint8_t {
   TableViewWave,
   TableViewBackground,
 };
-
-// The content of the viewer's one cut/copy buffer, shared by every document of the plug-in:
-// a plotted wave or a plot with its axes and waves, and copies of the source waves their
-// expressions name, so that a paste into another chart or document brings its data along.
-struct TCutContainer {
-  const TWaveChart* SourceChart = nullptr;  // compared only: the chart may be gone
-  std::unique_ptr<TPlottedWave> Wave;
-  std::unique_ptr<TWaveCell> Cell;
-  std::vector<std::unique_ptr<TSourceWave>> Waves;
-};
-
-// The filled buffer, or null; a paste empties it and the plug-in's unloading frees it.
-extern std::unique_ptr<TCutContainer> CutContainer;
-
-// Runs a window body: nothing it throws leaves an interface call, an event or a signal.
-template <class Body>
-void Guarded(Body body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-
-// Writes the states the rule decides for a command index (true -1, false 0) and leaves the
-// others as preset; an index outside the command table changes nothing.
-void ApplyCommandState(std::uint8_t commandIndex, const TCommandStateFacts& facts, std::int32_t& enabled,
-                       std::int32_t& checked, std::int32_t& visible);
 
 // The document window: owns the charts, shows the active one with a tab per chart, draws it
 // into a back bitmap that is copied onto the window's surface, keeps the scroll bars in step,

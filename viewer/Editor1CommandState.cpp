@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Editor1.h"
+#include "Editor1CommandState.h"
 #include "framework/Rt_Types.h"
 
 namespace korvel {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Editor1.h"
+#include "Editor1CutBuffer.h"
 #include "Editor1Streaming.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/Rt_Param.h"

@@ -12,11 +12,14 @@
 #include "Panel1.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/RT_API.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/CanvasTargets.h"
 #include "platform/ClipboardPicture.h"
 #include "platform/CommonDialogs.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 namespace {
 
@@ -129,11 +132,11 @@ void CopyAsMetafile(TSimDataWindow& window) {
 // ---- Command bodies -----------------------------------------------------------------------
 
 void TSimDataWindow::CopyToClip(const char*) {
-  Guarded([&] { CopyAsMetafile(*this); });
+  guarded([&] { CopyAsMetafile(*this); });
 }
 
 void TSimDataWindow::PrintDocument(const char*) {
-  Guarded([&] {
+  guarded([&] {
     QPrinter* printer = halvane::platform::currentPrinter();
     if (!printer) {
       rt::ShowInformation(kNoPrinter);
@@ -156,7 +159,7 @@ void TSimDataWindow::PrintDocument(const char*) {
 }
 
 void TSimDataWindow::SetupPrinter(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!halvane::platform::currentPrinter()) {
       rt::ShowInformation(kNoPrinter);
       return;
@@ -168,7 +171,7 @@ void TSimDataWindow::SetupPrinter(const char*) {
 }
 
 void TSimDataWindow::ExportChart(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     std::vector<TWave*> waves;
     for (const auto& wave : ActiveChart->Waves) waves.push_back(wave.get());
@@ -178,7 +181,7 @@ void TSimDataWindow::ExportChart(const char*) {
 }
 
 void TSimDataWindow::ExportPlot(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     if (!ActiveChart->ActiveCell) return rt::ShowError("There is no plot/cell selected.");
     const std::vector<TPlottedWave*> plotted = ActiveChart->ActiveCell->GetWaves();
@@ -188,7 +191,7 @@ void TSimDataWindow::ExportPlot(const char*) {
 }
 
 void TSimDataWindow::ExportWaveform(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     TPlottedWave* wave = ActiveChart->ActiveWave;
     if (!wave) return rt::ShowError("There is no wave selected.");
@@ -197,7 +200,7 @@ void TSimDataWindow::ExportWaveform(const char*) {
 }
 
 void TSimDataWindow::ExportWaves(const std::vector<TWave*>& waves, std::string_view defaultName) {
-  Guarded([&] {
+  guarded([&] {
     if (waves.empty()) return rt::ShowError("There are no waveforms selected.");
     const FileDialogOptions options{"Export Selected Waveforms", kCsvFilter, "",
                                     FileNameOf(std::string(defaultName)) + ".csv"};
@@ -206,7 +209,7 @@ void TSimDataWindow::ExportWaves(const std::vector<TWave*>& waves, std::string_v
 }
 
 void TSimDataWindow::ImportWaveforms(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     const FileDialogOptions options{"Import Waveforms", kCsvFilter, "csv", ""};
     if (std::string path; halvane::platform::openFileDialog(options, path)) ImportWavesCsv(path, *this);
@@ -238,7 +241,7 @@ bool RecallWaveFromChosenFile(TSimDataWindow& window) {
 }
 
 void TSimDataWindow::StoreWaveform(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     TPlottedWave* wave = ActiveChart->ActiveWave;
     if (!wave) return rt::ShowError("There is no waveform selected.");
@@ -247,7 +250,7 @@ void TSimDataWindow::StoreWaveform(const char*) {
 }
 
 void TSimDataWindow::RecallWaveform(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError(kNoChart);
     if (!RecallWaveFromChosenFile(*this)) return;
     if (TSimDataPanel* panel = GetPanel()) panel->FillWaveList(ActiveChart);

@@ -13,10 +13,13 @@
 #include "Editor1.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modal.h"
 #include "waveform/ChartLines.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 using halvane::platform::PenMode;
@@ -1104,7 +1107,7 @@ std::unique_ptr<QMenu> TSimDataWindow::BuildPopup(TChartPopup kind) {
     }
     QAction* action = menu->addAction(QString::fromUtf8(item.Caption));
     connect(action, &QAction::triggered, this, [this, item] {
-      Guarded([&] {
+      guarded([&] {
         if (item.Body)
           (this->*item.Body)("");
         else

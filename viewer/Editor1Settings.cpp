@@ -18,9 +18,12 @@
 #include "YAxisSettings.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 // The X limits as values: a logarithmic X keeps exponents.
@@ -31,13 +34,14 @@ double XLimitValue(const TWaveChart& chart, double stored) {
 }  // namespace
 
 void TSimDataWindow::AddPlot(const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWaveChart* chart = ActiveChart;
     if (!chart) return rt::ShowError("There is no active chart.");
     if (chart->IsTable) return rt::ShowError("Cannot add a plot to a table.");
     TPlotWizardDialog wizard(this);
     wizard.DataWindow = this;
     if (wizard.ShowModal() != QDialog::Accepted) return;
+    const bool hadNoWave = chart->PlottedWaveCount() == 0;
     TWaveCell* plot = chart->AddCell(nullptr, PlotAreaWidth());
     plot->SetTitle(wizard.PlotTitleTE->text().toStdString());
     plot->XGrid = wizard.XGridCheck->isChecked();
@@ -46,6 +50,9 @@ void TSimDataWindow::AddPlot(const char*) {
     plot->GridStyle = wizard.SolidButton->isChecked() ? 0 : 2;
     chart->ActiveCell = plot;
     wizard.AddCollectedWaves(*chart);
+    // A chart's first waves come with an X axis that fits them, as pasted or added ones do;
+    // a chart that already shows waves keeps the X axis the user chose for them.
+    if (hadNoWave && chart->PlottedWaveCount() > 0) FitWaveforms("");
     UpdateScrollBars();
     VScrollBar->setValue(VScrollBar->maximum());
     // A new plot is a change of the document like any other.
@@ -55,7 +62,7 @@ void TSimDataWindow::AddPlot(const char*) {
 }
 
 void TSimDataWindow::ChartSettings(const char* parameters) {
-  Guarded([&] {
+  guarded([&] {
     TWaveChart* chart = ActiveChart;
     if (!chart) return rt::ShowError("No active chart.");
     TChartSettingsDialog dialog(this);
@@ -82,7 +89,7 @@ void TSimDataWindow::ChartSettings(const char* parameters) {
 }
 
 void TSimDataWindow::NewChart(const char*) {
-  Guarded([&] {
+  guarded([&] {
     TChartSettingsDialog dialog(this);
     dialog.PrepareNewChart();
     if (dialog.ShowModal() != QDialog::Accepted) return;
@@ -92,7 +99,7 @@ void TSimDataWindow::NewChart(const char*) {
 }
 
 void TSimDataWindow::PlotSettings(const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWaveChart* chart = ActiveChart;
     if (!chart) return rt::ShowError("No active chart.");
     TWaveCell* plot = chart->ActiveCell;
@@ -126,7 +133,7 @@ void TSimDataWindow::PlotSettings(const char*) {
 }
 
 void TSimDataWindow::YAxisSettings(const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWaveChart* chart = ActiveChart;
     if (!chart) return rt::ShowError("There is no active chart.");
     if (!chart->LimitsVisiblePlots()) return rt::ShowError("Cannot edit Y scale in this view.");
@@ -144,7 +151,7 @@ void TSimDataWindow::YAxisSettings(const char*) {
 }
 
 void TSimDataWindow::FormatWave(const char*) {
-  Guarded([&] {
+  guarded([&] {
     TWaveChart* chart = ActiveChart;
     if (!chart) return rt::ShowError("There is no active chart.");
     if (!chart->ActiveWave) return rt::ShowError("There is no wave selected.");
@@ -153,7 +160,7 @@ void TSimDataWindow::FormatWave(const char*) {
 }
 
 void TSimDataWindow::FormatWaveDialog(TPlottedWave* wave) {
-  Guarded([&] {
+  guarded([&] {
     if (!wave) return;
     TFormatWaveDialog dialog(this);
     dialog.Setup(wave->Name, wave->GetYUnitStr(), wave->Color);
@@ -170,14 +177,14 @@ void TSimDataWindow::FormatWaveDialog(TPlottedWave* wave) {
 }
 
 void TSimDataWindow::ModifyWaveColors(const char*) {
-  Guarded([&] {
+  guarded([&] {
     if (!ActiveChart) return rt::ShowError("There is no active chart.");
     ShowModifyWaveColors(this);
   });
 }
 
 void TSimDataWindow::SetupDocumentOptions(const char*) {
-  Guarded([&] { ShowDocumentOptions(this); });
+  guarded([&] { ShowDocumentOptions(this); });
 }
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "framework/Rt_Types.h"
+#include "platform/BoundaryGuard.h"
 #include "waveform/WaveUtils.h"
 
 namespace {
@@ -12,9 +13,6 @@ const bool defaultsSetAtLoad = (korvel::InitDocumentDefaults(), true);
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
   if (!module) return;
-  try {
-    *module = rt::CreateServerModule<korvel::TKorvelServerModule>(client);
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded([client] { return rt::CreateServerModule<korvel::TKorvelServerModule>(client); },
+                                       nullptr);
 }

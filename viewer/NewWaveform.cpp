@@ -16,9 +16,12 @@
 #include "CreateCancelButtons.h"
 #include "Editor1.h"
 #include "framework/DAVClientMessageBox.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 // One edit of a generator sheet: a real generator parameter, or the cycle or point count.
 struct TGeneratorField {
@@ -134,7 +137,7 @@ TWaveChart* TNewWaveformDialog::Chart() const { return Window ? Window->ActiveCh
 
 void TNewWaveformDialog::showEvent(QShowEvent* event) {
   TServerDialog::showEvent(event);
-  Guarded([this] { FormShow(); });
+  guarded([this] { FormShow(); });
 }
 
 void TNewWaveformDialog::FormShow() {

@@ -23,10 +23,13 @@
 #include "framework/Rt_forms.h"
 #include "framework/controls/XPButton.h"
 #include "framework/controls/XPOutbar.h"
+#include "platform/BoundaryGuard.h"
 #include "waveform/WaveMath.h"
 #include "waveform/WaveUtils.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 namespace {
 
 // The readout choices; a chart's DeltaItem is the index in this list.
@@ -223,14 +226,14 @@ void TSimDataPanel::CreateWaveformsSection() {
   QPalette palette = WavesListBox->palette();
   palette.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
   WavesListBox->setPalette(palette);
-  connect(WavesListBox, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { WavesListBoxClick(); }); });
-  connect(WavesListBox, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { WavesListBoxDblClick(); }); });
+  connect(WavesListBox, &QListWidget::itemSelectionChanged, this, [this] { guarded([this] { WavesListBoxClick(); }); });
+  connect(WavesListBox, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { WavesListBoxDblClick(); }); });
 
   auto makeButton = [this](const char* name, const char* caption, void (TSimDataPanel::*handler)()) {
     auto* button = new QPushButton(caption, WaveformsPanel);
     button->setObjectName(name);
     button->resize(60, kButtonHeight);
-    connect(button, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     return button;
   };
   NewWaveformButton = makeButton("NewWaveformButton", "New", &TSimDataPanel::NewWaveformButtonClick);
@@ -271,7 +274,7 @@ void TSimDataPanel::CreateCursorRows() {
   DeltaComboBox->setMaxVisibleItems(8);
   DeltaComboBox->addItems({"B - A", "Frequency"});
   DeltaComboBox->setGeometry(22, 86, 160, kButtonHeight);
-  connect(DeltaComboBox, &QComboBox::currentTextChanged, this, [this] { Guarded([this] { DeltaComboBoxChange(); }); });
+  connect(DeltaComboBox, &QComboBox::currentTextChanged, this, [this] { guarded([this] { DeltaComboBoxChange(); }); });
 
   XDeltaTagLabel = MakeLabel(p, "XDeltaTagLabel", "X:", 22, 114, 16);
   XDeltaLabel = MakeLabel(p, "XDeltaLabel", "", 38, 114, 62);
@@ -694,7 +697,7 @@ void TSimDataPanel::FormActivate() {
 // Docked in the host, the panel is part of the main window and never activated as a form
 // of its own: its first show, a focus or a click in it counts as its activation.
 void TSimDataPanel::ActivateOnce() {
-  if (!active_) Guarded([this] { FormActivate(); });
+  if (!active_) guarded([this] { FormActivate(); });
 }
 
 void TSimDataPanel::showEvent(QShowEvent* event) {
@@ -711,17 +714,17 @@ void TSimDataPanel::paintEvent(QPaintEvent*) {
 
 void TSimDataPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Guarded([this] { FormResize(); });
+  guarded([this] { FormResize(); });
 }
 
 void TSimDataPanel::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Guarded([this] { FormActivate(); });
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) guarded([this] { FormActivate(); });
 }
 
 bool TSimDataPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove) Guarded([this] { FormMouseMove(); });
-  if (event->type() == QEvent::Resize && watched == Panel_Waveforms) Guarded([this] { FormResize(); });
+  if (event->type() == QEvent::MouseMove) guarded([this] { FormMouseMove(); });
+  if (event->type() == QEvent::Resize && watched == Panel_Waveforms) guarded([this] { FormResize(); });
   return QWidget::eventFilter(watched, event);
 }
 

@@ -9,8 +9,11 @@
 
 #include "Editor1.h"
 #include "Editor1Exchange.h"
+#include "platform/BoundaryGuard.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 namespace {
 
@@ -35,13 +38,13 @@ TSourceDataDialog::TSourceDataDialog(QWidget* owner) : TServerDialog(owner) {
   WaveListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
   WaveListBox->setSortingEnabled(true);
   WaveListBox->setStyleSheet("QListWidget { background: rgb(240, 240, 240); }");
-  connect(WaveListBox, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { ListBoxClick(); }); });
+  connect(WaveListBox, &QListWidget::itemSelectionChanged, this, [this] { guarded([this] { ListBoxClick(); }); });
 
   const auto button = [&](const char* caption, const char* name, void (TSourceDataDialog::*handler)()) {
     auto* b = new QPushButton(caption, group);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    if (handler) connect(b, &QPushButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    if (handler) connect(b, &QPushButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     return b;
   };
   CreateButton = button("&Create...", "CreateButton", &TSourceDataDialog::CreateButtonClick);

@@ -15,11 +15,14 @@
 
 #include "CreateCancelButtons.h"
 #include "Editor1.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Locale.h"
 #include "platform/Text.h"
 #include "waveform/WaveMath.h"
 
 namespace korvel {
+
+using halvane::platform::guarded;
 
 namespace {
 
@@ -99,7 +102,7 @@ TNewWaveDLG::TNewWaveDLG(TSimDataWindow& window, std::vector<std::string>& token
   for (QListWidget* list : {WaveformsLB, FunctionsLB}) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Guarded([&] { WaveformsLBClick(item); }); });
+            [this](QListWidgetItem* item) { guarded([&] { WaveformsLBClick(item); }); });
   }
   ComplexFunctionsGp = new QGroupBox("Complex Functions", setup);
   ComplexFunctionsGp->setObjectName("ComplexFunctionsGp");
@@ -186,7 +189,7 @@ void TNewWaveDLG::Prepare(const TWaveChart* chart, const std::string& expression
 
 void TNewWaveDLG::showEvent(QShowEvent* event) {
   TServerDialog::showEvent(event);
-  Guarded([this] { FormShow(); });
+  guarded([this] { FormShow(); });
 }
 
 void TNewWaveDLG::FormShow() {

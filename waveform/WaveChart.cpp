@@ -331,9 +331,10 @@ bool TWaveChart::XMatchesFit() const {
 }
 
 void TWaveChart::FitXRange() {
+  // An end the user fixed in the chart options is the user's, not the data's.
   const TXFit fit = ComputeXFit();
-  XMin = fit.XMin;
-  XMax = fit.XMax;
+  if (AutoXMin) XMin = fit.XMin;
+  if (AutoXMax) XMax = fit.XMax;
 }
 
 void TWaveChart::FitX() {

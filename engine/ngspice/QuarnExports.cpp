@@ -4,6 +4,7 @@
 #include <new>
 
 #include "SimulationRun.h"
+#include "platform/BoundaryGuard.h"
 #include "shared/BoundaryApi.h"
 #include "shared/ResultCodes.h"
 #include "shared/RunFiles.h"
@@ -15,11 +16,16 @@ std::atomic<bool> stopRequested{false};
 // arriving that way is refused, one run at a time.
 bool running = false;
 
+// A run that runs out of memory answers so; the engine's caller reads the code.
 int start(const char* commandLine) {
-  quarn::RunSetup setup;
-  if (const int code = quarn::prepareRun(commandLine, setup)) return code;
-  quarn::SimulationRun run(setup, stopRequested);
-  return run.execute();
+  try {
+    quarn::RunSetup setup;
+    if (const int code = quarn::prepareRun(commandLine, setup)) return code;
+    quarn::SimulationRun run(setup, stopRequested);
+    return run.execute();
+  } catch (const std::bad_alloc&) {
+    return quarn::kOutOfMemory;
+  }
 }
 
 }  // namespace
@@ -28,14 +34,7 @@ QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
   if (running) return quarn::kEngineFailed;
   running = true;
   stopRequested = false;
-  int code = quarn::kEngineFailed;
-  try {
-    code = start(commandLine);
-  } catch (const std::bad_alloc&) {
-    code = quarn::kOutOfMemory;
-  } catch (...) {
-    code = quarn::kEngineFailed;
-  }
+  const int code = halvane::platform::guarded([commandLine] { return start(commandLine); }, quarn::kEngineFailed);
   running = false;
   return code;
 }

@@ -5,6 +5,7 @@
 
 #include "Script.h"
 #include "ScriptPlayer.h"
+#include "platform/BoundaryGuard.h"
 #include "shared/BoundaryApi.h"
 #include "shared/ResultCodes.h"
 #include "shared/RunFiles.h"
@@ -17,16 +18,19 @@ std::atomic<bool> stopRequested{false};
 
 QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
   stopRequested = false;
-  try {
-    quarn::RunSetup setup;
-    if (const int code = quarn::prepareRun(commandLine, setup)) return code;
-    quarn::ScriptPlayer player(setup, stopRequested);
-    return player.play(quarn::parseScript(setup.netlistLines));
-  } catch (const std::bad_alloc&) {
-    return quarn::kOutOfMemory;
-  } catch (...) {
-    return quarn::kEngineFailed;
-  }
+  return halvane::platform::guarded(
+      [commandLine]() -> std::int32_t {
+        // A run that runs out of memory answers so; the engine's caller reads the code.
+        try {
+          quarn::RunSetup setup;
+          if (const int code = quarn::prepareRun(commandLine, setup)) return code;
+          quarn::ScriptPlayer player(setup, stopRequested);
+          return player.play(quarn::parseScript(setup.netlistLines));
+        } catch (const std::bad_alloc&) {
+          return quarn::kOutOfMemory;
+        }
+      },
+      quarn::kEngineFailed);
 }
 
 QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }

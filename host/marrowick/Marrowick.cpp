@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/schematic/SchematicFile.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace {
@@ -281,23 +282,22 @@ bool projectDocuments(const std::string& path, std::vector<std::string>& documen
 }  // namespace
 
 MARROWICK_EXPORT std::int32_t Marrowick_OpenProject(const char* fileName) {
-  try {
-    if (!fileName) return 0;
-    const std::string path = normalPath(fileName);
-    std::vector<std::string> documents;
-    if (!projectDocuments(path, documents)) return 0;
-    Workspace::instance().open(path).compile(documents);
-    return 1;
-  } catch (...) {
-    return 0;
-  }
+  return halvane::platform::guarded(
+      [fileName]() -> std::int32_t {
+        if (!fileName) return 0;
+        const std::string path = normalPath(fileName);
+        std::vector<std::string> documents;
+        if (!projectDocuments(path, documents)) return 0;
+        Workspace::instance().open(path).compile(documents);
+        return 1;
+      },
+      0);
 }
 
 MARROWICK_EXPORT void Marrowick_CloseProject(const char* fileName) {
-  try {
+  halvane::platform::guarded([fileName] {
     if (fileName) Workspace::instance().close(normalPath(fileName));
-  } catch (...) {
-  }
+  });
 }
 
 MARROWICK_EXPORT HResult GetWorkspace(IWorkspace** workspace) {

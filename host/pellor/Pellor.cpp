@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "host/Guarded.h"
 #include "host/schematic/SchematicFile.h"
 #include "models/New_SchAPITypes.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 using namespace drevan;
-using halvane::host::guarded;
+using halvane::platform::guarded;
 namespace schematic = halvane::schematic;
 namespace text = halvane::text;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 #include "simulation/RT_Tessaly.h"
 
@@ -128,12 +129,12 @@ LibraryManager& manager() {
 
 extern "C" __attribute__((visibility("default"))) HResult LibApi_GetLibraryManager(ILibraryManager** out) {
   if (!out) return kInvalidArgument;
-  try {
-    *out = &manager();
-    (*out)->AddRef();
-    return halvane::kOk;
-  } catch (...) {
-    *out = nullptr;
-    return static_cast<HResult>(0x8000FFFFu);
-  }
+  *out = nullptr;
+  return halvane::platform::guarded(
+      [out] {
+        *out = &manager();
+        (*out)->AddRef();
+        return halvane::kOk;
+      },
+      static_cast<HResult>(0x8000FFFFu));
 }

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "framework/DAVClientMessageBox.h"
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
 #include "framework/Rt_Param.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace {
@@ -132,6 +134,9 @@ void Status(rt::IServerView*, const char*) {
 // Echo:Fail shows an error box with a line break.
 void Fail(rt::IServerView*, const char*) { rt::ShowError("x\ny"); }
 
+// Echo:Throw fails the way a faulty command does.
+void Throw(rt::IServerView*, const char*) { throw std::runtime_error("thrown on purpose"); }
+
 // Echo:Ask asks a yes/no question and prints the answer.
 void Ask(rt::IServerView*, const char*) {
   print(std::string("Echo:Ask ") + (rt::ConfirmYesNo("Go on?") ? "yes" : "no"));
@@ -144,21 +149,22 @@ void Disabled(rt::IServerView*, const char*, std::int32_t& enabled, std::int32_t
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  try {
-    rt::IServerModule* created = rt::CreateServerModule<EchoModule>(client);
-    auto* launcher = static_cast<EchoModule*>(created)->CommandLauncher();
-    launcher->RegisterCommand("Say", Say, nullptr);
-    launcher->RegisterCommand("Nested", Nested, nullptr);
-    launcher->RegisterCommand("Where", Where, Disabled);
-    launcher->RegisterCommand("Status", Status, nullptr);
-    launcher->RegisterCommand("Text", Text, nullptr);
-    launcher->RegisterCommand("Rows", Rows, nullptr);
-    launcher->RegisterCommand("DoubleClick", DoubleClick, nullptr);
-    launcher->RegisterCommand("Modified", Modified, nullptr);
-    launcher->RegisterCommand("Fail", Fail, nullptr);
-    launcher->RegisterCommand("Ask", Ask, nullptr);
-    *module = created;
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded(
+      [client] {
+        rt::IServerModule* created = rt::CreateServerModule<EchoModule>(client);
+        auto* launcher = static_cast<EchoModule*>(created)->CommandLauncher();
+        launcher->RegisterCommand("Say", Say, nullptr);
+        launcher->RegisterCommand("Nested", Nested, nullptr);
+        launcher->RegisterCommand("Where", Where, Disabled);
+        launcher->RegisterCommand("Status", Status, nullptr);
+        launcher->RegisterCommand("Text", Text, nullptr);
+        launcher->RegisterCommand("Rows", Rows, nullptr);
+        launcher->RegisterCommand("DoubleClick", DoubleClick, nullptr);
+        launcher->RegisterCommand("Modified", Modified, nullptr);
+        launcher->RegisterCommand("Fail", Fail, nullptr);
+        launcher->RegisterCommand("Ask", Ask, nullptr);
+        launcher->RegisterCommand("Throw", Throw, nullptr);
+        return created;
+      },
+      nullptr);
 }

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <filesystem>
 
+#include "platform/BoundaryGuard.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/GuardReports.h"
 
 HostRun runHost(const std::vector<std::string>& arguments, const std::string& pluginFolder,
                 const std::vector<std::string>& environment, std::uint64_t fileSizeLimit) {
@@ -33,6 +35,11 @@ HostRun runHost(const std::vector<std::string>& arguments, const std::string& pl
   // An instrumented host reports memory errors and undefined behaviour on standard error.
   for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
     if (run.err.find(report) != std::string::npos) ADD_FAILURE() << "the host reported:\n" << run.err;
+  for (std::size_t at = run.err.find(halvane::platform::kGuardTracePrefix); at != std::string::npos;
+       at = run.err.find(halvane::platform::kGuardTracePrefix, at + 1)) {
+    const std::size_t start = at + halvane::platform::kGuardTracePrefix.size();
+    halvane::test::takeGuardReport(run.err.substr(start, run.err.find('\n', start) - start));
+  }
   return run;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "HostRun.h"
+#include "tests/support/GuardReports.h"
 
 using testing::HasSubstr;
 
@@ -66,6 +67,17 @@ TEST(Host, PrintsEveryMessageBoxOnStandardErrorAsOneLine) {
   const HostRun run = runHost({"-e", "Echo:Fail"});
   EXPECT_EQ(run.exitCode, kErrorBoxShown) << run.err;
   EXPECT_THAT(run.err, HasSubstr("Halvane Error: x\\ny\n"));
+}
+
+TEST(Host, TellsOnStandardErrorWhereAGuardStoppedAnExceptionAndRunsOn) {
+  halvane::test::ExpectGuardReports expected;
+  const HostRun run = runHost({"-e", "Echo:Throw", "-e", "Echo:Say|Word=after"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Word=after"));
+  ASSERT_EQ(expected.reports().size(), 1u) << run.err;
+  EXPECT_THAT(expected.reports()[0], HasSubstr("framework/RT_ServerImplementation.cpp:"));
+  EXPECT_THAT(expected.reports()[0], HasSubstr("LaunchCommand"));
+  EXPECT_THAT(expected.reports()[0], HasSubstr("std::runtime_error: thrown on purpose"));
 }
 
 TEST(Host, AnswersBoxesWithTheirCancelButtonUnlessTheScriptSaysOtherwise) {

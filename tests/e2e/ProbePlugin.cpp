@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/RT_ServerImplementation.h"
+#include "platform/BoundaryGuard.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ void Ran(rt::IServerView* view, const char* parameters) {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  try {
-    rt::IServerModule* created = rt::CreateServerModule<ProbeModule>(client);
-    static_cast<ProbeModule*>(created)->CommandLauncher()->RegisterCommand(PROBE_PROCESS, Ran, nullptr);
-    *module = created;
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded(
+      [client] {
+        rt::IServerModule* created = rt::CreateServerModule<ProbeModule>(client);
+        static_cast<ProbeModule*>(created)->CommandLauncher()->RegisterCommand(PROBE_PROCESS, Ran, nullptr);
+        return created;
+      },
+      nullptr);
 }

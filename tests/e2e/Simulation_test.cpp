@@ -254,6 +254,22 @@ TEST_F(Simulation, ANamedEngineThatCannotBeUsedIsRefusedWithItsPath) {
   }
 }
 
+TEST_F(Simulation, ADefaultEngineThatCouldNotBeLoadedIsSaidAtEveryRun) {
+  const fs::path dir = fs::path(folder_) / "plugins-without-engine";
+  fs::create_directories(dir);
+  fs::create_symlink(DREVAN_PLUGIN, dir / "libdrevan.so");
+  fs::create_symlink(FAKE_KORVEL, dir / "libkorvel.so");
+  const std::string net = netlist("rc.nsx", {"result 0"});
+  const std::string box = "Halvane Error: Could not load " + dir.string() + "/quarn.dll. Simulation cannot proceed.\n";
+  for (const std::string regression : {"", "|RegressionTest=True"}) {
+    const HostRun r = runIn(dir.string(), {"Sim:RunSimulator|File1=" + net + regression, "Echo:Where"});
+    EXPECT_EQ(r.exitCode, kErrorBoxShown) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(box)) << regression;
+    // The rest of the run is as before: the result document is open, and empty.
+    EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/rc.sdf")) << regression;
+  }
+}
+
 TEST_F(Simulation, ANamedEngineRunsWithItsOwnReportOfTheResult) {
   const std::string errors = netlist("bad.nsx", {"error R1 has no value"});
   const HostRun shown = run({"Sim:RunSimulator|QuarnDllName=quarn_scripted.dll|File1=" + errors, "Echo:Where"});

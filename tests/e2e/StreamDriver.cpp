@@ -11,6 +11,7 @@
 
 #include "engine/shared/BoundaryApi.h"
 #include "framework/RT_ServerImplementation.h"
+#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -189,15 +190,15 @@ class DriverModule : public rt::TServerModule {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  try {
-    rt::IServerModule* created = rt::CreateServerModule<DriverModule>(client);
-    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Handles", Handles, nullptr);
-    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Interleaved", Interleaved, nullptr);
-    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Tabs", Tabs, nullptr);
-    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Steps", Steps, nullptr);
-    static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Close", Close, nullptr);
-    *module = created;
-  } catch (...) {
-    *module = nullptr;
-  }
+  *module = halvane::platform::guarded(
+      [client] {
+        rt::IServerModule* created = rt::CreateServerModule<DriverModule>(client);
+        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Handles", Handles, nullptr);
+        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Interleaved", Interleaved, nullptr);
+        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Tabs", Tabs, nullptr);
+        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Steps", Steps, nullptr);
+        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Close", Close, nullptr);
+        return created;
+      },
+      nullptr);
 }

@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/RT_ServerImplementation.h"
+#include "tests/support/GuardReports.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -44,7 +46,12 @@ TEST(CommandLauncher, StatePresetsAndHandlers) {
 TEST(CommandLauncher, NoExceptionLeavesAHandlerAndReleasesNeverFreeIt) {
   rt::TCommandLauncher launcher;
   launcher.RegisterCommand("Boom", throwing, nullptr);
-  EXPECT_NE(launcher.LaunchCommand("Boom", "", 0, nullptr), 0);
+  {
+    halvane::test::ExpectGuardReports expected;
+    EXPECT_NE(launcher.LaunchCommand("Boom", "", 0, nullptr), 0);
+    ASSERT_EQ(expected.reports().size(), 1u);
+    EXPECT_THAT(expected.reports()[0], testing::HasSubstr("LaunchCommand"));
+  }
   rt::ICommandLauncher* asInterface = &launcher;
   for (int i = 0; i < 3; ++i) asInterface->Release();
   EXPECT_EQ(launcher.Count(), 1u);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <map>
@@ -294,6 +295,19 @@ TEST_F(ImplementationEditor, ClickingTheSubKindShownInPlaceOfAnUnregisteredOneMa
   EXPECT_EQ(messages(), Strings{"Some parameters may be removed/modified. Press OK to confirm changes"});
 }
 
+TEST_F(ImplementationEditor, TheComponentsSubKindIsInSightWhenTheEditorOpens) {
+  // "Spice Subcircuit" is the last of the many sub-kinds of "General".
+  edit(
+      "U1",
+      [](Dialog& d) {
+        QListWidget& list = *d.ListBox_SubKinds;
+        ASSERT_EQ(list.currentItem()->text().toStdString(), "Spice Subcircuit");
+        ASSERT_EQ(list.currentRow(), list.count() - 1);
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.currentItem())));
+      },
+      "Cancel");
+}
+
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {
   EXPECT_FALSE(edit(
       "U1",
@@ -316,6 +330,40 @@ TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn)
         EXPECT_EQ(d.CurrentFrame()->PortMap().GetMapText(), "(1:1),(2:NC),(3:1),(4:3),(5:2)");
       },
       "Cancel"));
+}
+
+// Chooses a model pin for a schematic pin as the user does: the cell's pick list is opened,
+// the choice is reached with the arrow keys and confirmed with the return key.
+void pickModelPin(Dialog& d, const std::string& designator, const std::string& choice) {
+  QTreeWidget& grid = *d.TreeList_PinMapping;
+  QTreeWidgetItem* row = rowOf(grid, Dialog::PinDesignatorColumn, designator);
+  ASSERT_NE(row, nullptr) << designator;
+  grid.setCurrentItem(row, Dialog::ModelPinColumn);
+  grid.editItem(row, Dialog::ModelPinColumn);
+  auto* pickList = grid.viewport()->findChild<QComboBox*>();
+  ASSERT_NE(pickList, nullptr);
+  const int wanted = pickList->findText(QString::fromStdString(choice));
+  ASSERT_GE(wanted, 0) << choice;
+  while (pickList->currentIndex() != wanted)
+    QTest::keyClick(pickList, pickList->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(pickList, Qt::Key_Return);
+  // The view commits a confirmed cell from its event loop.
+  QApplication::processEvents();
+}
+
+TEST_F(ImplementationEditor, AModelPinChosenForAPinTheStoredMapLacksIsKept) {
+  // X1's model link holds no port map: its pins have no pairs yet.
+  EXPECT_TRUE(edit(
+      "X1",
+      [](Dialog& d) {
+        ASSERT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"Not Connected", "Not Connected"}));
+        pickModelPin(d, "1", "1 (1)");
+        EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "Not Connected"}));
+        d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+        EXPECT_EQ(d.Editor_Preview->toPlainText().toStdString(), ".NODESET V(<1>)=");
+      },
+      "OK", {"OK"}));
+  EXPECT_EQ(load("X1")->PortMap, "(1:1)");
 }
 
 TEST_F(ImplementationEditor, TheSubcircuitFrameFollowsTheModelNamed) {

@@ -27,6 +27,14 @@ TEST(PortMapping, LooksUpPortsByPinIgnoringCase) {
   EXPECT_EQ(map.GetMapText(), "(A:7),(k:A),(a:9),(3:NC),(4:0),(5:+2),(6:2x)");
 }
 
+TEST(PortMapping, SetOrAddPortGivesAPinWithoutAPairOneAtTheEnd) {
+  TPortMapping map("(1:1),(2:2)");
+  map.SetOrAddPort("2", "NC");
+  map.SetOrAddPort("3", "1");
+  EXPECT_EQ(map.GetMapText(), "(1:1),(2:NC),(3:1)");
+  EXPECT_EQ(map.GetPortNumber("3"), 1);
+}
+
 TEST(PortMapping, MalformedTextEndsAndKeepsWhatItCouldRead) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1:2", ""},

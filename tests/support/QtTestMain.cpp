@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+
+#include "GuardReports.h"
 #include "platform/Modal.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // No test may wait for a person: any box a test does not answer itself gets its cancel button.
   halvane::platform::setModalResponder(std::make_shared<halvane::platform::ScriptedResponder>());
+  // An exception a boundary guard stops is a fault of the test's command, not a quiet no-op.
+  halvane::test::failTestsOnGuardReports();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

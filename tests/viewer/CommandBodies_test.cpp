@@ -13,6 +13,7 @@
 #include "framework/controls/XPTabs2.h"
 #include "viewer/API.h"
 #include "viewer/Commands.h"
+#include "viewer/Editor1CutBuffer.h"
 
 using halvane::platform::ModalAnswer;
 using korvel::TPlottedWave;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/Rt_Types.h"
-#include "viewer/Editor1.h"
+#include "viewer/Editor1CommandState.h"
 
 using korvel::TCommandStateFacts;
 

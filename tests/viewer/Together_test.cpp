@@ -14,6 +14,7 @@
 #include "WavesFixture.h"
 #include "framework/Rt_Types.h"
 #include "platform/CanvasWidget.h"
+#include "viewer/Editor1CutBuffer.h"
 #include "viewer/Panel1.h"
 #include "viewer/PlotWizard.h"
 #include "waveform/WaveUtils.h"

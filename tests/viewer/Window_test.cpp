@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "framework/controls/XPTabs2.h"
 #include "viewer/Commands.h"
+#include "viewer/Editor1CutBuffer.h"
 #include "viewer/Editor1Streaming.h"
 #include "viewer/Panel1.h"
 
