@@ -2,10 +2,12 @@
 // The baseline of the engine benchmarks: a netlist run by the ngspice library alone with empty
 // callbacks, synchronously in a process of its own as the engine's worker runs it; the
 // child-process measurement that keeps ngspice's process-wide state out of the next figure;
-// and the counters both engine benchmarks report.
+// readings of processor time; and the counters both engine benchmarks report.
 
 #include <ngspice/sharedspice.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace bench {
@@ -20,6 +23,29 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 inline double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+inline double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// The processor time of this process's threads so far.
+inline double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor time of the children waited for so far, their own waited-for children included.
+inline double childrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A run's elapsed and processor seconds; negative when it failed.
+struct RunTimes {
+  double elapsed = -1, cpu = -1;
+};
 
 inline std::vector<std::string> lines(const char* text) {
   std::vector<std::string> result;
@@ -33,21 +59,32 @@ inline std::vector<std::string> lines(const char* text) {
   return result;
 }
 
+// What a measurement in a child answers when it failed: negative figures.
+template <class Figure>
+Figure failedFigure() {
+  if constexpr (std::is_arithmetic_v<Figure>)
+    return Figure(-1);
+  else
+    return Figure{};
+}
+
 // Runs `measure` in a child process and answers the figure it produced (negative on failure).
+// The figure is copied byte by byte: a number or a plain struct of numbers.
 template <class Measure>
-double inChild(Measure measure) {
+auto inChild(Measure measure) {
+  using Figure = decltype(measure());
   int channel[2];
-  if (pipe(channel) != 0) return -1;
+  if (pipe(channel) != 0) return failedFigure<Figure>();
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    const double figure = measure();
+    const Figure figure = measure();
     const ssize_t written = write(channel[1], &figure, sizeof figure);
     _exit(written == sizeof figure ? 0 : 1);
   }
   close(channel[1]);
-  double figure = -1;
-  if (read(channel[0], &figure, sizeof figure) != sizeof figure) figure = -1;
+  Figure figure{};
+  if (read(channel[0], &figure, sizeof figure) != sizeof figure) figure = failedFigure<Figure>();
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -62,9 +99,10 @@ inline int ignoreInitData(pvecinfoall, int, void*) { return 0; }
 inline int ignoreThread(NG_BOOL, int, void*) { return 0; }
 }  // namespace detail
 
-// The library alone, already initialised: the circuit loaded, run and removed again; seconds
-// taken. Call it in a child process (ngspice initialises once per process).
-inline double libraryRun(const char* netlist) {
+// The library alone, already initialised: the circuit loaded, run and removed again; the
+// elapsed and processor seconds taken. Call it in a child process (ngspice initialises once
+// per process).
+inline RunTimes libraryRunTimes(const char* netlist) {
   using namespace detail;
   ngSpice_Init(ignoreText, ignoreText, ignoreExit, ignoreData, ignoreInitData, ignoreThread, nullptr);
   ngSpice_Command(const_cast<char*>("set noaskquit"));
@@ -73,12 +111,15 @@ inline double libraryRun(const char* netlist) {
   for (std::string& line : circuit) pointers.push_back(line.data());
   pointers.push_back(nullptr);
   const auto start = Clock::now();
+  const double cpuStart = processCpuSeconds();
   ngSpice_Circ(pointers.data());
   ngSpice_Command(const_cast<char*>("run"));
   ngSpice_Command(const_cast<char*>("remcirc"));
   ngSpice_Command(const_cast<char*>("destroy all"));
-  return seconds(Clock::now() - start);
+  return {seconds(Clock::now() - start), processCpuSeconds() - cpuStart};
 }
+
+inline double libraryRun(const char* netlist) { return libraryRunTimes(netlist).elapsed; }
 
 // The measured runs against the library alone, reported as counters: mean seconds of each,
 // their ratio and the mean time the measured run takes more; and the ratio of the fastest
@@ -94,13 +135,14 @@ struct AgainstLibrary {
     if (fastestLibrary == 0 || libraryRun < fastestLibrary) fastestLibrary = libraryRun;
   }
 
-  void report(benchmark::State& state, const char* measuredName) const {
+  // The counters' names begin with `prefix` ("cpu_" for processor times).
+  void report(benchmark::State& state, const char* measuredName, const std::string& prefix = "") const {
     const double runs = static_cast<double>(state.iterations());
-    state.counters["library_s"] = library / runs;
-    state.counters[measuredName] = measured / runs;
-    state.counters["ratio"] = measured / library;
-    state.counters["fastest_ratio"] = fastestMeasured / fastestLibrary;
-    state.counters["extra_s"] = (measured - library) / runs;
+    state.counters[prefix + "library_s"] = library / runs;
+    state.counters[prefix + measuredName] = measured / runs;
+    state.counters[prefix + "ratio"] = measured / library;
+    state.counters[prefix + "fastest_ratio"] = fastestMeasured / fastestLibrary;
+    state.counters[prefix + "extra_s"] = (measured - library) / runs;
   }
 };
 

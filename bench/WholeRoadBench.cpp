@@ -6,6 +6,9 @@
 //
 // The host's own start and end (Qt, loading the plug-ins, a worker's start) are measured
 // by a host run of a tiny netlist and taken off, so the figure is that of the run itself.
+// Beside the elapsed times, the processor time the host and its worker took together against
+// the library's: the host's work overlaps ngspice's only while a processor is free for it, so
+// on a machine busy with other work the elapsed ratio drifts towards this one.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +53,7 @@ std::string pluginFolder() {
 struct HostOutput {
   bool ok = false;
   double seconds = 0;
+  double cpuSeconds = 0;                        // the host's threads and its workers
   std::multimap<std::string, long long> notes;  // "Stopwatch: WHAT VALUE" lines
 };
 
@@ -61,6 +65,7 @@ HostOutput runHost(const std::vector<std::string>& lines) {
   environment << QString::fromStdString("XDG_DATA_HOME=" + (kFolder / "data").string());
   process.setEnvironment(environment);
   const auto start = Clock::now();
+  const double cpuStart = childrenCpuSeconds();
   process.start(HALVANE_EXECUTABLE, arguments);
   HostOutput output;
   if (!process.waitForFinished(600000)) {
@@ -69,6 +74,7 @@ HostOutput runHost(const std::vector<std::string>& lines) {
     return output;
   }
   output.seconds = seconds(Clock::now() - start);
+  output.cpuSeconds = childrenCpuSeconds() - cpuStart;
   output.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   std::istringstream out(process.readAllStandardOutput().toStdString());
   std::string word, what;
@@ -83,20 +89,22 @@ const char* const kTiny = "Tiny\nV1 a 0 DC 1\nR1 a 0 1k\n.tran 1m 2m\n.end\n";
 void BM_WholeRoadVersusLibrary(benchmark::State& state) {
   const std::string million = writeNetlist("million.nsx", kMillionStepTransient);
   const std::string tiny = writeNetlist("tiny.nsx", kTiny);
-  AgainstLibrary totals;
+  AgainstLibrary totals, cpuTotals;
   for (auto _ : state) {
-    const double alone = inChild([] { return libraryRun(kMillionStepTransient); });
+    const RunTimes alone = inChild([] { return libraryRunTimes(kMillionStepTransient); });
     const HostOutput base = runHost({"Sim:RunSimulator|File1=" + tiny});
     const HostOutput whole = runHost({"Sim:RunSimulator|File1=" + million});
-    if (alone <= 0 || !base.ok || !whole.ok) {
+    if (alone.elapsed <= 0 || !base.ok || !whole.ok) {
       state.SkipWithError("a run failed");
       return;
     }
     const double run = whole.seconds - base.seconds;
-    totals.add(run, alone);
+    totals.add(run, alone.elapsed);
+    cpuTotals.add(whole.cpuSeconds - base.cpuSeconds, alone.cpu);
     state.SetIterationTime(run);
   }
   totals.report(state, "whole_road_s");
+  cpuTotals.report(state, "whole_road_s", "cpu_");
 }
 BENCHMARK(BM_WholeRoadVersusLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 

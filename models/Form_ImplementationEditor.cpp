@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabBar>
@@ -116,7 +117,12 @@ void TImplementationEditorDialog::BuildControls() {
   Panel_EditorHolder->setObjectName("Panel_EditorHolder");
   auto* holderLayout = new QVBoxLayout(Panel_EditorHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  TabControl_Main->addTab(Panel_EditorHolder, "Parameters");
+  // The frame fills the page; one whose controls need more room than the page has scrolls.
+  Page_Parameters = named<QScrollArea>("Page_Parameters");
+  Page_Parameters->setFrameShape(QFrame::NoFrame);
+  Page_Parameters->setWidgetResizable(true);
+  Page_Parameters->setWidget(Panel_EditorHolder);
+  TabControl_Main->addTab(Page_Parameters, "Parameters");
   TabControl_Main->addTab(BuildPinMappingPage(), "Pin Mapping");
 
   Button_OK = named<QPushButton>("Button_OK", "OK", this);
@@ -377,7 +383,7 @@ void TImplementationEditorDialog::SwitchEditor() {
   ShowCommonInfoPage();
 }
 
-void TImplementationEditorDialog::ShowParametersPage() { TabControl_Main->setCurrentWidget(Panel_EditorHolder); }
+void TImplementationEditorDialog::ShowParametersPage() { TabControl_Main->setCurrentWidget(Page_Parameters); }
 
 void TImplementationEditorDialog::ComboBox_KindChange() {
   const std::string kind = SelectedKind();

@@ -20,6 +20,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -84,6 +85,7 @@ class TImplementationEditorDialog : public rt::TServerDialog {
   QPushButton* Button_Choose;
   QLabel* Label_FoundIn;
   QLabel* Label_ModelLocationPath;
+  QScrollArea* Page_Parameters;
   QWidget* Panel_EditorHolder;
   QLabel* Label_PartID;
   QTreeWidget* TreeList_PinMapping;

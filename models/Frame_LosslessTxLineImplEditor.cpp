@@ -56,6 +56,7 @@ TStandardFrameForm TLosslessTxLineImplEditorFrame::LosslessForm() {
 void TLosslessTxLineImplEditorFrame::LayoutControls() {
   FRows.LayoutControls();
   GroupBox_InitialConditions->move(20, FRows.Edit("Normalised Length")->y() + 50);
+  KeepInSight(FRows.FixedArea().united(GroupBox_InitialConditions->geometry()));
 }
 
 std::string TLosslessTxLineImplEditorFrame::GetNetlistTemplate() {

@@ -255,6 +255,14 @@ void TSimImplEditor::NotifyError() {
   if (OnError) OnError();
 }
 
+void TSimImplEditor::KeepInSight(const QRect& fixedArea) {
+  constexpr int kMargin = 14;
+  if (fixedArea.isEmpty())
+    setMinimumSize(0, 0);
+  else
+    setMinimumSize(fixedArea.right() + 1 + kMargin, fixedArea.bottom() + 1 + kMargin);
+}
+
 bool TBaseResistorImplEditorFrame::IsVariableSettingInRange(std::string_view setting) {
   const double position = ParseSpiceNumber(setting);
   return position >= 0 && position <= 1;
@@ -334,6 +342,24 @@ void TStandardParameterRows::LayoutControls() {
   }
   for (std::size_t i = 0; i < fixedLabels_.size(); ++i)
     fixedLabels_[i]->move(form_.FixedLabels[i].Left, form_.FixedLabels[i].Top);
+  frame_.KeepInSight(FixedArea());
+}
+
+QRect TStandardParameterRows::FixedArea() const {
+  QRect area;
+  auto add = [&area](const QWidget* control) {
+    if (control) area = area.united(control->geometry());
+  };
+  for (std::size_t i = 0; i < form_.Rows.size(); ++i) {
+    if (form_.Rows[i].Row <= 0) continue;
+    const TRowControls& controls = controls_[i];
+    add(controls.Label);
+    add(ValueControl(controls));
+    add(controls.CheckBox);
+  }
+  for (const QLabel* header : headers_) add(header);
+  for (const QLabel* label : fixedLabels_) add(label);
+  return area;
 }
 
 void TStandardParameterRows::EnsureParameters() {

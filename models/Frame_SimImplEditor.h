@@ -124,6 +124,9 @@ class TSimImplEditor : public QFrame {
   static void LayoutParameterRow(const std::string& caption, QLabel* label, QWidget* edit, QCheckBox* checkBox,
                                  QLabel* header, int row, int column);
   void NotifyError();
+  // Controls at fixed places must stay reachable: the frame is kept at least large enough to
+  // hold the area (the dialog scrolls a frame larger than its page).
+  void KeepInSight(const QRect& fixedArea);
 
   TParameterDataList FParameters;
   TImplementationData* ImplData;
@@ -242,6 +245,8 @@ class TStandardParameterRows : public QObject {
   // The text of a row's edit or combo box; empty for a row without one.
   std::string Text(std::string_view name) const;
   QLabel* FixedLabel(std::size_t index) const { return fixedLabels_.at(index); }
+  // Where the laid-out rows, headings and fixed labels stand in the frame.
+  QRect FixedArea() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

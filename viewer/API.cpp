@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -79,14 +80,16 @@ class TWindowCall {
       if (e.Handle == handle) {
         Entry = e;
         Document = OpenDocument(e);
+        JustLookedUp = true;
         break;
       }
   }
   // The window while its document is open, or null; a window whose document went meanwhile
-  // is hidden.
+  // is hidden. Right after the look-up nothing can have closed it: the entries that stream
+  // every point ask again only after a pump.
   TSimDataWindow* Window() {
     if (!Document) return nullptr;
-    if (OpenDocument(Entry)) return Entry.Window;
+    if (std::exchange(JustLookedUp, false) || OpenDocument(Entry)) return Entry.Window;
     if (Entry.Window) Entry.Window->hide();
     return nullptr;
   }
@@ -98,6 +101,7 @@ class TWindowCall {
  private:
   halvane::InterfacePtr<rt::IServerDocument> Document;
   TLiveWindow Entry{};
+  bool JustLookedUp = false;
 };
 
 // The chart of any open window.

@@ -70,7 +70,8 @@ void TWaveCell::EvaluateWaves(const std::vector<std::string>& sortedSourceNames)
 }
 
 void TWaveCell::ExtendWaves(const std::vector<std::string>& sortedSourceNames, std::int32_t pointIndex, double x) {
-  for (TPlottedWave* wave : GetWaves()) wave->AppendPoint(sortedSourceNames, pointIndex, x);
+  // Appending neither adds nor removes waves, and it runs at every streamed step.
+  ForEachWave([&](TPlottedWave& wave) { wave.AppendPoint(sortedSourceNames, pointIndex, x); });
 }
 
 }  // namespace korvel

@@ -159,6 +159,20 @@ TEST_F(ViewerCommands, ChangeTheCurrentDocumentAsTheirBodiesSayAndTheChangesAreS
   EXPECT_THAT(transient, Not(HasSubstr("ChartCursorAWaveId")));
 }
 
+// One plot per page: scrolling down shows the second plot, also once the page is drawn, and the
+// document is saved showing it.
+TEST_F(ViewerCommands, ScrollingThePagedViewShowsTheNextPlotAndItIsSavedShowingIt) {
+  const std::string saved = folder_ + "/paged.sdf";
+  const HostRun run =
+      host({"open " + document("paged-source.sdf", "ChartView: 1\n"), "Korvel:Scroll|Direction=Vertical|StepType=Down",
+            "png " + folder_ + "/paged.png", "save " + saved});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string transient = e2e::readDocument(saved).setupsOf("Transient");
+  EXPECT_THAT(transient, HasSubstr("ChartView: 1\n"));
+  EXPECT_THAT(transient, HasSubstr("ChartTopCellIndex: 1"));
+  EXPECT_THAT(transient, HasSubstr("ChartActiveCellIndex: 1\n")) << "the active plot is the one on the page";
+}
+
 TEST_F(ViewerCommands, APlotCopiedInOneDocumentIsPastedIntoAnotherWithItsDataRenamed) {
   const std::string source = document("source.sdf", "ChartActiveCellIndex: 1\n");
   const std::string target = document("target.sdf");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -26,6 +28,7 @@
 #include "host/pellor/Pellor.h"
 #include "models/Form_ImplementationEditor.h"
 #include "models/Frame_GeneralImplEditor.h"
+#include "models/Frame_MOSFETImplEditor.h"
 #include "models/ImplEditorRegistrations.h"
 #include "models/New_SchClass.h"
 #include "models/SimImplementationEditorManager.h"
@@ -306,6 +309,29 @@ TEST_F(ImplementationEditor, TheComponentsSubKindIsInSightWhenTheEditorOpens) {
         EXPECT_TRUE(list.viewport()->rect().contains(list.visualItemRect(list.currentItem())));
       },
       "Cancel");
+}
+
+TEST_F(ImplementationEditor, AFrameWiderThanItsPageScrollsToItsFarControls) {
+  EXPECT_FALSE(edit(
+      "R1",
+      [](Dialog& d) {
+        d.ComboBox_Kind->setCurrentText("Transistor");
+        d.ComboBox_KindChange();
+        chooseSubKind(d, "MOSFET");
+        d.TabControl_Main->setCurrentIndex(1);
+        QApplication::processEvents();
+        // The second column's check boxes stand beyond the dialog's width.
+        const auto& frame = dynamic_cast<TMOSFETImplEditorFrame&>(*d.CurrentFrame());
+        QCheckBox* temperature = frame.Rows().CheckBox("Temperature");
+        for (QWidget* holder = temperature; holder; holder = holder->parentWidget())
+          if (auto* scrolled = qobject_cast<QScrollArea*>(holder)) scrolled->ensureWidgetVisible(temperature);
+        QApplication::processEvents();
+        ASSERT_FALSE(temperature->visibleRegion().isEmpty());
+        QTest::mouseClick(temperature, Qt::LeftButton, Qt::NoModifier, QPoint(8, temperature->height() / 2));
+        d.CurrentFrame()->StoreControls();
+        EXPECT_TRUE(d.CurrentFrame()->Parameters().Find("Temperature")->IsComponentParameter);
+      },
+      "Cancel"));
 }
 
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {

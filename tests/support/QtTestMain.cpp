@@ -24,11 +24,19 @@ int main(int argc, char** argv) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);  // the runtime folder must be private
     setenv(variable, folder.c_str(), 0);
   }
+  // A temporary folder of this process alone: files named after a document (the viewer's setup spool)
+  // would otherwise be shared by the tests that run at once, and by the hosts they start.
+  std::string temporary = (std::filesystem::temp_directory_path() / "halvane-test-XXXXXX").string();
+  if (!mkdtemp(temporary.data())) return 1;
+  setenv("TMPDIR", temporary.c_str(), 1);
   QApplication app(argc, argv);
   // No test may wait for a person: any box a test does not answer itself gets its cancel button.
   halvane::platform::setModalResponder(std::make_shared<halvane::platform::ScriptedResponder>());
   // An exception a boundary guard stops is a fault of the test's command, not a quiet no-op.
   halvane::test::failTestsOnGuardReports();
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(temporary, ignored);
+  return result;
 }
