@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "NgspiceAlone.h"
-#include "engine/shared/BoundaryApi.h"
+#include "boundary/QuarnEngine.h"
 #include "platform/Modules.h"
 #include "tests/engine/FakeHostLog.h"
 
@@ -41,8 +41,8 @@ std::string readExample(const char* name) {
 }
 
 struct Engine {
-  quarn::QuarnStartFn start;
-  quarn::QuarnStopFn stop;
+  boundary::TQuarn_Start start;
+  boundary::TQuarn_Stop stop;
 };
 
 // In a child: the fakes loaded under the names the engine looks for, then the engine, warmed
@@ -53,8 +53,8 @@ Engine loadEngine(bool recording) {
   platform::loadModule(FAKE_DREVAN);
   fakehost::log().recording = recording;
   platform::ModuleHandle module = platform::loadModule(QUARN_ENGINE);
-  Engine engine{reinterpret_cast<quarn::QuarnStartFn>(platform::moduleSymbol(module, "Quarn_Start")),
-                reinterpret_cast<quarn::QuarnStopFn>(platform::moduleSymbol(module, "Quarn_Stop"))};
+  Engine engine{reinterpret_cast<boundary::TQuarn_Start>(platform::moduleSymbol(module, "Quarn_Start")),
+                reinterpret_cast<boundary::TQuarn_Stop>(platform::moduleSymbol(module, "Quarn_Stop"))};
   const std::string warmUp = "NetlistFilename=" + writeNetlist("warmup.nsx", kWarmUp);
   engine.start(warmUp.c_str());
   return engine;

@@ -51,7 +51,14 @@ bool ScriptRunner::schedule(const std::string& argument) {
 }
 
 bool ScriptRunner::fill(const std::string& argument) {
-  const auto [field, typed] = splitCommand(argument);
+  auto [field, typed] = splitCommand(argument);
+  // A field named with blanks (a model parameter such as "Initial Voltage") is quoted.
+  if (argument.starts_with('"')) {
+    const auto close = argument.find('"', 1);
+    if (close == std::string::npos) return false;
+    field = argument.substr(1, close - 1);
+    typed = std::string(text::trim(argument.substr(close + 1)));
+  }
   if (field.empty()) return false;
   fills_.push_back({field, typed});
   return true;

@@ -11,6 +11,7 @@
 #include "ImplementationData.h"
 #include "SimImplementationEditorManager.h"
 #include "framework/Rt_forms.h"
+#include "simulation/MainImplementationEditor.h"
 
 class QComboBox;
 class QGroupBox;
@@ -150,9 +151,5 @@ class TImplementationEditorDialog : public rt::TServerDialog {
   std::string CurrentSubKind_;
   QStringList ModelPinChoices;
 };
-
-// Edits the model link of the component's implementation in the dialog; true when the user
-// confirmed with OK and the link was written back. The flag is not used.
-bool RunImplementationEditor(TSchHandle implementationHandle, TSchHandle componentHandle, bool flag);
 
 }  // namespace drevan

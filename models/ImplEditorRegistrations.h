@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Frame_SimImplEditor.h"
+#include "simulation/MainImplementationEditor.h"
 
 namespace drevan {
 
@@ -17,8 +18,5 @@ struct TImplEditorRegistration {
 
 // Every frame class under its kinds and sub-kinds, with its tag.
 const std::vector<TImplEditorRegistration>& ImplementationEditorRegistrations();
-
-// Registers them all with the editor registry; a second call registers nothing.
-void RegisterImplementationEditors();
 
 }  // namespace drevan

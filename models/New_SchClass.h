@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "New_SchAPITypes.h"
+#include "boundary/SchematicLibrary.h"
 
 namespace drevan {
 

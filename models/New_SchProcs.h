@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "New_SchAPITypes.h"
+#include "boundary/SchematicLibrary.h"
 
 namespace drevan {
 

@@ -1,9 +1,14 @@
 #pragma once
 // The progress and status callbacks the engine calls while it runs: they drive the host's
 // status bar and gauge and let the host process pending messages (which is how a stop
-// request reaches the plug-in during a run).
+// request reaches the plug-in during a run). Their signatures are the list's
+// (boundary/QuarnEngine.h).
 
 #include <cstdint>
+
+#include "boundary/QuarnEngine.h"
+
+DREVAN_ENGINE_CALLBACKS(BOUNDARY_EXPORT)
 
 namespace drevan {
 

@@ -16,11 +16,6 @@ TKorvelApi& binding() {
   return api;
 }
 
-template <class F>
-void bind(F& slot, const char* name) {
-  slot = reinterpret_cast<F>(halvane::platform::moduleSymbol(binding().Module, name));
-}
-
 // Calls the viewer's function when it is bound; otherwise answers `unbound`.
 template <class R, class F, class... A>
 R forwardResult(F function, R unbound, A... arguments) {
@@ -62,26 +57,12 @@ std::string text(const char* s) { return s ? s : ""; }
 }  // namespace
 
 void BindKorvelApi() {
-  TKorvelApi& api = binding();
-  api = {};
-  api.Module = halvane::platform::findLoadedModule("Korvel.dll");
-  bind(api.GetCurrentWindow, "KorvelAPI_GetCurrentWindow");
-  bind(api.SetDocumentName, "KorvelAPI_SetDocumentName");
-  bind(api.SetActiveChart, "KorvelAPI_SetActiveChart");
-  bind(api.FlushWindow, "KorvelAPI_FlushWindow");
-  bind(api.Chart_Create, "KorvelAPI_Chart_Create");
-  bind(api.Chart_FormatXAxis, "KorvelAPI_Chart_FormatXAxis");
-  bind(api.NewChart, "KorvelAPI_NewChart");
-  bind(api.InitializeXAxis, "KorvelAPI_InitializeXAxis");
-  bind(api.GetWaveformIndex, "KorvelAPI_GetWaveformIndex");
-  bind(api.NewWaveform, "KorvelAPI_NewWaveform");
-  bind(api.UpdateChart, "KorvelAPI_UpdateChart");
-  bind(api.NewDataPoint, "KorvelAPI_NewDataPoint");
-  bind(api.Wave_SetHint, "KorvelAPI_Wave_SetHint");
-  bind(api.DataComplete, "KorvelAPI_DataComplete");
-  bind(api.GetWaveYUnitStr, "KorvelAPI_GetWaveYUnitStr");
-  bind(api.GetWaveName, "KorvelAPI_GetWaveName");
-  bind(api.GetChartName, "KorvelAPI_GetChartName");
+  TKorvelApi& functions = binding();
+  functions = {};
+  functions.Module = halvane::platform::findLoadedModule("Korvel.dll");
+  const auto lookup = [&](const char* name) { return halvane::platform::moduleSymbol(functions.Module, name); };
+  KORVEL_STREAMING_CALLS(BOUNDARY_BIND)
+  KORVEL_NAME_QUERIES(BOUNDARY_BIND)
 }
 
 const TKorvelApi& KorvelApi() { return binding(); }

@@ -1,10 +1,9 @@
 #include "Main.h"
 
 #include "Commands.h"
+#include "MainImplementationEditor.h"
 #include "QuarnAPI.h"
 #include "framework/Rt_Types.h"
-#include "models/Form_ImplementationEditor.h"
-#include "models/ImplEditorRegistrations.h"
 #include "platform/BoundaryGuard.h"
 
 namespace drevan {

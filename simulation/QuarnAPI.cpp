@@ -13,9 +13,9 @@ TEngineBinding& defaultEngine() {
   return binding;
 }
 
-void bindEntries(TEngineBinding& binding) {
-  binding.Start = reinterpret_cast<TQuarnStart>(platform::moduleSymbol(binding.Library, "Quarn_Start"));
-  binding.Stop = reinterpret_cast<TQuarnStop>(platform::moduleSymbol(binding.Library, "Quarn_Stop"));
+void bindEntries(TEngineBinding& functions) {
+  const auto lookup = [&](const char* name) { return platform::moduleSymbol(functions.Library, name); };
+  QUARN_ENTRY_POINTS(BOUNDARY_BIND)
 }
 
 // Any address inside this plug-in names its module.
@@ -48,7 +48,7 @@ const TEngineBinding& DefaultEngine() { return defaultEngine(); }
 
 std::int32_t EngineStart(const char* parameters) {
   const TEngineBinding& engine = defaultEngine();
-  return engine.Start ? engine.Start(parameters) : kEngineMissing;
+  return engine.Start ? engine.Start(parameters) : quarn::kEngineMissing;
 }
 
 void EngineStop() {

@@ -5,23 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/QuarnEngine.h"
 #include "platform/Modules.h"
 
 namespace drevan {
 
-using TQuarnStart = std::int32_t (*)(const char* commandLine);
-using TQuarnStop = void (*)();
-
 struct TEngineBinding {
   halvane::platform::ModuleHandle Library = nullptr;
-  TQuarnStart Start = nullptr;
-  TQuarnStop Stop = nullptr;
+  QUARN_ENTRY_POINTS(BOUNDARY_MEMBER)
 };
 
 inline constexpr const char* kDefaultEngineName = "quarn.dll";
-
-// The code a run gets when the default engine has no start entry.
-inline constexpr std::int32_t kEngineMissing = 17;
 
 // The plug-in's own folder, a folder separator and the file name (never cut).
 std::string PluginFilePath(const std::string& fileName);
@@ -32,6 +26,7 @@ std::string PluginModuleFile(const std::string& moduleName);
 void LoadDefaultEngine();
 void ReleaseDefaultEngine();
 const TEngineBinding& DefaultEngine();
+// The default start entry's result code, quarn::kEngineMissing without that entry.
 std::int32_t EngineStart(const char* parameters);
 void EngineStop();
 

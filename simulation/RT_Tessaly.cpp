@@ -9,7 +9,7 @@ halvane::InterfacePtr<ILibraryManager> GetHostLibraryManager() {
   return halvane::platform::guarded(
       []() -> halvane::InterfacePtr<ILibraryManager> {
         auto* module = halvane::platform::findLoadedModule("Tessaly.dll");
-        auto entry = reinterpret_cast<TLibApi_GetLibraryManager>(
+        auto entry = reinterpret_cast<boundary::TLibApi_GetLibraryManager>(
             halvane::platform::moduleSymbol(module, "LibApi_GetLibraryManager"));
         ILibraryManager* manager = nullptr;
         if (!entry || entry(&manager) != halvane::kOk) return {};

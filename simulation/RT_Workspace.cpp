@@ -10,7 +10,7 @@ constexpr HResult kUnexpectedFailure = static_cast<HResult>(0x8000FFFFu);
 
 struct WorkspaceBinding {
   void* module = nullptr;
-  TGetWorkspace getWorkspace = nullptr;
+  boundary::TGetWorkspace getWorkspace = nullptr;
 };
 
 WorkspaceBinding& binding() {
@@ -27,7 +27,8 @@ HResult GetHostWorkspace(halvane::InterfacePtr<IWorkspace>& workspace) {
         if (!b.module) {
           b.module = halvane::platform::findLoadedModule("Marrowick.dll");
           if (b.module)
-            b.getWorkspace = reinterpret_cast<TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
+            b.getWorkspace =
+                reinterpret_cast<boundary::TGetWorkspace>(halvane::platform::moduleSymbol(b.module, "GetWorkspace"));
         }
         if (!b.getWorkspace) return halvane::kOk;
         IWorkspace* found = nullptr;

@@ -147,31 +147,31 @@ void TSimulator::RunNamedEngine() {
 void TSimulator::ReportDefaultResult(std::int32_t code) {
   const bool regression = SimRunState().RegressionTest;
   switch (code) {
-    case 1:
+    case quarn::kDrevanNotFound:
       rt::ShowError("Quarn could not locate Drevan.dll");
       break;
-    case 5:
+    case quarn::kOutOfMemory:
       rt::ShowError("Quarn could not allocate required memory");
       break;
-    case 8:
+    case quarn::kNetlistNotFound:
       rt::ShowError("Quarn could not locate the netlist file");
       break;
-    case 9:
+    case quarn::kNetlistUnreadable:
       rt::ShowError("Quarn could not open the netlist file");
       break;
-    case 10:
+    case quarn::kListingNotWritable:
       rt::ShowError("Quarn could not open the sim output file");
       break;
-    case 11:
+    case quarn::kErrorFileNotWritable:
       rt::ShowError("Quarn could not open the error output file");
       break;
-    case 13:
-    case 14:
+    case quarn::kStoppedByUser:
+    case quarn::kNoResultWindow:
       break;
-    case 15:
+    case quarn::kListingOnly:
       if (!regression) OpenOutput("sim");
       break;
-    case 16:
+    case quarn::kViewerNotFound:
       rt::ShowError("Quarn could not locate Korvel server");
       break;
     default:
@@ -191,13 +191,13 @@ void TSimulator::OfferErrorFile() {
 void TSimulator::ReportNamedResult(std::int32_t code) {
   const bool regression = SimRunState().RegressionTest;
   switch (code) {
-    case 8:
+    case quarn::kNetlistNotFound:
       rt::ShowError("Quarn could not locate the netlist file");
       break;
-    case 13:
-    case 14:
+    case quarn::kStoppedByUser:
+    case quarn::kNoResultWindow:
       break;
-    case 15:
+    case quarn::kListingOnly:
       if (!regression) OpenOutput("sim");
       break;
     default:

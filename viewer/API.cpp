@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "Editor1.h"
 #include "Editor1Streaming.h"
 #include "framework/RT_API.h"
+#include "framework/Rt_Types.h"
 #include "platform/BoundaryGuard.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -133,33 +133,15 @@ bool OpensStep(const TWaveChart& chart, double xReal) {
   return chart.LastStreamedX != -1e20 && xReal != chart.LastStreamedX;
 }
 
-// The engines bind these by name with their own pointer types.
-static_assert(std::is_same_v<decltype(&KorvelAPI_GetCurrentWindow), quarn::GetCurrentWindowFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_SetDocumentName), quarn::SetDocumentNameFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_FlushWindow), quarn::FlushWindowFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_Chart_Create), quarn::ChartCreateFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_NewChart), quarn::NewChartFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_ChartFFT_Create), quarn::ChartFftCreateFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_Chart_FormatXAxis), quarn::ChartFormatXAxisFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_InitializeXAxis), quarn::InitializeXAxisFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_NewWaveform), quarn::NewWaveformFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_GetWaveformIndex), quarn::GetWaveformIndexFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_Wave_SetHint), quarn::WaveSetHintFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_NewDataPoint), quarn::NewDataPointFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_UpdateChart), quarn::UpdateChartFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_DataComplete), quarn::DataCompleteFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_SetActiveChart), quarn::SetActiveChartFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_GetWaveYUnitStr), quarn::GetWaveYUnitStrFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_GetWaveName), quarn::GetWaveNameFn>);
-static_assert(std::is_same_v<decltype(&KorvelAPI_GetChartName), quarn::GetChartNameFn>);
-
 }  // namespace
 }  // namespace korvel
 
 using namespace korvel;
+using boundary::TKorvelChart;
+using boundary::TKorvelWindow;
 
-RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
-  quarn::WindowHandle result = nullptr;
+RT_EXPORT TKorvelWindow KorvelAPI_GetCurrentWindow() {
+  TKorvelWindow result = nullptr;
   guarded([&] {
     auto view = halvane::queryInterface<rt::IServerDocumentView>(rt::GetCurrentView().get());
     auto document = view ? view->GetOwnerDocument() : nullptr;
@@ -173,18 +155,18 @@ RT_EXPORT quarn::WindowHandle KorvelAPI_GetCurrentWindow() {
   return result;
 }
 
-RT_EXPORT void KorvelAPI_SetDocumentName(quarn::WindowHandle, const char*) {}
+RT_EXPORT void KorvelAPI_SetDocumentName(TKorvelWindow, const char*) {}
 
-RT_EXPORT void KorvelAPI_FlushWindow(quarn::WindowHandle window, std::int32_t restoreSetups) {
+RT_EXPORT void KorvelAPI_FlushWindow(TKorvelWindow window, std::int32_t restoreSetups) {
   guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) w->FlushWindow(Flag(restoreSetups));
   });
 }
 
-RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, const char* name, std::int32_t table,
-                                                    std::int32_t plotsVisible, std::int32_t restoreSetups) {
-  quarn::ChartHandle result = nullptr;
+RT_EXPORT TKorvelChart KorvelAPI_Chart_Create(TKorvelWindow window, const char* name, std::int32_t table,
+                                              std::int32_t plotsVisible, std::int32_t restoreSetups) {
+  TKorvelChart result = nullptr;
   guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
@@ -195,9 +177,9 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_Chart_Create(quarn::WindowHandle window, 
   return result;
 }
 
-RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, const char* name, const char* xUnits,
-                                                std::int32_t table, std::int32_t paged) {
-  quarn::ChartHandle result = nullptr;
+RT_EXPORT TKorvelChart KorvelAPI_NewChart(TKorvelWindow window, const char* name, const char* xUnits,
+                                          std::int32_t table, std::int32_t paged) {
+  TKorvelChart result = nullptr;
   guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
@@ -208,14 +190,14 @@ RT_EXPORT quarn::ChartHandle KorvelAPI_NewChart(quarn::WindowHandle window, cons
   return result;
 }
 
-RT_EXPORT void KorvelAPI_ChartFFT_Create(quarn::WindowHandle window, quarn::ChartHandle source) {
+RT_EXPORT void KorvelAPI_ChartFFT_Create(TKorvelWindow window, TKorvelChart source) {
   guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(source)) CreateStreamedFFTChart(*call.Window(), *c);
   });
 }
 
-RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, const char* xLabel,
+RT_EXPORT void KorvelAPI_Chart_FormatXAxis(TKorvelWindow window, TKorvelChart chart, const char* xLabel,
                                            const char* xUnits, std::int32_t scaleMode, double xStart, double xEnd) {
   guarded([&] {
     TWindowCall call(window);
@@ -223,15 +205,14 @@ RT_EXPORT void KorvelAPI_Chart_FormatXAxis(quarn::WindowHandle window, quarn::Ch
   });
 }
 
-RT_EXPORT void KorvelAPI_InitializeXAxis(quarn::WindowHandle window, quarn::ChartHandle chart, double xStart,
-                                         double xEnd) {
+RT_EXPORT void KorvelAPI_InitializeXAxis(TKorvelWindow window, TKorvelChart chart, double xStart, double xEnd) {
   guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) c->SetXRange(false, xStart, xEnd);
   });
 }
 
-RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::ChartHandle chart, const char* name,
+RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart chart, const char* name,
                                              const char* group, std::int32_t hidden, std::int32_t xComplex,
                                              std::int32_t yComplex, const char* yUnits) {
   std::int32_t result = -1;
@@ -246,8 +227,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(quarn::WindowHandle window, quarn::
   return result;
 }
 
-RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, quarn::ChartHandle chart,
-                                                  const char* name) {
+RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(TKorvelWindow window, TKorvelChart chart, const char* name) {
   std::int32_t result = -1;
   guarded([&] {
     TWindowCall call(window);
@@ -261,16 +241,15 @@ RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(quarn::WindowHandle window, qu
   return result;
 }
 
-RT_EXPORT void KorvelAPI_Wave_SetHint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
-                                      const char* hint) {
+RT_EXPORT void KorvelAPI_Wave_SetHint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, const char* hint) {
   guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart); c && WaveOf(*c, wave)) c->SetWaveHint(wave, Text(hint));
   });
 }
 
-RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHandle chart, std::int32_t wave,
-                                      double xReal, double xImag, double yReal, double yImag) {
+RT_EXPORT void KorvelAPI_NewDataPoint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, double xReal,
+                                      double xImag, double yReal, double yImag) {
   guarded([&] {
     TWindowCall call(window);
     TSimDataWindow* w = call.Window();
@@ -295,28 +274,28 @@ RT_EXPORT void KorvelAPI_NewDataPoint(quarn::WindowHandle window, quarn::ChartHa
   });
 }
 
-RT_EXPORT void KorvelAPI_UpdateChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
+RT_EXPORT void KorvelAPI_UpdateChart(TKorvelWindow window, TKorvelChart chart) {
   guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) call.Window()->UpdateChart(*c);
   });
 }
 
-RT_EXPORT void KorvelAPI_DataComplete(quarn::WindowHandle window, std::int32_t, const char*) {
+RT_EXPORT void KorvelAPI_DataComplete(TKorvelWindow window, std::int32_t, const char*) {
   guarded([&] {
     TWindowCall call(window);
     if (TSimDataWindow* w = call.Window()) CompleteStreamedData(*w);
   });
 }
 
-RT_EXPORT void KorvelAPI_SetActiveChart(quarn::WindowHandle window, quarn::ChartHandle chart) {
+RT_EXPORT void KorvelAPI_SetActiveChart(TKorvelWindow window, TKorvelChart chart) {
   guarded([&] {
     TWindowCall call(window);
     if (TWaveChart* c = call.Chart(chart)) ShowStreamedChart(*call.Window(), *c);
   });
 }
 
-RT_EXPORT void KorvelAPI_GetWaveYUnitStr(quarn::ChartHandle chart, std::int32_t wave, char** buffer) {
+RT_EXPORT void KorvelAPI_GetWaveYUnitStr(TKorvelChart chart, std::int32_t wave, char** buffer) {
   AnswerText(buffer, [&]() -> const std::string* {
     const TWaveChart* c = AnyOpenChart(chart);
     const TSourceWave* w = c ? WaveOf(*c, wave) : nullptr;
@@ -324,7 +303,7 @@ RT_EXPORT void KorvelAPI_GetWaveYUnitStr(quarn::ChartHandle chart, std::int32_t 
   });
 }
 
-RT_EXPORT void KorvelAPI_GetWaveName(quarn::ChartHandle chart, std::int32_t wave, char** buffer) {
+RT_EXPORT void KorvelAPI_GetWaveName(TKorvelChart chart, std::int32_t wave, char** buffer) {
   AnswerText(buffer, [&]() -> const std::string* {
     const TWaveChart* c = AnyOpenChart(chart);
     const TSourceWave* w = c ? WaveOf(*c, wave) : nullptr;
@@ -332,7 +311,7 @@ RT_EXPORT void KorvelAPI_GetWaveName(quarn::ChartHandle chart, std::int32_t wave
   });
 }
 
-RT_EXPORT void KorvelAPI_GetChartName(quarn::ChartHandle chart, char** buffer) {
+RT_EXPORT void KorvelAPI_GetChartName(TKorvelChart chart, char** buffer) {
   AnswerText(buffer, [&]() -> const std::string* {
     const TWaveChart* c = AnyOpenChart(chart);
     return c ? &c->ChartName : nullptr;

@@ -17,6 +17,7 @@
 #include "platform/BoundaryGuard.h"
 #include "platform/Printing.h"
 #include "platform/Text.h"
+#include "waveform/ChartGeometry.h"
 
 namespace korvel {
 
@@ -254,7 +255,7 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
   // Even when tab 0 has just been activated: a run's completion then shows its last chart.
   if (wasActive) ActiveChart = nullptr;
   for (auto w = removed->Waves.size(); w-- > 0;) {
-    if (removed->Waves[w]->WaveType == 0) continue;
+    if (removed->Waves[w]->WaveType == TWaveType::Simulation) continue;
     removed->RemoveWavesUsing(removed->Waves[w].get());
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
@@ -373,12 +374,7 @@ void TSimDataWindow::FullRedraw() {
   }
   Canvas* canvas = chart.Canvas();
   chart.LeftMargin = 0;
-  if (chart.LimitsVisiblePlots()) {
-    chart.RightMargin = chart.MaxWaveNameWidth() + 310;
-  } else {
-    chart.LeftMargin = std::max(chart.MaxWaveNameWidth() + 200, 500) + (chart.ShowWaveSymbols ? 84 : 0);
-    chart.RightMargin = chart.YLabelWidth() + 100;
-  }
+  SetLabelMargins(chart);
   chart.ChartWidth = DrawWidthMils();
   chart.ChartHeight = DrawHeightMils();
   canvas->setClipRegion(chart.CreateClipRegion(0, 0, chart.ChartWidth, chart.ChartHeight));
@@ -426,7 +422,7 @@ void TSimDataWindow::UpdateScrollBars() {
   HScrollRedraws = VScrollRedraws = false;
   if (TWaveChart* chart = ActiveChart) {
     if (chart->IsTable) {
-      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / 210;
+      const std::int32_t fit = (chart->ChartHeight - chart->TableTop()) / kTableRowHeight;
       SetScrollRange(*VScrollBar, 0, std::max(chart->TableRowCount() - fit, 0), VScrollBar->value(), 1, 1);
       HScrollBar->hide();
     } else if (chart->LimitsVisiblePlots()) {
@@ -517,7 +513,7 @@ void TSimDataWindow::changeEvent(QEvent* event) {
     guarded([this] { RefreshPanel(); });
   } else {
     unsetCursor();
-    HoverZone = 11;
+    HoverZone = THoverZone::Nothing;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Editor1CommandState.h"
+#include "Editor1MouseState.h"
 #include "framework/Rt_forms.h"
 #include "platform/CanvasTargets.h"
 #include "waveform/WaveChart.h"
@@ -245,7 +246,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   bool HScrollRedraws = true, VScrollRedraws = true, HScrollSetsOffset = true;
   std::int64_t LastPumpTime = 0;  // platform clock, ms
   // Mouse state.
-  std::int32_t DragState = 11, HoverZone = 11, DragCursorIndex = 0;
+  TDragState DragState = TDragState::None;
+  THoverZone HoverZone = THoverZone::Nothing;
+  std::int32_t DragCursorIndex = 0;
   TPlottedWave* HintWave = nullptr;
   std::int32_t LastMouseX = 0, LastMouseY = 0, ZoomStartX = 0, ZoomStartY = 0, DragLineY = 0;
   TRect DragRect;

@@ -53,7 +53,8 @@ bool IsRegularFile(const std::string& path) {
 
 void TSimDataWindow::ResetState() {
   ActiveChart = nullptr;
-  DragState = HoverZone = 11;
+  DragState = TDragState::None;
+  HoverZone = THoverZone::Nothing;
   DragCursorIndex = 0;
   if (!Panel) return;
   for (QLabel* label : {Panel->CursorAYLabel, Panel->CursorBYLabel, Panel->XDeltaLabel, Panel->YDeltaLabel})

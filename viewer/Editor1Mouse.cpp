@@ -11,11 +11,12 @@
 #include <span>
 
 #include "Editor1.h"
+#include "Editor1HitTests.h"
 #include "Panel1.h"
 #include "framework/RT_API.h"
 #include "platform/BoundaryGuard.h"
 #include "platform/Modal.h"
-#include "waveform/ChartLines.h"
+#include "waveform/ChartGeometry.h"
 
 namespace korvel {
 
@@ -25,262 +26,8 @@ namespace {
 using halvane::platform::PenMode;
 using halvane::platform::PenStyle;
 
-// What lies under the pointer (HoverZone).
-enum : std::int32_t {
-  hzCursorHandle = 0,
-  hzStackedLabel = 1,
-  hzPagedLabel = 2,
-  hzTableRow = 3,
-  hzPlotEdge = 4,
-  hzAxisStrip = 6,
-  hzChartTitle = 7,
-  hzPlotTitle = 8,
-  hzXAxis = 9,
-  hzPlotButtons = 10,
-  hzNothing = 11,
-};
-
-// The drag in progress (DragState).
-enum : std::int32_t {
-  dsCursor = 0,
-  dsStackedLabel = 1,
-  dsPagedLabel = 2,
-  dsTableRow = 3,
-  dsPlotHeight = 4,
-  dsZoomBox = 5,
-  dsPlotPointer = 10,
-  dsNone = 11,
-};
-
-// Lengths in mils of what the chart draws and the mouse grabs.
-constexpr std::int32_t kLabelGapX = 100;       // plot right (or chart left) to the wave labels
-constexpr std::int32_t kLabelRowHeight = 160;  // one wave label
-constexpr std::int32_t kSymbolRoom = 84;       // a wave symbol before its label
-constexpr std::int32_t kStackedLabelTop = 42;  // first label below a stacked plot's top
-constexpr std::int32_t kStackedLabelHeight = 110;
-constexpr std::int32_t kHandleLeft = 52, kHandleRight = 105;  // a cursor handle around its X
-constexpr std::int32_t kEdgeReach = 20;                       // a plot's bottom edge can be grabbed this near
 constexpr std::int32_t kLowestPlot = 310;
-constexpr std::int32_t kSmallestZoom = 31;     // a smaller box is a click
-constexpr std::int32_t kRowFrameHeight = 212;  // a table row's frame while dragged
-constexpr std::int32_t kButtonColumn = 150;    // the plot buttons of the paged view
-constexpr std::int32_t kTitleTop = 60;
-constexpr std::int32_t kPlotTitleAbove = 225;
-constexpr std::int32_t kXAxisAbove = 80;  // the X-axis area starts this far above a plot's bottom
-constexpr std::int32_t kStackedXAxisRoom = 155;
-
-bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top, std::int32_t right,
-            std::int32_t bottom) {
-  return x >= left && x <= right && y >= top && y <= bottom;
-}
-bool Inside(std::int32_t x, std::int32_t y, const TRect& r) { return Inside(x, y, r.Left, r.Top, r.Right, r.Bottom); }
-
-bool PagedView(const TWaveChart& chart) { return !chart.IsTable && chart.LimitsVisiblePlots(); }
-
-TChartCursor& CursorOf(TWaveChart& chart, std::int32_t index) { return index == 1 ? chart.CursorB : chart.CursorA; }
-
-// The stacked view's plots from the top plot on.
-std::vector<TWaveCell*> CellsFromTop(const TWaveChart& chart) {
-  std::vector<TWaveCell*> cells;
-  bool fromTop = false;
-  for (const auto& cell : chart.Cells) {
-    fromTop = fromTop || cell.get() == chart.TopCell;
-    if (fromTop) cells.push_back(cell.get());
-  }
-  return cells;
-}
-
-// Calls `visit(plot, position)` for each plot on the page after laying it out; a true answer
-// stops the walk and leaves that plot's layout in the chart.
-template <class Visit>
-bool ForEachPagedPlot(TWaveChart& chart, Visit visit) {
-  for (std::int32_t position = 0; position < chart.VisiblePlotCount(); ++position) {
-    TWaveCell* plot = chart.VisibleCell(position);
-    if (!plot) continue;
-    chart.LayoutPagedCell(chart.IndexOfCell(plot), position);
-    if (visit(*plot, position)) return true;
-  }
-  return false;
-}
-
-// The page position (not clamped) of a Y in the paged view; -1 without plots or room.
-std::int32_t PagePositionAt(const TWaveChart& chart, std::int32_t y) {
-  const std::int32_t count = chart.VisiblePlotCount();
-  const std::int32_t slot = count > 0 ? (chart.ChartHeight - chart.PagedPlotsTop()) / count : 0;
-  return slot > 0 ? (y - chart.PagedPlotsTop()) / slot : -1;
-}
-
-TWaveCell* PagedPlotAt(const TWaveChart& chart, std::int32_t y) {
-  const std::int32_t position = PagePositionAt(chart, y);
-  return position >= 0 && position < chart.VisiblePlotCount() ? chart.VisibleCell(position) : nullptr;
-}
-
-struct TLabelHit {
-  TPlottedWave* Wave = nullptr;
-  TWaveCell* Plot = nullptr;
-  TRect Box;
-};
-
-// Label i of a plot's waves, axis by axis, whose box `boxOf(i)` holds the point.
-template <class BoxOf>
-TLabelHit LabelOfPlot(TWaveCell& plot, std::int32_t x, std::int32_t y, BoxOf boxOf) {
-  std::int32_t row = 0;
-  for (TPlottedWave* wave : plot.GetWaves()) {
-    const TRect box = boxOf(row++);
-    if (Inside(x, y, box)) return {wave, &plot, box};
-  }
-  return {};
-}
-
-TLabelHit PagedLabelAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  const std::int32_t widest = chart.MaxWaveNameWidth() + (chart.ShowWaveSymbols ? kSymbolRoom : 0);
-  TLabelHit hit;
-  ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
-    const TRect area = chart.PlotRect;
-    if (y < area.Top || y > area.Bottom) return false;
-    const std::int32_t left = area.Right + kLabelGapX;
-    hit = LabelOfPlot(plot, x, y, [&](std::int32_t row) {
-      const std::int32_t top = area.Top + kLabelRowHeight * row;
-      return TRect{left, top, left + widest, top + kLabelRowHeight};
-    });
-    return hit.Wave != nullptr;
-  });
-  return hit;
-}
-
-TLabelHit StackedLabelAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  const std::int32_t right = chart.MaxWaveNameWidth() + kLabelGapX;
-  for (TWaveCell* plot : CellsFromTop(chart)) {
-    if (!Inside(x, y, kLabelGapX, plot->Top, right, plot->Top + plot->Height)) continue;
-    const TLabelHit hit = LabelOfPlot(*plot, x, y, [&](std::int32_t row) {
-      const std::int32_t top = plot->Top + kStackedLabelTop + kLabelRowHeight * row;
-      return TRect{kLabelGapX, top, right, top + kStackedLabelHeight};
-    });
-    if (hit.Wave) return hit;
-  }
-  return {};
-}
-
-TLabelHit LabelAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  return PagedView(chart) ? PagedLabelAt(chart, x, y) : StackedLabelAt(chart, x, y);
-}
-
-// The index of the cursor whose handle holds the point, or -1.
-std::int32_t CursorHandleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  for (std::int32_t index : {0, 1}) {
-    const TChartCursor& cursor = CursorOf(chart, index);
-    if (!cursor.Wave) continue;
-    TRect box;
-    if (chart.LimitsVisiblePlots()) {
-      if (!chart.ActiveCell) continue;
-      const std::int32_t plot = chart.IndexOfCell(chart.FindCellOfWave(cursor.Wave));
-      const std::int32_t position = chart.VisiblePosition(plot);
-      if (plot < 0 || position < 0 || position >= chart.VisiblePlotCount()) continue;
-      chart.LayoutPagedCell(plot, position);
-      const std::int32_t at = cursor.XPos + chart.PlotRect.Left;
-      box = {at - kHandleLeft, chart.PlotRect.Top - 156, at + kHandleRight, chart.PlotRect.Top - 1};
-    } else {
-      if (!chart.TopCell) continue;
-      const std::int32_t at = cursor.XPos + chart.TopCell->Left;
-      box = {at - kHandleLeft, chart.TopCell->Top - 311, at + kHandleRight, chart.TopCell->Top - 156};
-    }
-    if (Inside(x, y, box)) return index;
-  }
-  return -1;
-}
-
-struct TAxisHit {
-  TWaveCell* Plot = nullptr;
-  std::int32_t Axis = -1;
-};
-
-// The Y-axis strip left of a paged plot; axis 0 lies nearest the plot.
-TAxisHit AxisStripAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  const std::int32_t band = chart.YLabelWidth() + kAxisBandExtra;
-  const std::int32_t label = chart.ShowAxisLabels ? chart.TextHeight("1") : 0;
-  TAxisHit hit;
-  ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
-    const TRect area = chart.PlotRect;
-    const auto axes = static_cast<std::int32_t>(plot.Axes.size());
-    for (std::int32_t j = 0; j < axes; ++j) {
-      const std::int32_t right = area.Left - j * band + 80 - j * label;
-      const std::int32_t left = area.Left - (j + 1) * band + (j + 1 < axes ? 80 : 0) - (j + 1) * label;
-      if (Inside(x, y, left, area.Top, right, area.Bottom)) {
-        hit = {&plot, j};
-        return true;
-      }
-    }
-    return false;
-  });
-  return hit;
-}
-
-bool ChartTitleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  halvane::platform::Canvas* canvas = chart.Canvas();
-  if (!canvas || !chart.ShowTitle || chart.Title.empty()) return false;
-  const halvane::platform::Font plain = canvas->font();
-  halvane::platform::Font bold = plain;
-  bold.bold = true;
-  canvas->setFont(bold);
-  const std::int32_t width = chart.TextWidth(chart.Title), height = chart.TextHeight(chart.Title);
-  canvas->setFont(plain);
-  const std::int32_t left = (chart.ChartWidth - width) / 2;
-  return Inside(x, y, left, kTitleTop, left + width, kTitleTop + height);
-}
-
-bool PlotTitleAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  if (!chart.ShowPlotTitles) return false;
-  return ForEachPagedPlot(chart, [&](TWaveCell& plot, std::int32_t) {
-    if (plot.Title.empty()) return false;
-    const TRect area = chart.PlotRect;
-    const std::int32_t width = chart.TextWidth(plot.Title), height = chart.TextHeight(plot.Title);
-    const std::int32_t left = (area.Right - area.Left - width) / 2 + area.Left;
-    const std::int32_t top = area.Top - kPlotTitleAbove - height + (chart.CellHasCursor(&plot) ? 0 : kCursorRoom);
-    return Inside(x, y, left, top, left + width, top + height);
-  });
-}
-
-bool XAxisAt(TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  if (!chart.LimitsVisiblePlots()) {
-    const std::int32_t top = chart.CellsTop();
-    return y >= top - kStackedXAxisRoom && y <= top;
-  }
-  const std::int32_t labels = chart.XAxisLabelHeight();
-  return ForEachPagedPlot(chart, [&](TWaveCell&, std::int32_t) {
-    const TRect area = chart.PlotRect;
-    return Inside(x, y, area.Left, area.Bottom - kXAxisAbove, area.Right, area.Bottom + labels);
-  });
-}
-
-bool PlotButtonsAt(const TWaveChart& chart, std::int32_t x) {
-  return PagedView(chart) && x <= kButtonColumn && chart.VisiblePlotCount() > 1;
-}
-
-// A stacked plot whose bottom edge lies near the point; `edgeY` gets the edge.
-TWaveCell* PlotEdgeAt(const TWaveChart& chart, std::int32_t x, std::int32_t y, std::int32_t& edgeY) {
-  if (x < 0 || x > chart.ChartWidth) return nullptr;
-  for (TWaveCell* plot : CellsFromTop(chart)) {
-    const std::int32_t bottom = plot->Top + plot->Height;
-    if (std::abs(y - bottom) <= kEdgeReach) {
-      edgeY = bottom;
-      return plot;
-    }
-  }
-  return nullptr;
-}
-
-TWaveCell* PlotLabelAreaAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  for (TWaveCell* plot : CellsFromTop(chart))
-    if (Inside(x, y, 0, plot->Top, chart.LeftMargin, plot->Top + plot->Height)) return plot;
-  return nullptr;
-}
-
-TWaveCell* PlotBodyAt(const TWaveChart& chart, std::int32_t x, std::int32_t y) {
-  for (TWaveCell* plot : CellsFromTop(chart))
-    if (Inside(x, y, plot->Left, plot->Top, plot->Left + plot->Width + chart.RightMargin, plot->Top + plot->Height))
-      return plot;
-  return nullptr;
-}
+constexpr std::int32_t kSmallestZoom = 31;  // a smaller box is a click
 
 // A stacked plot is on the drawing when it is the top plot or below it, above the chart's end.
 bool ShownInStack(const TWaveChart& chart, const TWaveCell* plot) {
@@ -369,7 +116,7 @@ bool TSimDataWindow::MouseActive() const { return ActiveChart && ActiveChart->Ca
 
 void TSimDataWindow::ChartMouseMove(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
-  if (DragState == dsNone)
+  if (DragState == TDragState::None)
     UpdateHoverZone(x, y);
   else
     DragMove(x, y);
@@ -377,46 +124,16 @@ void TSimDataWindow::ChartMouseMove(std::int32_t x, std::int32_t y) {
 
 void TSimDataWindow::UpdateHoverZone(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
-  std::int32_t zone = hzNothing;
-  std::int32_t edgeY = 0;
-  if (chart.IsTable) {
-    TRect row;
-    if (chart.TableRowAt(x, y, row)) zone = hzTableRow;
-  } else if (chart.LimitsVisiblePlots()) {
-    const TLabelHit label = PagedLabelAt(chart, x, y);
-    if (chart.ActiveCell) TrackHint(label.Wave);
-    if (label.Wave)
-      zone = hzPagedLabel;
-    else if (CursorHandleAt(chart, x, y) >= 0)
-      zone = hzCursorHandle;
-    else if (AxisStripAt(chart, x, y).Plot)
-      zone = hzAxisStrip;
-    else if (ChartTitleAt(chart, x, y))
-      zone = hzChartTitle;
-    else if (PlotTitleAt(chart, x, y))
-      zone = hzPlotTitle;
-    else if (XAxisAt(chart, x, y))
-      zone = hzXAxis;
-    else if (PlotButtonsAt(chart, x))
-      zone = hzPlotButtons;
-  } else {
-    const TLabelHit label = StackedLabelAt(chart, x, y);
-    if (!chart.Streaming) TrackHint(label.Wave);
-    if (PlotEdgeAt(chart, x, y, edgeY))
-      zone = hzPlotEdge;
-    else if (label.Wave)
-      zone = hzStackedLabel;
-    else if (CursorHandleAt(chart, x, y) >= 0)
-      zone = hzCursorHandle;
-    else if (ChartTitleAt(chart, x, y))
-      zone = hzChartTitle;
-    else if (XAxisAt(chart, x, y))
-      zone = hzXAxis;
-  }
+  TLabelHit label;
+  const THoverZone zone = HoverZoneAt(chart, x, y, label);
+  // The hint follows the labels of the paged view while a plot is active, of the stacked view
+  // unless it streams.
+  if (!chart.IsTable && (chart.LimitsVisiblePlots() ? chart.ActiveCell != nullptr : !chart.Streaming))
+    TrackHint(label.Wave);
   HoverZone = zone;
-  if (zone == hzPlotEdge)
+  if (zone == THoverZone::PlotBottomEdge)
     setCursor(Qt::SplitVCursor);
-  else if (zone == hzPlotButtons || zone == hzNothing)
+  else if (zone == THoverZone::PlotButtonColumn || zone == THoverZone::Nothing)
     unsetCursor();
   else
     setCursor(Qt::PointingHandCursor);
@@ -436,8 +153,8 @@ void TSimDataWindow::TrackHint(TPlottedWave* wave) {
 }
 
 void TSimDataWindow::ResetHoverCursor() {
-  if (DragState != dsNone || HoverZone == hzNothing) return;
-  HoverZone = hzNothing;
+  if (DragState != TDragState::None || HoverZone == THoverZone::Nothing) return;
+  HoverZone = THoverZone::Nothing;
   unsetCursor();
 }
 
@@ -445,7 +162,7 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
   TWaveChart& chart = *ActiveChart;
   // The zone is that of the press itself, even when no move came before it.
-  if (DragState == dsNone) UpdateHoverZone(x, y);
+  if (DragState == TDragState::None) UpdateHoverZone(x, y);
   std::int32_t remembered = -1;
   TChartCursor& grabbed = CursorOf(chart, DragCursorIndex);
   if (grabbed.Selected) {
@@ -457,27 +174,27 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
   TRect row;
   std::int32_t edgeY = 0;
   switch (HoverZone) {
-    case hzCursorHandle:
+    case THoverZone::CursorHandle:
       if (const std::int32_t index = CursorHandleAt(chart, x, y); index >= 0) StartCursorDrag(index, x, remembered);
       return;
-    case hzStackedLabel:
-    case hzPagedLabel:
+    case THoverZone::AllPlotsWaveLabel:
+    case THoverZone::PagedWaveLabel:
       if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) {
-        DragState = HoverZone;
+        DragState = LabelDragOf(HoverZone);
         StartLabelDrag(label.Wave, label.Plot, label.Box, x, y);
       }
       return;
-    case hzTableRow:
+    case THoverZone::TableRow:
       if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
-        DragState = dsTableRow;
+        DragState = TDragState::TableRow;
         DragWave = wave;
         DragRect = row;
         DrawDragOutline();
       }
       return;
-    case hzPlotEdge:
+    case THoverZone::PlotBottomEdge:
       if (TWaveCell* plot = PlotEdgeAt(chart, x, y, edgeY)) {
-        DragState = dsPlotHeight;
+        DragState = TDragState::PlotHeight;
         DragCell = plot;
         DragLineY = edgeY;
         LastMouseX = x;
@@ -485,12 +202,12 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
         DrawDragOutline();
       }
       return;
-    case hzAxisStrip:
+    case THoverZone::YAxisStrip:
       SelectAxisAt(x, y);
       return;
-    case hzPlotButtons:
+    case THoverZone::PlotButtonColumn:
       ActivatePlotAt(y);
-      DragState = dsPlotPointer;
+      DragState = TDragState::PlotPointer;
       return;
     default:
       break;
@@ -507,14 +224,14 @@ void TSimDataWindow::ChartLeftButtonDown(std::int32_t x, std::int32_t y) {
 }
 
 void TSimDataWindow::ChartLeftButtonUp(std::int32_t x, std::int32_t y) {
-  if (MouseActive() && DragState != dsNone) DragRelease(x, y);
+  if (MouseActive() && DragState != TDragState::None) DragRelease(x, y);
   // A drag ends with the button even when its chart went away meanwhile.
-  DragState = dsNone;
+  DragState = TDragState::None;
 }
 
 void TSimDataWindow::StartCursorDrag(std::int32_t index, std::int32_t x, std::int32_t remembered) {
   LastMouseX = x;
-  DragState = dsCursor;
+  DragState = TDragState::MeasurementCursor;
   DragCursorIndex = index;
   // A second click on the selected cursor's handle leaves it unselected.
   if (index != remembered) CursorOf(*ActiveChart, index).Selected = true;
@@ -563,10 +280,10 @@ void TSimDataWindow::DrawDragOutline() {
                   PenStyle::Dot, PenMode::Xor});
   TDrawingCanvas& drawing = chart.DrawingCanvas();
   switch (DragState) {
-    case dsPlotHeight:
+    case TDragState::PlotHeight:
       drawing.DrawStyledLine(0, DragLineY, chart.ChartWidth, DragLineY, PenStyle::Dot);
       break;
-    case dsZoomBox:
+    case TDragState::ZoomBox:
       drawing.DrawFrame(MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY), PenStyle::Dot);
       break;
     default:
@@ -579,32 +296,32 @@ void TSimDataWindow::DrawDragOutline() {
 void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
   switch (DragState) {
-    case dsCursor:
+    case TDragState::MeasurementCursor:
       MoveCursorDrag(x);
       return;
-    case dsStackedLabel:
-    case dsPagedLabel: {
+    case TDragState::AllPlotsWaveLabel:
+    case TDragState::PagedWaveLabel: {
       DrawDragOutline();
-      const std::int32_t dx = DragState == dsPagedLabel ? x - LastMouseX : 0, dy = y - LastMouseY;
+      const std::int32_t dx = DragState == TDragState::PagedWaveLabel ? x - LastMouseX : 0, dy = y - LastMouseY;
       DragRect = {DragRect.Left + dx, DragRect.Top + dy, DragRect.Right + dx, DragRect.Bottom + dy};
       break;
     }
-    case dsTableRow:
+    case TDragState::TableRow:
       DrawDragOutline();
       DragRect.Top = y;
-      DragRect.Bottom = y + kRowFrameHeight;
+      DragRect.Bottom = y + kTableRowHeight + kTableRowOutset;  // as tall as the row's box
       break;
-    case dsPlotHeight: {
+    case TDragState::PlotHeight: {
       const std::int32_t dy = y - LastMouseY;
       if (!DragCell || DragLineY + dy - DragCell->Top < kLowestPlot) return;
       DrawDragOutline();
       DragLineY += dy;
       break;
     }
-    case dsZoomBox:
+    case TDragState::ZoomBox:
       DrawDragOutline();
       break;
-    case dsPlotPointer:
+    case TDragState::PlotPointer:
       setCursor(Qt::DragMoveCursor);
       chart.TrackCellPointer(y);
       ShowBackBitmap();
@@ -621,7 +338,7 @@ void TSimDataWindow::DragMove(std::int32_t x, std::int32_t y) {
 void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
   TWaveChart& chart = *ActiveChart;
   switch (DragState) {
-    case dsCursor: {
+    case TDragState::MeasurementCursor: {
       // Still selected: the cursor was clicked, not moved, and shows that with a thick pen.
       TChartCursor& cursor = CursorOf(chart, DragCursorIndex);
       if (!cursor.Selected) return;
@@ -632,22 +349,22 @@ void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
       ShowBackBitmap();
       return;
     }
-    case dsStackedLabel:
+    case TDragState::AllPlotsWaveLabel:
       ReleaseAllCellsLabelDrag();
       return;
-    case dsPagedLabel:
+    case TDragState::PagedWaveLabel:
       ReleasePagedLabelDrag(x, y);
       return;
-    case dsTableRow:
+    case TDragState::TableRow:
       ReleaseTableRowDrag(x, y);
       return;
-    case dsPlotHeight:
+    case TDragState::PlotHeight:
       DrawDragOutline();
       if (DragCell) DragCell->Height = DragLineY - DragCell->Top;
       InvalidateChart();
       Modified = true;
       return;
-    case dsZoomBox: {
+    case TDragState::ZoomBox: {
       DrawDragOutline();
       ShowBackBitmap();
       const TRect box = MakeNormalRect(ZoomStartX, ZoomStartY, LastMouseX, LastMouseY);
@@ -658,7 +375,7 @@ void TSimDataWindow::DragRelease(std::int32_t x, std::int32_t y) {
       Modified = true;
       return;
     }
-    case dsPlotPointer:
+    case TDragState::PlotPointer:
       unsetCursor();
       chart.TrackCellPointer(-1);
       if (chart.MovePagedCell(y)) InvalidateChart();
@@ -748,8 +465,8 @@ void TSimDataWindow::StartZoomBox(std::int32_t x, std::int32_t y) {
     for (const TWaveCell* plot : CellsFromTop(chart))
       if (plot->Top < chart.ChartHeight) area.Bottom = std::min(plot->Top + plot->Height, chart.ChartHeight);
   }
-  if (!Inside(x, y, area)) return;
-  DragState = dsZoomBox;
+  if (!PointInBox(x, y, area)) return;
+  DragState = TDragState::ZoomBox;
   ZoomStartX = LastMouseX = x;
   ZoomStartY = LastMouseY = y;
 }
@@ -787,12 +504,12 @@ void TSimDataWindow::SelectAxisAt(std::int32_t x, std::int32_t y) {
 }
 
 void TSimDataWindow::CancelDrag() {
-  if (DragState == dsPlotPointer)
+  if (DragState == TDragState::PlotPointer)
     ActiveChart->TrackCellPointer(-1);
-  else if (DragState != dsCursor)
+  else if (DragState != TDragState::MeasurementCursor)
     DrawDragOutline();
   ShowBackBitmap();
-  DragState = dsNone;
+  DragState = TDragState::None;
 }
 
 void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
@@ -805,7 +522,7 @@ void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
     chart.DrawCursor(DragCursorIndex);
     ShowBackBitmap();
   }
-  if (DragState != dsNone) {
+  if (DragState != TDragState::None) {
     CancelDrag();
     return;
   }
@@ -862,17 +579,17 @@ void TSimDataWindow::ChartRightButtonDown(std::int32_t x, std::int32_t y) {
 
 TChartBodyCall TSimDataWindow::DoubleClickCall() const {
   switch (HoverZone) {
-    case hzAxisStrip:
+    case THoverZone::YAxisStrip:
       return {&TSimDataWindow::YAxisSettings, ""};
-    case hzChartTitle:
+    case THoverZone::ChartTitle:
       return {&TSimDataWindow::ChartSettings, "Title"};
-    case hzXAxis:
+    case THoverZone::XAxisArea:
       return {&TSimDataWindow::ChartSettings, "Axis"};
-    case hzPlotTitle:
+    case THoverZone::PlotTitle:
       return {&TSimDataWindow::PlotSettings, "Title"};
-    case hzStackedLabel:
-    case hzPagedLabel:
-    case hzTableRow:
+    case THoverZone::AllPlotsWaveLabel:
+    case THoverZone::PagedWaveLabel:
+    case THoverZone::TableRow:
       return {};
     default:
       if (ActiveChart && PagedView(*ActiveChart)) return {&TSimDataWindow::PlotSettings, ""};
@@ -884,9 +601,9 @@ void TSimDataWindow::ChartDoubleClick(std::int32_t x, std::int32_t y) {
   if (!MouseActive()) return;
   TWaveChart& chart = *ActiveChart;
   TRect row;
-  if (HoverZone == hzStackedLabel || HoverZone == hzPagedLabel) {
+  if (HoverZone == THoverZone::AllPlotsWaveLabel || HoverZone == THoverZone::PagedWaveLabel) {
     if (const TLabelHit label = LabelAt(chart, x, y); label.Wave) FormatWaveDialog(label.Wave);
-  } else if (HoverZone == hzTableRow) {
+  } else if (HoverZone == THoverZone::TableRow) {
     if (TPlottedWave* wave = chart.TableRowAt(x, y, row)) {
       chart.ActiveWave = wave;
       EditWaveform("");

@@ -8,6 +8,7 @@
 #include "WaveMath.h"
 #include "framework/DAVClientMessageBox.h"
 #include "platform/Text.h"
+#include "waveform/ChartGeometry.h"
 #include "waveform/WaveMath.h"
 
 namespace korvel {
@@ -113,7 +114,7 @@ bool TSimDataWindow::AddWaveToPlot(bool newPlot) {
   if (chart->LimitsVisiblePlots() && !chart->IsTable && !newPlot) {
     const std::int32_t index = chart->ActiveCellIndex();
     const std::int32_t position = chart->VisiblePosition(index);
-    const bool marginKept = chart->RightMargin == chart->MaxWaveNameWidth() + 310;
+    const bool marginKept = chart->RightMargin == PagedRightMargin(*chart);
     const bool axesKept = !newAxis || !chart->ActiveCellHasMostAxes(true);
     const bool pageKept = chart->TopCell == topBefore && position >= 0 && position < chart->VisiblePlotCount();
     if (marginKept && axesKept && pageKept && chart->Canvas() == &BackBitmap.canvas()) {

@@ -380,7 +380,7 @@ TKeyLines WaveSectionLines(const TSourceWave& wave) {
   AddLine(lines, "WavePoints: ", std::to_string(wave.Points.Count()));
   AddLine(lines, "WaveIsXComplex: ", BoolToText(wave.IsXComplex()));
   AddLine(lines, "WaveIsYComplex: ", BoolToText(wave.IsYComplex()));
-  AddLine(lines, "WaveType: ", std::to_string(wave.WaveType));
+  AddLine(lines, "WaveType: ", std::to_string(static_cast<std::int32_t>(wave.WaveType)));
   if (wave.IsGenerated()) {
     AddLine(lines, "WaveGenType: ", std::to_string(wave.WaveGenType));
     AddLine(lines, "Cycles: ", std::to_string(wave.Cycles));
@@ -498,7 +498,9 @@ class TDocumentReader {
     } else if (Starts(line, "WaveHint:")) {
       wave_->Hint = ReadKeyString(line);
     } else if (Starts(line, "WaveType:")) {
-      wave_->WaveType = static_cast<std::uint8_t>(Int(line, wave_->WaveType));
+      // The stored number is kept as it is, known or not.
+      wave_->WaveType =
+          static_cast<TWaveType>(static_cast<std::uint8_t>(Int(line, static_cast<std::int32_t>(wave_->WaveType))));
     } else if (Starts(line, "WaveGenType:")) {
       wave_->WaveGenType = static_cast<std::uint8_t>(Int(line, wave_->WaveGenType));
     } else if (Starts(line, "Samples:")) {
@@ -789,7 +791,7 @@ bool ReadStoredWave(const std::string& path, bool chartIsComplex, TSimDataWindow
   if (!AcceptStoredWave(chart, chartIsComplex, header.Complex, FirstToken(line))) return false;
 
   auto wave = std::make_unique<TSourceWave>(&chart, header.Name, false, chartIsComplex);
-  wave->WaveType = 0;
+  wave->WaveType = TWaveType::Simulation;
   GiveUniqueName(chart, *wave);
   file.ReadLine(line);
   wave->SetYUnitStr(FirstToken(line));
@@ -857,7 +859,7 @@ void ImportWavesCsv(const std::string& path, TSimDataWindow& window) {
       continue;
     }
     newWaves.push_back(std::make_unique<TSourceWave>(&chart, token, false, false));
-    newWaves.back()->WaveType = 3;
+    newWaves.back()->WaveType = TWaveType::Imported;
   }
   if (!rejectedNames.empty() && !Confirmed("The following waves have invalid or already used names: " +
                                            RejectedNamesText(rejectedNames) + ".  Do you want to continue?"))

@@ -240,7 +240,7 @@ void TNewWaveformDialog::CreateGenerated(TGeneratorSheet& sheet) {
     const std::string name = halvane::text::shortText(sheet.NameEdit->text().toStdString());
     if (!CheckNewName(name)) return;
     created = std::make_unique<TSourceWave>(&chart, name, false, chart.HasComplexData());
-    created->WaveType = 1;
+    created->WaveType = TWaveType::Generated;
     created->WaveGenType = sheet.GenType;
     wave = created.get();
   }
@@ -281,7 +281,7 @@ void TNewWaveformDialog::CreateFromDataPoints() {
   if (!EditedWave && !CheckNewName(name)) return;
   const bool complex = chart.HasComplexData();
   auto fresh = std::make_unique<TSourceWave>(&chart, name, false, complex);
-  fresh->WaveType = 2;
+  fresh->WaveType = TWaveType::UserPoints;
 
   struct TRowPoint {
     double X = 0, Y = 0, YIm = 0;

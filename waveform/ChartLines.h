@@ -13,7 +13,6 @@ constexpr std::int32_t kTickLength = 80;
 constexpr std::int32_t kLabelGap = 60;        // between a label and its axis
 constexpr std::int32_t kAxisBandExtra = 200;  // a Y axis band beyond its labels' width
 constexpr std::int32_t kMinorTicks = 5;       // minor ticks at fifths of a division
-constexpr std::int32_t kCursorRoom = 165;     // above a paged plot that shows a cursor
 
 inline void DrawLine(TDrawingCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   canvas.MoveTo(x1, y1);

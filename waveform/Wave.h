@@ -173,19 +173,27 @@ enum TPulseParam {
 
 class TPlottedWave;
 
+// Where a source wave's points come from; documents store the number ("WaveType: ").
+enum class TWaveType : std::uint8_t {
+  Simulation = 0,
+  Generated = 1,   // a sine or pulse source
+  UserPoints = 2,  // typed in by the user
+  Imported = 3,    // from a CSV or text file
+};
+
 class TSourceWave : public TWave {
  public:
   TSourceWave(TWaveCollection* collection, std::string_view name, bool xComplex, bool yComplex);
 
-  std::uint8_t WaveType = 0;     // 0 simulation, 1 generated, 2 user points, 3 imported
+  TWaveType WaveType = TWaveType::Simulation;
   std::uint8_t WaveGenType = 0;  // 0 sine, 1 pulse
   std::int32_t Cycles = 0;
   std::int32_t Samples = 0;
   std::array<double, 8> GenParams{};
   double MergeDeviation = 0;
 
-  bool IsGenerated() const { return WaveType == 1; }
-  bool IsUserData() const { return WaveType == 2; }
+  bool IsGenerated() const { return WaveType == TWaveType::Generated; }
+  bool IsUserData() const { return WaveType == TWaveType::UserPoints; }
   // Rebuilds the points of a sine or pulse source; no points without a usable period.
   void Generate();
   void SetNameSuffix(std::int32_t number);

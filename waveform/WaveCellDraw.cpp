@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ChartGeometry.h"
 #include "ChartLines.h"
 #include "WaveCell.h"
 #include "WaveChart.h"
@@ -14,7 +15,6 @@ using halvane::platform::PenStyle;
 
 constexpr std::int32_t kRangeInset = 21;
 constexpr std::int32_t kRangeMark = 50;
-constexpr std::int32_t kTitleAbovePlot = 225;
 constexpr std::int32_t kAreaInset = 10;
 
 TWaveChart* ChartOf(const TWaveCell& cell) { return dynamic_cast<TWaveChart*>(cell.Chart); }
@@ -44,8 +44,8 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
   if (chart->ShowPlotTitles && !Title.empty()) {
     std::string title = Title;
     canvas.TruncateText(title, wd);
-    const std::int32_t y = t - kTitleAbovePlot - canvas.TextHeight(title) + (hasCursor ? 0 : kCursorRoom);
-    canvas.TextOut(l + (wd - canvas.TextWidth(title)) / 2, y, title);
+    const TRect box = PlotTitleBox({l, t, l + wd, b}, canvas.TextWidth(title), canvas.TextHeight(title), hasCursor);
+    canvas.TextOut(box.Left, box.Top, title);
   }
 
   const std::int32_t divWidth = chart->XDivisions > 0 ? wd / chart->XDivisions : 0;
@@ -53,10 +53,10 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
   DrawLine(canvas, l + wd, t, l + wd, b);
 
   const std::int32_t labelWidth = chart->YLabelWidth();
-  const std::int32_t band = labelWidth + kAxisBandExtra + (chart->ShowAxisLabels ? lineHeight : 0);
+  const std::int32_t band = YAxisBand(*chart);
   const bool severalAxes = Axes.size() > 1;
   for (std::size_t i = 0; i < Axes.size(); ++i) {
-    const std::int32_t x = l - static_cast<std::int32_t>(i) * band;
+    const std::int32_t x = YAxisX(l, band, static_cast<std::int32_t>(i));
     const bool bold = Axes[i].get() == ActiveAxis && active && !plain;
     if (bold) target->setPenWidth(3);
     DrawLine(canvas, x, t, x, b);
@@ -70,7 +70,7 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
       std::string caption = axis.GetCaption(severalAxes, activeWave);
       canvas.TruncateText(caption, ht);
       const std::int32_t captionHeight = canvas.TextHeight(caption);
-      const std::int32_t xi = l - static_cast<std::int32_t>(i) * (labelWidth + kAxisBandExtra + captionHeight);
+      const std::int32_t xi = YAxisX(l, labelWidth + kAxisBandExtra + captionHeight, static_cast<std::int32_t>(i));
       const std::int32_t x = xi - labelWidth - captionHeight - kLabelGap;
       TextOutUpwards(canvas, x, t + (ht + canvas.TextWidth(caption)) / 2, caption);
     }
@@ -82,7 +82,7 @@ void TWaveCell::Paint(TDrawingCanvas& canvas, bool hasCursor, const TPlottedWave
     const std::int32_t d = axis.Divisions;
     // An axis of no divisions (from a file) has no heights to draw at.
     if (d <= 0) continue;
-    const std::int32_t x = l - static_cast<std::int32_t>(i) * band;
+    const std::int32_t x = YAxisX(l, band, static_cast<std::int32_t>(i));
     const std::int32_t step = ht / d;
     for (std::int32_t j = 0; j <= d; ++j) {
       const std::int32_t y = t + j * step;

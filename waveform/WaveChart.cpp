@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "ChartGeometry.h"
 #include "platform/Text.h"
 
 namespace korvel {
 namespace {
 
 constexpr std::int32_t kRequestedDivisions = 10;
-constexpr std::int32_t kTableRowHeight = 210;
 constexpr std::int32_t kColorTries = 10;
 constexpr double kNoExtent = 1e20;
 

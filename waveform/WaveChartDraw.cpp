@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartGeometry.h"
 #include "ChartLines.h"
 #include "WaveChart.h"
 
@@ -17,17 +18,12 @@ using halvane::platform::Point;
 using halvane::platform::Rect;
 
 constexpr std::int32_t kStackedCellsTop = 365;
-constexpr std::int32_t kTitleTop = 60;
 constexpr std::int32_t kTitleToCells = 425;
 constexpr std::int32_t kSlotGap = 200;
 constexpr std::int32_t kBelowLastSlot = 100;
-constexpr std::int32_t kTitleGap = 60;
-constexpr std::int32_t kButtonColumn = 150;
 constexpr std::int32_t kButtonPixels = 15;
 constexpr std::int32_t kLabelMark = 60;
-constexpr std::int32_t kTableRowHeight = 210;
-constexpr std::int32_t kTableNameX = 105;
-constexpr std::int32_t kTableValueX = 105 + 1450;
+constexpr std::int32_t kTableValueX = kTableNameX + 1450;
 constexpr std::int32_t kWidestName = 1250;
 constexpr std::int32_t kLogLabelRoom = 625;
 
@@ -214,7 +210,8 @@ void DrawChartTitle(TWaveChart& chart) {
   halvane::platform::Font bold = plain;
   bold.bold = true;
   canvas->setFont(bold);
-  chart.TextOut((chart.ChartWidth - chart.TextWidth(chart.Title)) / 2, kTitleTop, chart.Title);
+  const TRect box = ChartTitleBox(chart.ChartWidth, chart.TextWidth(chart.Title), chart.TextHeight(chart.Title));
+  chart.TextOut(box.Left, box.Top, chart.Title);
   canvas->setFont(plain);
 }
 
@@ -266,14 +263,15 @@ void TWaveChart::DrawAllCellsView() {
   }
   SetPenColor(ForegroundColor);
   DrawLine(Drawing, 0, y, ChartWidth, y);
-  DrawLine(Drawing, 0, g.Top - 155, ChartWidth, g.Top - 155);
+  const std::int32_t axisTop = SharedXAxisBox(g.Top).Top;
+  DrawLine(Drawing, 0, axisTop, ChartWidth, axisTop);
   DrawLine(Drawing, g.Left, g.Top, g.Left, ChartHeight);
   DrawLine(Drawing, g.Right, g.Top, g.Right, ChartHeight);
   if (Printing) {
     // The page's own frame: the edge lines lie just inside the page.
     const std::int32_t right = ChartWidth - 10, bottom = ChartHeight - 10;
-    DrawLine(Drawing, 0, g.Top - 155, 0, bottom);
-    DrawLine(Drawing, right, g.Top - 155, right, bottom);
+    DrawLine(Drawing, 0, axisTop, 0, bottom);
+    DrawLine(Drawing, right, axisTop, right, bottom);
     DrawLine(Drawing, 0, bottom, right, bottom);
   }
   DrawCursors();
@@ -302,11 +300,10 @@ void TWaveChart::LayoutPagedCell(std::int32_t index, std::int32_t position) {
   if (n <= 0 || index < 0 || index >= static_cast<std::int32_t>(Cells.size())) return;
   const TWaveCell& cell = *Cells[index];
   LeftMargin = 0;
-  if (LimitsVisiblePlots())
-    LeftMargin += MaxVisibleAxisCount() * (YLabelWidth() + kAxisBandExtra + (ShowAxisLabels ? TextHeight("1") : 0));
-  if (!Printing && !MetafileOutput && n > 1) LeftMargin += kButtonColumn;
+  if (LimitsVisiblePlots()) LeftMargin += MaxVisibleAxisCount() * YAxisBand(*this);
+  if (!Printing && !MetafileOutput && n > 1) LeftMargin += kPlotButtonColumn;
   PlotRect.Left = LeftMargin;
-  const std::int32_t buttons = n > 1 ? kButtonColumn : 0;
+  const std::int32_t buttons = n > 1 ? kPlotButtonColumn : 0;
   XDivWidth = XDivisions > 0 ? std::max(0, (ChartWidth - LeftMargin - RightMargin - buttons) / XDivisions) : 0;
   std::int32_t slot = (ChartHeight - PagedPlotsTop() - (n - 1) * kSlotGap - kBelowLastSlot) / n;
   std::int32_t top = PagedPlotsTop() + position * (slot + kSlotGap);
@@ -315,7 +312,7 @@ void TWaveChart::LayoutPagedCell(std::int32_t index, std::int32_t position) {
     slot -= kCursorRoom;
   }
   if (ShowPlotTitles && !cell.Title.empty()) {
-    const std::int32_t room = TextHeight(cell.Title) + kTitleGap;
+    const std::int32_t room = TextHeight(cell.Title) + kPlotTitleGap;
     top += room;
     slot -= room;
   }
@@ -538,7 +535,7 @@ void TWaveChart::DrawCellPointer(std::int32_t position, bool erase) {
   const std::int32_t y = position == 0         ? 5
                          : position == c.Count ? RoundToInt(ChartHeight * ScaleY()) - 5
                                                : c.Height / c.Count * position + c.Top;
-  const std::int32_t x = RoundToInt(kButtonColumn * ScaleY());
+  const std::int32_t x = RoundToInt(kPlotButtonColumn * ScaleY());
   const Point triangle[] = {{x + 2, y}, {x + 6, y - 4}, {x + 6, y + 4}};
   canvas->polygon(triangle);
   canvas->setPen(pen);
@@ -596,7 +593,7 @@ TPlottedWave* TWaveChart::TableRowAt(std::int32_t x, std::int32_t y, TRect& rowR
   const std::int32_t row = (y - top) / kTableRowHeight;
   const std::int32_t index = row + TableTopRow;
   if (index < 0 || index >= TableRowCount()) return nullptr;
-  rowRect = {103, top + row * kTableRowHeight - 2, TableRight + 2, top + row * kTableRowHeight + kTableRowHeight};
+  rowRect = TableRowBox(top, row, TableRight);
   return TableWaves[index].get();
 }
 

@@ -465,7 +465,7 @@ bool TInstruction::WaveValue(std::int32_t index, bool streaming, double x, std::
     // Simulation data grows with the stream: its newest point is the one at x. Other sources
     // give the point nearest x.
     point = count - 1;
-    if (Wave->WaveType != 0) {
+    if (Wave->WaveType != TWaveType::Simulation) {
       point = 0;
       while (point + 1 < count && std::fabs(x - Wave->GetX(rows[point])) >= std::fabs(x - Wave->GetX(rows[point + 1])))
         ++point;

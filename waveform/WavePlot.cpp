@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartGeometry.h"
 #include "ChartLines.h"
 #include "WaveChart.h"
 #include "platform/Clock.h"
@@ -28,7 +29,6 @@ using TPlatformCanvas = halvane::platform::Canvas;
 using halvane::platform::Color;
 using halvane::platform::PenMode;
 
-constexpr std::int32_t kLegendStep = 160;
 constexpr std::int32_t kLegendRoom = 135;
 constexpr std::int32_t kSymbolCount = 8;
 constexpr std::int32_t kDashLength = 30;
@@ -336,16 +336,18 @@ TWaveFrame FrameOf(const TWaveChart& chart, const TWaveCell& plot, std::int32_t 
     f.Top = chart.PlotRect.Top;
     f.Bottom = chart.PlotRect.Bottom;
     f.Width = chart.PlotWidth;
-    f.LegendX = f.Right + 100;
-    f.LegendY = f.Top + kLegendStep * row;
+    const TMilPoint legend = PagedWaveLabelAt(chart.PlotRect, row);
+    f.LegendX = legend.X;
+    f.LegendY = legend.Y;
   } else {
     f.Left = plot.Left;
     f.Right = plot.Left + plot.Width;
     f.Top = plot.Top;
     f.Bottom = plot.Top + plot.Height;
     f.Width = plot.Width;
-    f.LegendX = 100;
-    f.LegendY = f.Top + 42 + kLegendStep * row;
+    const TMilPoint legend = StackedWaveLabelAt(plot.Top, row);
+    f.LegendX = legend.X;
+    f.LegendY = legend.Y;
   }
   f.Height = f.Bottom - f.Top;
   return f;
@@ -487,8 +489,8 @@ void TWaveChart::DrawCursor(std::int32_t which) {
   TWaveCell* cell = cursor.Wave ? FindCellOfWave(cursor.Wave) : nullptr;
   if (!canvas || !cell) return;
   const std::int32_t index = IndexOfCell(cell);
-  std::int32_t x = 0, tip = 0, lineEnd = 0;
-  TRect band;  // the plot the horizontal line stays in
+  std::int32_t x = 0, top = 0, lineEnd = 0;  // the handle stands over `top`
+  TRect band;                                // the plot the horizontal line stays in
   bool horizontal = true;
   if (LimitsVisiblePlots()) {
     const std::int32_t position = VisiblePosition(index);
@@ -498,14 +500,14 @@ void TWaveChart::DrawCursor(std::int32_t which) {
     cursor.XPos = XValueToX(PlotWidth, XSpan(), cursor.XVal);
     cursor.YPos = axis ? AxisValueToY(*axis, AxisSpan(*axis), cursor.YVal) : 0;
     x = SaturatedOffset(PlotRect.Left, cursor.XPos);
-    tip = PlotRect.Top - 10;
+    top = PlotRect.Top;
     lineEnd = PlotRect.Bottom;
     band = PlotRect;
   } else {
     cursor.XPos = XValueToX(cell->Width, XSpan(), cursor.XVal);
     cursor.YPos = cell->YToPixel(cell->Height, cursor.YVal);
     x = SaturatedOffset(cell->Left, cursor.XPos);
-    tip = CellsTop() - 165;
+    top = SharedXAxisBox(CellsTop()).Top;
     lineEnd = ChartHeight;
     band = {cell->Left, cell->Top, cell->Left + cell->Width, cell->Top + cell->Height};
     horizontal = index >= TopCellIndex();
@@ -519,15 +521,17 @@ void TWaveChart::DrawCursor(std::int32_t which) {
   SetPenWidthMils(10);
   const double windowStart = XMin + XOffset;
   if (InRange(cursor.XVal, windowStart, windowStart + XDivisions * XDivSize)) {
+    const TRect handle = CursorHandleBox(x, top);
+    const std::int32_t tip = handle.Bottom;
     if (cursor.Letter == 'b')
       DrawCursorLetterB(x - 20, tip - 60);
     else
       DrawCursorLetterA(x - 20, tip - 60);
     Drawing.MoveTo(x - 10, tip - 10);
-    Drawing.LineTo(x - 52, tip - 51);
-    Drawing.LineTo(x - 52, tip - 155);
-    Drawing.LineTo(x + 52, tip - 155);
-    Drawing.LineTo(x + 52, tip - 51);
+    Drawing.LineTo(handle.Left, tip - 51);
+    Drawing.LineTo(handle.Left, handle.Top);
+    Drawing.LineTo(handle.Right, handle.Top);
+    Drawing.LineTo(handle.Right, tip - 51);
     Drawing.LineTo(x, tip);
     if (cursor.Selected) canvas->setPenWidth(2);
     DrawDashedVLine(tip, lineEnd, x);

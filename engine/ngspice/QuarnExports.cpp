@@ -4,10 +4,11 @@
 #include <new>
 
 #include "SimulationRun.h"
+#include "boundary/QuarnEngine.h"
 #include "platform/BoundaryGuard.h"
-#include "shared/BoundaryApi.h"
-#include "shared/ResultCodes.h"
 #include "shared/RunFiles.h"
+
+QUARN_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 namespace {
 
@@ -30,7 +31,7 @@ int start(const char* commandLine) {
 
 }  // namespace
 
-QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
+extern "C" std::int32_t Quarn_Start(const char* commandLine) {
   if (running) return quarn::kEngineFailed;
   running = true;
   stopRequested = false;
@@ -39,4 +40,4 @@ QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
   return code;
 }
 
-QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }
+extern "C" void Quarn_Stop() { stopRequested = true; }

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "VectorNames.h"
+#include "boundary/QuarnEngine.h"
 #include "platform/Text.h"
-#include "shared/ResultCodes.h"
 
 namespace quarn {
 namespace {
@@ -235,10 +235,10 @@ void SimulationRun::onStatus(const std::string& status) {
 }
 
 void SimulationRun::openResultWindow() {
-  window_ = viewer_.getCurrentWindow();
+  window_ = viewer_.GetCurrentWindow();
   if (!window_) return;
-  viewer_.setDocumentName(window_, documentName_.c_str());
-  viewer_.flushWindow(window_, 1);
+  viewer_.SetDocumentName(window_, documentName_.c_str());
+  viewer_.FlushWindow(window_, 1);
 }
 
 std::string SimulationRun::uniqueChartName(const std::string& base) {
@@ -316,15 +316,15 @@ void SimulationRun::onPlot(const PlotStart& plot) {
   }
   if (!window_) return;
   const std::string name = uniqueChartName(layout.name);
-  chart_.handle = viewer_.chartCreate(window_, name.c_str(), chart_.table, 0, 1);
+  chart_.handle = viewer_.Chart_Create(window_, name.c_str(), chart_.table, 0, 1);
   if (!chart_.handle) return;
   chartOpen_ = true;
   charts_.push_back(chart_.handle);
   if (!activeChart_ && !chart_.table) activeChart_ = chart_.handle;
-  viewer_.chartFormatXAxis(window_, chart_.handle, layout.xLabel.c_str(), layout.xUnits.c_str(), layout.range.scaleMode,
-                           layout.range.start, layout.range.end);
+  viewer_.Chart_FormatXAxis(window_, chart_.handle, layout.xLabel.c_str(), layout.xUnits.c_str(),
+                            layout.range.scaleMode, layout.range.start, layout.range.end);
   for (std::size_t w = 0; w < chart_.vectors.size(); ++w)
-    chart_.waves[w] = viewer_.newWaveform(window_, chart_.handle, chart_.names[w].name.c_str(), "", 0, 0,
+    chart_.waves[w] = viewer_.NewWaveform(window_, chart_.handle, chart_.names[w].name.c_str(), "", 0, 0,
                                           plot.complex[chart_.vectors[w]] ? 1 : 0, chart_.names[w].units.c_str());
 }
 
@@ -341,14 +341,14 @@ void SimulationRun::onStep(const double* values) {
   for (std::size_t w = 0; w < chart_.vectors.size(); ++w) {
     if (chart_.waves[w] < 0) continue;
     const double* v = values + 2 * chart_.vectors[w];
-    viewer_.newDataPoint(window_, chart_.handle, chart_.waves[w], x, 0.0, v[0], v[1]);
+    viewer_.NewDataPoint(window_, chart_.handle, chart_.waves[w], x, 0.0, v[0], v[1]);
   }
   // The first update lays the chart out, so that it fills live from here on.
-  if (chart_.steps == 1) viewer_.updateChart(window_, chart_.handle);
+  if (chart_.steps == 1) viewer_.UpdateChart(window_, chart_.handle);
 }
 
 void SimulationRun::finishChart() {
-  if (chartOpen_) viewer_.updateChart(window_, chart_.handle);
+  if (chartOpen_) viewer_.UpdateChart(window_, chart_.handle);
   chartOpen_ = false;
   finishGauge();
 }
@@ -362,9 +362,9 @@ void SimulationRun::finishGauge() {
 
 void SimulationRun::completeResults() {
   if (!window_) return;
-  viewer_.dataComplete(window_, 1, documentName_.c_str());
+  viewer_.DataComplete(window_, 1, documentName_.c_str());
   if (!activeChart_ && !charts_.empty()) activeChart_ = charts_.front();
-  if (activeChart_) viewer_.setActiveChart(window_, activeChart_);
+  if (activeChart_) viewer_.SetActiveChart(window_, activeChart_);
 }
 
 void SimulationRun::pumpWhenQuiet() {

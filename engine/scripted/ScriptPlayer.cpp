@@ -1,6 +1,6 @@
 #include "ScriptPlayer.h"
 
-#include "shared/ResultCodes.h"
+#include "boundary/QuarnEngine.h"
 
 namespace quarn {
 
@@ -21,21 +21,21 @@ int ScriptPlayer::play(const Script& script) {
     if (c.kind == Kind::Document) documentName = c.text;
     if (c.kind == Kind::Flush) restore = static_cast<int>(c.number);
   }
-  window_ = viewer_.getCurrentWindow();
+  window_ = viewer_.GetCurrentWindow();
   if (streaming()) {
-    viewer_.setDocumentName(window_, documentName.c_str());
-    viewer_.flushWindow(window_, restore);
+    viewer_.SetDocumentName(window_, documentName.c_str());
+    viewer_.FlushWindow(window_, restore);
   }
   for (const ScriptCommand& c : script.commands) {
     if (stopped_) break;
     run(c);
   }
   if (streaming()) {
-    viewer_.dataComplete(window_, 1, documentName.c_str());
+    viewer_.DataComplete(window_, 1, documentName.c_str());
     const Chart* active = charts_.empty() ? nullptr : &charts_.front();
     for (const Chart& chart : charts_)
       if (chart.name == activeName_) active = &chart;
-    if (active) viewer_.setActiveChart(window_, active->handle);
+    if (active) viewer_.SetActiveChart(window_, active->handle);
   }
   if (stopped_) setup_.listing.line("stop requested after " + std::to_string(steps_) + " steps");
   setup_.listing.close();
@@ -58,7 +58,7 @@ void ScriptPlayer::step(double xRe, double xIm, const std::vector<ScriptValue>& 
   Chart* chart = current();
   if (!streaming() || !chart) return;
   for (std::size_t i = 0; i < chart->waves.size() && i < ys.size(); ++i)
-    viewer_.newDataPoint(window_, chart->handle, chart->waves[i], xRe, xIm, ys[i].re, ys[i].im);
+    viewer_.NewDataPoint(window_, chart->handle, chart->waves[i], xRe, xIm, ys[i].re, ys[i].im);
 }
 
 void ScriptPlayer::run(const ScriptCommand& c) {
@@ -70,36 +70,36 @@ void ScriptPlayer::run(const ScriptCommand& c) {
       break;  // applied at the start
     case Kind::Chart:
       charts_.push_back(
-          {streaming() ? viewer_.chartCreate(window_, c.text.c_str(), c.table, c.plots, c.restore) : nullptr,
+          {streaming() ? viewer_.Chart_Create(window_, c.text.c_str(), c.table, c.plots, c.restore) : nullptr,
            c.text,
            {}});
       break;
     case Kind::NewChart:
-      charts_.push_back({streaming() && viewer_.newChart
-                             ? viewer_.newChart(window_, c.text.c_str(), c.text2.c_str(), c.table, c.paged)
+      charts_.push_back({streaming() && viewer_.NewChart
+                             ? viewer_.NewChart(window_, c.text.c_str(), c.text2.c_str(), c.table, c.paged)
                              : nullptr,
                          c.text,
                          {}});
       break;
     case Kind::XAxis:
       if (streaming())
-        viewer_.chartFormatXAxis(window_, handle, c.text.c_str(), c.text2.c_str(), static_cast<std::int32_t>(c.number),
-                                 c.values[0].re, c.values[1].re);
+        viewer_.Chart_FormatXAxis(window_, handle, c.text.c_str(), c.text2.c_str(), static_cast<std::int32_t>(c.number),
+                                  c.values[0].re, c.values[1].re);
       break;
     case Kind::XRange:
-      if (streaming() && viewer_.initializeXAxis)
-        viewer_.initializeXAxis(window_, handle, c.values[0].re, c.values[1].re);
+      if (streaming() && viewer_.InitializeXAxis)
+        viewer_.InitializeXAxis(window_, handle, c.values[0].re, c.values[1].re);
       break;
     case Kind::Wave:
       if (!chart) break;
-      chart->waves.push_back(streaming() ? viewer_.newWaveform(window_, handle, c.text.c_str(), c.group.c_str(),
+      chart->waves.push_back(streaming() ? viewer_.NewWaveform(window_, handle, c.text.c_str(), c.group.c_str(),
                                                                c.hidden, c.xComplex, c.yComplex, c.text2.c_str())
                                          : -1);
       break;
     case Kind::Hint:
-      if (streaming() && viewer_.waveSetHint && chart && c.number >= 0 &&
+      if (streaming() && viewer_.Wave_SetHint && chart && c.number >= 0 &&
           c.number < static_cast<long>(chart->waves.size()))
-        viewer_.waveSetHint(window_, handle, chart->waves[static_cast<std::size_t>(c.number)], c.text.c_str());
+        viewer_.Wave_SetHint(window_, handle, chart->waves[static_cast<std::size_t>(c.number)], c.text.c_str());
       break;
     case Kind::Step:
       if (beforeStep())
@@ -116,11 +116,11 @@ void ScriptPlayer::run(const ScriptCommand& c) {
     }
     case Kind::Point:
       if (streaming())
-        viewer_.newDataPoint(window_, handle, static_cast<std::int32_t>(c.number), c.values[0].re, c.values[0].im,
+        viewer_.NewDataPoint(window_, handle, static_cast<std::int32_t>(c.number), c.values[0].re, c.values[0].im,
                              c.values[1].re, c.values[1].im);
       break;
     case Kind::Update:
-      if (streaming()) viewer_.updateChart(window_, handle);
+      if (streaming()) viewer_.UpdateChart(window_, handle);
       break;
     case Kind::Active:
       activeName_ = c.text;

@@ -5,10 +5,11 @@
 
 #include "Script.h"
 #include "ScriptPlayer.h"
+#include "boundary/QuarnEngine.h"
 #include "platform/BoundaryGuard.h"
-#include "shared/BoundaryApi.h"
-#include "shared/ResultCodes.h"
 #include "shared/RunFiles.h"
+
+QUARN_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 namespace {
 
@@ -16,7 +17,7 @@ std::atomic<bool> stopRequested{false};
 
 }  // namespace
 
-QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
+extern "C" std::int32_t Quarn_Start(const char* commandLine) {
   stopRequested = false;
   return halvane::platform::guarded(
       [commandLine]() -> std::int32_t {
@@ -33,4 +34,4 @@ QUARN_EXPORT std::int32_t Quarn_Start(const char* commandLine) {
       quarn::kEngineFailed);
 }
 
-QUARN_EXPORT void Quarn_Stop() { stopRequested = true; }
+extern "C" void Quarn_Stop() { stopRequested = true; }

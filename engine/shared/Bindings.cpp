@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include "ResultCodes.h"
 #include "platform/Modules.h"
 
 namespace quarn {
@@ -10,42 +9,15 @@ namespace {
 
 namespace platform = halvane::platform;
 
-template <class Fn>
-void bind(platform::ModuleHandle module, const char* name, Fn& slot) {
-  slot = reinterpret_cast<Fn>(platform::moduleSymbol(module, name));
+// Each binds every function of its list by name on the module; a missing one stays null.
+void bindViewer(platform::ModuleHandle module, ViewerApi& functions) {
+  const auto lookup = [module](const char* name) { return platform::moduleSymbol(module, name); };
+  KORVEL_STREAMING_FUNCTIONS(BOUNDARY_BIND)
 }
 
-void bindViewer(platform::ModuleHandle m, ViewerApi& v) {
-  bind(m, "KorvelAPI_GetCurrentWindow", v.getCurrentWindow);
-  bind(m, "KorvelAPI_SetDocumentName", v.setDocumentName);
-  bind(m, "KorvelAPI_FlushWindow", v.flushWindow);
-  bind(m, "KorvelAPI_Chart_Create", v.chartCreate);
-  bind(m, "KorvelAPI_NewChart", v.newChart);
-  bind(m, "KorvelAPI_ChartFFT_Create", v.chartFftCreate);
-  bind(m, "KorvelAPI_Chart_FormatXAxis", v.chartFormatXAxis);
-  bind(m, "KorvelAPI_InitializeXAxis", v.initializeXAxis);
-  bind(m, "KorvelAPI_NewWaveform", v.newWaveform);
-  bind(m, "KorvelAPI_GetWaveformIndex", v.getWaveformIndex);
-  bind(m, "KorvelAPI_Wave_SetHint", v.waveSetHint);
-  bind(m, "KorvelAPI_NewDataPoint", v.newDataPoint);
-  bind(m, "KorvelAPI_UpdateChart", v.updateChart);
-  bind(m, "KorvelAPI_DataComplete", v.dataComplete);
-  bind(m, "KorvelAPI_SetActiveChart", v.setActiveChart);
-  bind(m, "KorvelAPI_GetWaveYUnitStr", v.getWaveYUnitStr);
-  bind(m, "KorvelAPI_GetWaveName", v.getWaveName);
-  bind(m, "KorvelAPI_GetChartName", v.getChartName);
-}
-
-void bindDrevan(platform::ModuleHandle m, DrevanCallbacks& d) {
-  bind(m, "SimAPI_PercentInit", d.percentInit);
-  bind(m, "SimAPI_PercentUpdate", d.percentUpdate);
-  bind(m, "SimAPI_PercentFinish", d.percentFinish);
-  bind(m, "SimAPI_StatusBar_PushStatus", d.pushStatus);
-  bind(m, "SimAPI_StatusBar_SetState", d.setState);
-  bind(m, "SimAPI_StatusBar_PopStatus", d.popStatus);
-  bind(m, "PascalEnd_InitializeGauge", d.initializeGauge);
-  bind(m, "PascalEnd_UpdateGauge", d.updateGauge);
-  bind(m, "PascalEnd_WriteInMessagesListBox", d.writeInMessagesListBox);
+void bindDrevan(platform::ModuleHandle module, DrevanCallbacks& functions) {
+  const auto lookup = [module](const char* name) { return platform::moduleSymbol(module, name); };
+  DREVAN_ENGINE_CALLBACKS(BOUNDARY_BIND)
 }
 
 // A path names the module loaded from that file, exactly as an engine outside this project
@@ -62,8 +34,8 @@ platform::ModuleHandle loadedModule(const std::string& module) {
 }  // namespace
 
 bool ViewerApi::hasStreamingCore() const {
-  return getCurrentWindow && setDocumentName && flushWindow && chartCreate && chartFormatXAxis && newWaveform &&
-         newDataPoint && updateChart && dataComplete && setActiveChart;
+  return GetCurrentWindow && SetDocumentName && FlushWindow && Chart_Create && Chart_FormatXAxis && NewWaveform &&
+         NewDataPoint && UpdateChart && DataComplete && SetActiveChart;
 }
 
 int bindModules(const std::string& viewerModule, const std::string& drevanModule, Bindings& bindings) {
@@ -78,31 +50,31 @@ int bindModules(const std::string& viewerModule, const std::string& drevanModule
 }
 
 void ProgressReporter::pushStatus() const {
-  if (callbacks_.pushStatus) callbacks_.pushStatus();
+  if (callbacks_.StatusBar_PushStatus) callbacks_.StatusBar_PushStatus();
 }
 void ProgressReporter::popStatus() const {
-  if (callbacks_.popStatus) callbacks_.popStatus();
+  if (callbacks_.StatusBar_PopStatus) callbacks_.StatusBar_PopStatus();
 }
 void ProgressReporter::setState(const std::string& text) const {
-  if (callbacks_.setState) callbacks_.setState(text.c_str());
+  if (callbacks_.StatusBar_SetState) callbacks_.StatusBar_SetState(text.c_str());
 }
 void ProgressReporter::percentInit(int total) const {
-  if (callbacks_.percentInit) callbacks_.percentInit(total);
+  if (callbacks_.PercentInit) callbacks_.PercentInit(total);
 }
 void ProgressReporter::percentUpdate(int units) const {
-  if (callbacks_.percentUpdate) callbacks_.percentUpdate(units);
+  if (callbacks_.PercentUpdate) callbacks_.PercentUpdate(units);
 }
 void ProgressReporter::percentFinish() const {
-  if (callbacks_.percentFinish) callbacks_.percentFinish();
+  if (callbacks_.PercentFinish) callbacks_.PercentFinish();
 }
 void ProgressReporter::initializeGauge() const {
-  if (callbacks_.initializeGauge) callbacks_.initializeGauge(0, 0);
+  if (callbacks_.InitializeGauge) callbacks_.InitializeGauge(0, 0);
 }
 void ProgressReporter::updateGauge() const {
-  if (callbacks_.updateGauge) callbacks_.updateGauge(0);
+  if (callbacks_.UpdateGauge) callbacks_.UpdateGauge(0);
 }
 void ProgressReporter::writeMessage(const std::string& text) const {
-  if (callbacks_.writeInMessagesListBox) callbacks_.writeInMessagesListBox(text.c_str());
+  if (callbacks_.WriteInMessagesListBox) callbacks_.WriteInMessagesListBox(text.c_str());
 }
 
 }  // namespace quarn

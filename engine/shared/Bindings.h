@@ -4,29 +4,17 @@
 
 #include <string>
 
-#include "BoundaryApi.h"
+#include "boundary/KorvelStreaming.h"
+#include "boundary/QuarnEngine.h"
 
 namespace quarn {
 
+// The engine's names for the viewer's handles.
+using WindowHandle = boundary::TKorvelWindow;
+using ChartHandle = boundary::TKorvelChart;
+
 struct ViewerApi {
-  GetCurrentWindowFn getCurrentWindow = nullptr;
-  SetDocumentNameFn setDocumentName = nullptr;
-  FlushWindowFn flushWindow = nullptr;
-  ChartCreateFn chartCreate = nullptr;
-  NewChartFn newChart = nullptr;
-  ChartFftCreateFn chartFftCreate = nullptr;
-  ChartFormatXAxisFn chartFormatXAxis = nullptr;
-  InitializeXAxisFn initializeXAxis = nullptr;
-  NewWaveformFn newWaveform = nullptr;
-  GetWaveformIndexFn getWaveformIndex = nullptr;
-  WaveSetHintFn waveSetHint = nullptr;
-  NewDataPointFn newDataPoint = nullptr;
-  UpdateChartFn updateChart = nullptr;
-  DataCompleteFn dataComplete = nullptr;
-  SetActiveChartFn setActiveChart = nullptr;
-  GetWaveYUnitStrFn getWaveYUnitStr = nullptr;
-  GetWaveNameFn getWaveName = nullptr;
-  GetChartNameFn getChartName = nullptr;
+  KORVEL_STREAMING_FUNCTIONS(BOUNDARY_MEMBER)
 
   // The functions every run calls; the regression forwarders export these too, so a module
   // lacking one of them cannot be streamed into.
@@ -34,15 +22,7 @@ struct ViewerApi {
 };
 
 struct DrevanCallbacks {
-  PercentInitFn percentInit = nullptr;
-  PercentUpdateFn percentUpdate = nullptr;
-  PercentFinishFn percentFinish = nullptr;
-  StatusBarPushStatusFn pushStatus = nullptr;
-  StatusBarSetStateFn setState = nullptr;
-  StatusBarPopStatusFn popStatus = nullptr;
-  InitializeGaugeFn initializeGauge = nullptr;
-  UpdateGaugeFn updateGauge = nullptr;
-  WriteInMessagesListBoxFn writeInMessagesListBox = nullptr;
+  DREVAN_ENGINE_CALLBACKS(BOUNDARY_MEMBER)
 };
 
 struct Bindings {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ResultCodes.h"
+#include "boundary/QuarnEngine.h"
 
 namespace quarn {
 

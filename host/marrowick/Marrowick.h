@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "simulation/RT_Workspace.h"
+#include "boundary/Workspace.h"
 
 #define MARROWICK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -15,7 +15,7 @@
 MARROWICK_EXPORT std::int32_t Marrowick_OpenProject(const char* fileName);
 MARROWICK_EXPORT void Marrowick_CloseProject(const char* fileName);
 
-MARROWICK_EXPORT halvane::HResult GetWorkspace(drevan::IWorkspace** workspace);
+WORKSPACE_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 using TMarrowick_OpenProject = std::int32_t (*)(const char* fileName);
 using TMarrowick_CloseProject = void (*)(const char* fileName);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "boundary/SchematicLibrary.h"
 #include "host/schematic/SchematicFile.h"
-#include "models/New_SchAPITypes.h"
 #include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/LibraryManager.h"
 #include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
-#include "simulation/RT_Tessaly.h"
 
 namespace {
 using drevan::ILibraryManager;
@@ -127,7 +127,9 @@ LibraryManager& manager() {
 }
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HResult LibApi_GetLibraryManager(ILibraryManager** out) {
+LIBRARY_MANAGER_ENTRY_POINTS(BOUNDARY_EXPORT)
+
+extern "C" HResult LibApi_GetLibraryManager(ILibraryManager** out) {
   if (!out) return kInvalidArgument;
   *out = nullptr;
   return halvane::platform::guarded(

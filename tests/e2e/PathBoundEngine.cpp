@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/shared/BoundaryApi.h"
+#include "boundary/KorvelStreaming.h"
+#include "boundary/QuarnEngine.h"
+
+QUARN_ENTRY_POINTS(BOUNDARY_EXPORT)
 
 namespace {
 
@@ -62,32 +65,34 @@ Fn entry(void* module, const char* name) {
 }
 
 std::int32_t stream(void* viewer, const std::string& netlist) {
-  const auto window = entry<quarn::GetCurrentWindowFn>(viewer, "KorvelAPI_GetCurrentWindow")();
+  const auto window = entry<boundary::TKorvelAPI_GetCurrentWindow>(viewer, "KorvelAPI_GetCurrentWindow")();
   if (!window) return 14;
   const std::string fileName = netlist.substr(netlist.find_last_of('/') + 1);
-  entry<quarn::SetDocumentNameFn>(viewer, "KorvelAPI_SetDocumentName")(window, fileName.c_str());
-  const auto chart = entry<quarn::ChartCreateFn>(viewer, "KorvelAPI_Chart_Create")(window, "Tran", 0, 1, 0);
-  entry<quarn::ChartFormatXAxisFn>(viewer, "KorvelAPI_Chart_FormatXAxis")(window, chart, "Time", "s", 0, 0, 0.002);
+  entry<boundary::TKorvelAPI_SetDocumentName>(viewer, "KorvelAPI_SetDocumentName")(window, fileName.c_str());
+  const auto chart =
+      entry<boundary::TKorvelAPI_Chart_Create>(viewer, "KorvelAPI_Chart_Create")(window, "Tran", 0, 1, 0);
+  entry<boundary::TKorvelAPI_Chart_FormatXAxis>(viewer, "KorvelAPI_Chart_FormatXAxis")(window, chart, "Time", "s", 0, 0,
+                                                                                       0.002);
   const auto wave =
-      entry<quarn::NewWaveformFn>(viewer, "KorvelAPI_NewWaveform")(window, chart, "out", "", 0, 0, 0, "V");
-  const auto point = entry<quarn::NewDataPointFn>(viewer, "KorvelAPI_NewDataPoint");
+      entry<boundary::TKorvelAPI_NewWaveform>(viewer, "KorvelAPI_NewWaveform")(window, chart, "out", "", 0, 0, 0, "V");
+  const auto point = entry<boundary::TKorvelAPI_NewDataPoint>(viewer, "KorvelAPI_NewDataPoint");
   point(window, chart, wave, 0.001, 0, 1.5, 0);
   point(window, chart, wave, 0.002, 0, -0.00025, 0);
-  entry<quarn::UpdateChartFn>(viewer, "KorvelAPI_UpdateChart")(window, chart);
-  entry<quarn::DataCompleteFn>(viewer, "KorvelAPI_DataComplete")(window, 1, "");
+  entry<boundary::TKorvelAPI_UpdateChart>(viewer, "KorvelAPI_UpdateChart")(window, chart);
+  entry<boundary::TKorvelAPI_DataComplete>(viewer, "KorvelAPI_DataComplete")(window, 1, "");
   return 0;
 }
 
 }  // namespace
 
-QUARN_EXPORT std::int32_t Quarn_Start(const char* text) {
+extern "C" std::int32_t Quarn_Start(const char* text) {
   const StartText start = readStartText(text ? text : "");
   void* drevan = loadedModule(start.drevan);
   if (!drevan || !dlsym(drevan, "SimAPI_PercentUpdate")) return 1;
   void* viewer = loadedModule(start.viewer);
   if (!viewer || !dlsym(viewer, "KorvelAPI_GetCurrentWindow")) return 16;
-  entry<quarn::StatusBarSetStateFn>(drevan, "SimAPI_StatusBar_SetState")("path-bound engine runs");
+  entry<boundary::TSimAPI_StatusBar_SetState>(drevan, "SimAPI_StatusBar_SetState")("path-bound engine runs");
   return stream(viewer, start.netlist);
 }
 
-QUARN_EXPORT void Quarn_Stop() {}
+extern "C" void Quarn_Stop() {}

@@ -80,6 +80,15 @@ TEST_F(SchematicModelEditor, OkWritesTheEditedModelBackIntoTheViewAndTheSavedSch
   }
 }
 
+TEST_F(SchematicModelEditor, AFieldNamedWithBlanksIsFilledWhenItsNameIsQuoted) {
+  const HostRun run = runOnRcFilter(
+      {"fill \"Initial Voltage\" 1.5", "answer OK", "Client:EditSimulationModel|Component=C1", "Echo:Rows"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("has no text field")));
+  EXPECT_THAT(run.out, HasSubstr("Echo:Rows C1 | CAP | Value=10n; Initial Voltage=1.5 | CAP | "));
+  EXPECT_THAT(readWholeFile(edited()), HasSubstr("  param Initial Voltage=1.5\n"));
+}
+
 TEST_F(SchematicModelEditor, AFileOfSourceValuesWithoutAModelNameComesBackFromTheSavedSchematic) {
   const std::string stored = folder_ + "/pwl.sch";
   std::ofstream(stored) << "SCH 1.0\ncomponent V1\n  param Time-Value Pairs=0 0 1m 5\n  pin 1 + 0 0 10 1 0 IN\n"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/shared/BoundaryApi.h"
+#include "boundary/KorvelStreaming.h"
 #include "framework/RT_ServerImplementation.h"
 #include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
@@ -26,36 +26,36 @@ Fn bind(const char* name) {
   return reinterpret_cast<Fn>(halvane::platform::moduleSymbol(halvane::platform::findLoadedModule("Korvel.dll"), name));
 }
 
-std::string chartName(quarn::ChartHandle chart) {
+std::string chartName(boundary::TKorvelChart chart) {
   char buffer[300] = "unchanged";
   char* p = buffer;
-  bind<quarn::GetChartNameFn>("KorvelAPI_GetChartName")(chart, &p);
+  bind<boundary::TKorvelAPI_GetChartName>("KorvelAPI_GetChartName")(chart, &p);
   return buffer;
 }
 
-std::string waveName(quarn::ChartHandle chart, std::int32_t wave) {
+std::string waveName(boundary::TKorvelChart chart, std::int32_t wave) {
   char buffer[300] = "unchanged";
   char* p = buffer;
-  bind<quarn::GetWaveNameFn>("KorvelAPI_GetWaveName")(chart, wave, &p);
+  bind<boundary::TKorvelAPI_GetWaveName>("KorvelAPI_GetWaveName")(chart, wave, &p);
   return buffer;
 }
 
-std::string waveUnits(quarn::ChartHandle chart, std::int32_t wave) {
+std::string waveUnits(boundary::TKorvelChart chart, std::int32_t wave) {
   char buffer[300] = "unchanged";
   char* p = buffer;
-  bind<quarn::GetWaveYUnitStrFn>("KorvelAPI_GetWaveYUnitStr")(chart, wave, &p);
+  bind<boundary::TKorvelAPI_GetWaveYUnitStr>("KorvelAPI_GetWaveYUnitStr")(chart, wave, &p);
   return buffer;
 }
 
 void Handles(rt::IServerView*, const char*) {
-  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
-  const auto flush = bind<quarn::FlushWindowFn>("KorvelAPI_FlushWindow");
-  const auto chartCreate = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create");
-  const auto newWave = bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform");
-  const auto waveIndex = bind<quarn::GetWaveformIndexFn>("KorvelAPI_GetWaveformIndex");
-  const auto point = bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint");
-  const auto update = bind<quarn::UpdateChartFn>("KorvelAPI_UpdateChart");
-  const auto complete = bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete");
+  const auto window = bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")();
+  const auto flush = bind<boundary::TKorvelAPI_FlushWindow>("KorvelAPI_FlushWindow");
+  const auto chartCreate = bind<boundary::TKorvelAPI_Chart_Create>("KorvelAPI_Chart_Create");
+  const auto newWave = bind<boundary::TKorvelAPI_NewWaveform>("KorvelAPI_NewWaveform");
+  const auto waveIndex = bind<boundary::TKorvelAPI_GetWaveformIndex>("KorvelAPI_GetWaveformIndex");
+  const auto point = bind<boundary::TKorvelAPI_NewDataPoint>("KorvelAPI_NewDataPoint");
+  const auto update = bind<boundary::TKorvelAPI_UpdateChart>("KorvelAPI_UpdateChart");
+  const auto complete = bind<boundary::TKorvelAPI_DataComplete>("KorvelAPI_DataComplete");
   print(std::string("window ") + (window ? "given" : "none"));
   if (!window) return;
   flush(window, 1);
@@ -67,9 +67,9 @@ void Handles(rt::IServerView*, const char*) {
   print("names " + chartName(a) + "|" + waveName(a, wave) + "|" + waveUnits(a, wave) + "|" + waveName(a, -1) + "|" +
         waveName(a, 1) + "|" + std::to_string(waveIndex(window, a, "A")));
   print("long name " + std::to_string(chartName(chartCreate(window, std::string(300, 'x').c_str(), 0, 0, 0)).size()));
-  bind<quarn::GetChartNameFn>("KorvelAPI_GetChartName")(a, nullptr);
+  bind<boundary::TKorvelAPI_GetChartName>("KorvelAPI_GetChartName")(a, nullptr);
   char* none = nullptr;
-  bind<quarn::GetChartNameFn>("KorvelAPI_GetChartName")(a, &none);
+  bind<boundary::TKorvelAPI_GetChartName>("KorvelAPI_GetChartName")(a, &none);
 
   int foreign = 0;
   print("foreign window " + std::to_string(newWave(&foreign, a, "f", "", 0, 0, 0, "")) + " " +
@@ -97,11 +97,11 @@ void Handles(rt::IServerView*, const char*) {
 // "Driver:Close" streams into the current document until a pump lets the host close it, then
 // goes on calling with the handles it has.
 void Close(rt::IServerView*, const char*) {
-  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
-  const auto chartCreate = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create");
-  const auto newWave = bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform");
-  const auto point = bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint");
-  bind<quarn::FlushWindowFn>("KorvelAPI_FlushWindow")(window, 1);
+  const auto window = bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")();
+  const auto chartCreate = bind<boundary::TKorvelAPI_Chart_Create>("KorvelAPI_Chart_Create");
+  const auto newWave = bind<boundary::TKorvelAPI_NewWaveform>("KorvelAPI_NewWaveform");
+  const auto point = bind<boundary::TKorvelAPI_NewDataPoint>("KorvelAPI_NewDataPoint");
+  bind<boundary::TKorvelAPI_FlushWindow>("KorvelAPI_FlushWindow")(window, 1);
   const auto chart = chartCreate(window, "Tran", 0, 0, 1);
   const std::int32_t wave = newWave(window, chart, "out", "", 0, 0, 0, "V");
   // Each step waits past the pump interval, so that every step pumps.
@@ -111,27 +111,27 @@ void Close(rt::IServerView*, const char*) {
   }
   print("after close " + std::to_string(newWave(window, chart, "in", "", 0, 0, 0, "V")) + " [" + chartName(chart) +
         "] " + std::to_string(chartCreate(window, "AC", 0, 0, 1) != nullptr));
-  bind<quarn::UpdateChartFn>("KorvelAPI_UpdateChart")(window, chart);
-  bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
-  bind<quarn::SetActiveChartFn>("KorvelAPI_SetActiveChart")(window, chart);
+  bind<boundary::TKorvelAPI_UpdateChart>("KorvelAPI_UpdateChart")(window, chart);
+  bind<boundary::TKorvelAPI_DataComplete>("KorvelAPI_DataComplete")(window, 0, "");
+  bind<boundary::TKorvelAPI_SetActiveChart>("KorvelAPI_SetActiveChart")(window, chart);
   print(std::string("window now ") +
-        (bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")() ? "given" : "none"));
+        (bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")() ? "given" : "none"));
 }
 
 // "Driver:Steps" tells for each point whether the viewer let the host pump before storing it:
 // a queued call runs only inside a pump. Each point waits past the pump interval first.
 void Steps(rt::IServerView*, const char*) {
-  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
-  const auto chartCreate = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create");
-  const auto newWave = bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform");
-  const auto point = bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint");
+  const auto window = bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")();
+  const auto chartCreate = bind<boundary::TKorvelAPI_Chart_Create>("KorvelAPI_Chart_Create");
+  const auto newWave = bind<boundary::TKorvelAPI_NewWaveform>("KorvelAPI_NewWaveform");
+  const auto point = bind<boundary::TKorvelAPI_NewDataPoint>("KorvelAPI_NewDataPoint");
   const auto a = chartCreate(window, "A", 0, 0, 0);
   newWave(window, a, "a1", "", 0, 0, 0, "");
   newWave(window, a, "a2", "", 0, 0, 0, "");
   const auto b = chartCreate(window, "B", 0, 0, 0);
   newWave(window, b, "b", "", 0, 0, 0, "");
   struct Call {
-    quarn::ChartHandle Chart;
+    boundary::TKorvelChart Chart;
     std::int32_t Wave;
     double X;
   };
@@ -152,29 +152,30 @@ void Steps(rt::IServerView*, const char*) {
 // "Driver:Tabs" recreates the first of two charts, so that its tab is first and the chart
 // last, and completes the run without choosing a chart.
 void Tabs(rt::IServerView*, const char*) {
-  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
+  const auto window = bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")();
   for (const char* name : {"A", "B", "A"}) {
-    const auto chart = bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create")(window, name, 0, 0, 0);
-    bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform")(window, chart, "w", "", 0, 0, 0, "");
+    const auto chart = bind<boundary::TKorvelAPI_Chart_Create>("KorvelAPI_Chart_Create")(window, name, 0, 0, 0);
+    bind<boundary::TKorvelAPI_NewWaveform>("KorvelAPI_NewWaveform")(window, chart, "w", "", 0, 0, 0, "");
   }
-  bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
+  bind<boundary::TKorvelAPI_DataComplete>("KorvelAPI_DataComplete")(window, 0, "");
 }
 
 // "Driver:Interleaved" flushes with the setups kept and creates both of its charts before it
 // updates either.
 void Interleaved(rt::IServerView*, const char*) {
-  const auto window = bind<quarn::GetCurrentWindowFn>("KorvelAPI_GetCurrentWindow")();
-  bind<quarn::FlushWindowFn>("KorvelAPI_FlushWindow")(window, 1);
-  std::vector<quarn::ChartHandle> charts;
+  const auto window = bind<boundary::TKorvelAPI_GetCurrentWindow>("KorvelAPI_GetCurrentWindow")();
+  bind<boundary::TKorvelAPI_FlushWindow>("KorvelAPI_FlushWindow")(window, 1);
+  std::vector<boundary::TKorvelChart> charts;
   for (const char* name : {"A", "B"}) {
-    charts.push_back(bind<quarn::ChartCreateFn>("KorvelAPI_Chart_Create")(window, name, 0, 0, 1));
-    bind<quarn::NewWaveformFn>("KorvelAPI_NewWaveform")(window, charts.back(), name, "", 0, 0, 0, "V");
+    charts.push_back(bind<boundary::TKorvelAPI_Chart_Create>("KorvelAPI_Chart_Create")(window, name, 0, 0, 1));
+    bind<boundary::TKorvelAPI_NewWaveform>("KorvelAPI_NewWaveform")(window, charts.back(), name, "", 0, 0, 0, "V");
   }
   for (const auto chart : charts) {
-    for (int x = 0; x < 3; ++x) bind<quarn::NewDataPointFn>("KorvelAPI_NewDataPoint")(window, chart, 0, x, 0, x * x, 0);
-    bind<quarn::UpdateChartFn>("KorvelAPI_UpdateChart")(window, chart);
+    for (int x = 0; x < 3; ++x)
+      bind<boundary::TKorvelAPI_NewDataPoint>("KorvelAPI_NewDataPoint")(window, chart, 0, x, 0, x * x, 0);
+    bind<boundary::TKorvelAPI_UpdateChart>("KorvelAPI_UpdateChart")(window, chart);
   }
-  bind<quarn::DataCompleteFn>("KorvelAPI_DataComplete")(window, 0, "");
+  bind<boundary::TKorvelAPI_DataComplete>("KorvelAPI_DataComplete")(window, 0, "");
 }
 
 class DriverModule : public rt::TServerModule {

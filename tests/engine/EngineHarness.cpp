@@ -16,8 +16,8 @@ Engine loadEngine(const char* path) {
   // Engines stay loaded for the whole process, as in the host.
   platform::ModuleHandle module = platform::loadModule(path);
   EXPECT_NE(module, nullptr) << platform::lastModuleError();
-  return {reinterpret_cast<quarn::QuarnStartFn>(platform::moduleSymbol(module, "Quarn_Start")),
-          reinterpret_cast<quarn::QuarnStopFn>(platform::moduleSymbol(module, "Quarn_Stop"))};
+  return {reinterpret_cast<boundary::TQuarn_Start>(platform::moduleSymbol(module, "Quarn_Start")),
+          reinterpret_cast<boundary::TQuarn_Stop>(platform::moduleSymbol(module, "Quarn_Stop"))};
 }
 
 const Engine& quarnEngine() {

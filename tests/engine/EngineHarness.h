@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "FakeHostLog.h"
-#include "engine/shared/BoundaryApi.h"
+#include "boundary/QuarnEngine.h"
 
 namespace enginetest {
 
 struct Engine {
-  quarn::QuarnStartFn start = nullptr;
-  quarn::QuarnStopFn stop = nullptr;
+  boundary::TQuarn_Start start = nullptr;
+  boundary::TQuarn_Stop stop = nullptr;
 };
 
 // Loads the fakes (once per process) and then the engine library at `path`.

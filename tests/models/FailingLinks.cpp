@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "models/New_SchAPITypes.h"
+#include "boundary/SchematicLibrary.h"
 #include "platform/Text.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -252,7 +252,7 @@ TEST_F(ChartCommands, OnlyTheChangedPlotIsDrawnAgainWhenNothingSharedChanged) {
 
 TEST_F(ChartCommands, APasteIntoAnotherDocumentRenamesTheCopiedSourceWaves) {
   TWaveChart* from = Chart("Tran");
-  from->Waves.front()->WaveType = 2;
+  from->Waves.front()->WaveType = korvel::TWaveType::UserPoints;
   from->ActiveWave = FirstWave(*from);
   window->Copy("");
   EXPECT_EQ(Enabled(*window, 26), rt::kTrue);
@@ -265,7 +265,7 @@ TEST_F(ChartCommands, APasteIntoAnotherDocumentRenamesTheCopiedSourceWaves) {
   ASSERT_EQ(to->Waves.size(), 2u);
   const TSourceWave& pastedSource = *to->Waves[1];
   EXPECT_EQ(pastedSource.Name, "V(a)_1");
-  EXPECT_EQ(pastedSource.WaveType, 2);
+  EXPECT_EQ(pastedSource.WaveType, korvel::TWaveType::UserPoints);
   EXPECT_EQ(pastedSource.Collection, to);
   ASSERT_EQ(to->PlottedWaveCount(), 1);
   const TPlottedWave& pasted = *FirstWave(*to);
@@ -375,7 +375,7 @@ TEST_F(ChartCommands, TheFFTChartIsMadeOnceAndReplacedWhenMadeAgain) {
 
   // Made again for its source, the FFT chart replaces the old one and keeps its tab; the
   // waves a user added to it stay.
-  fft->AddSourceWave("Mine", false, false, "")->WaveType = 2;
+  fft->AddSourceWave("Mine", false, false, "")->WaveType = korvel::TWaveType::UserPoints;
   window->ActiveChart = transient;
   window->CreateFFTChart("");
   EXPECT_EQ(window->Charts.size(), 2u);

@@ -77,7 +77,7 @@ TEST_F(ExchangeFiles, RecallingAStoredWaveTwiceGivesNumberedNames) {
     ASSERT_TRUE(korvel::ReadStoredWave(path, true, *window));
     const TSourceWave& recalled = *chart->Waves.back();
     EXPECT_EQ(recalled.Name, expected);
-    EXPECT_EQ(recalled.WaveType, 0);
+    EXPECT_EQ(recalled.WaveType, korvel::TWaveType::Simulation);
     EXPECT_EQ(recalled.GetYUnitStr(), "V");
     EXPECT_EQ(PointsOf(recalled), PointsOf(*wave));
   }
@@ -192,7 +192,7 @@ TEST_F(ExchangeFiles, ExportedWavesImportAgainWithTheSameValues) {
   korvel::ImportWavesCsv(PathOf("round.csv"), *window);
   ASSERT_EQ(other->Waves.size(), 2u);
   EXPECT_EQ(other->Waves[0]->Name, "Va");
-  EXPECT_EQ(other->Waves[0]->WaveType, 3);
+  EXPECT_EQ(other->Waves[0]->WaveType, korvel::TWaveType::Imported);
   EXPECT_EQ(PointsOf(*other->Waves[0]), PointsOf(*a));
   EXPECT_EQ(PointsOf(*other->Waves[1]), PointsOf(*b));
   EXPECT_TRUE(window->Modified);

@@ -130,6 +130,26 @@ TEST_F(DocumentFile, ASmallChartWithAComplexWaveIsWrittenByteForByte) {
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// A wave kind this viewer has no name for is a number in the file all the same: it comes back
+// as it was written.
+TEST_F(DocumentFile, AnUnknownWaveTypeNumberIsWrittenBackAsRead) {
+  TWaveChart* chart = window->AppendChart("Tran");
+  AddWave(*chart, "V(a)", {{0, 1, 0}, {1, 2, 0}});
+  const std::string first = PathOf("known.sdf"), second = PathOf("again.sdf");
+  ASSERT_TRUE(korvel::WriteDocumentFile(first, *window));
+  std::string bytes = ReadBytes(first);
+  const std::size_t at = bytes.find("WaveType: 0\n");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 12, "WaveType: 7\n");
+  WriteBytes(first, bytes);
+
+  korvel::TSimDataWindow loaded(nullptr, nullptr);
+  ASSERT_TRUE(loaded.LoadDocument(first));
+  EXPECT_EQ(static_cast<int>(loaded.Charts.at(0)->Waves.at(0)->WaveType), 7);
+  ASSERT_TRUE(korvel::WriteDocumentFile(second, loaded));
+  EXPECT_NE(ReadBytes(second).find("WaveType: 7\n"), std::string::npos);
+}
+
 namespace {
 
 // Two charts, the second active: a plot with a simulation wave and an expression wave of it,
@@ -142,7 +162,7 @@ void FillTwoCharts(korvel::TSimDataWindow& window) {
   auto doubled = std::make_unique<korvel::TPlottedWave>(tran, "V(in)*2", "V(in)*2", -1, false, false, nullptr);
   tran->AddWave(std::move(doubled), false, false, false);
   korvel::TSourceWave* pulse = tran->AddSourceWave("P1", false, false, "V");
-  pulse->WaveType = 1;
+  pulse->WaveType = korvel::TWaveType::Generated;
   pulse->WaveGenType = 1;
   pulse->Cycles = 2;
   pulse->Samples = 50;
@@ -316,12 +336,17 @@ TEST_F(DocumentFile, CursorsSelectionsEveryWaveKindAndTableRowsSurviveSaveAndLoa
   TWaveChart* tran = window->CreateChart("Tran", "", "s", "", false, 0, false, false, true);
   const struct {
     const char* name;
-    std::uint8_t type;
-  } kinds[] = {{"V(a)", 0}, {"S1", 1}, {"U1", 2}, {"I1", 3}};
+    korvel::TWaveType type;
+  } kinds[] = {{"V(a)", korvel::TWaveType::Simulation},
+               {"S1", korvel::TWaveType::Generated},
+               {"U1", korvel::TWaveType::UserPoints},
+               {"I1", korvel::TWaveType::Imported}};
   for (const auto& kind : kinds) {
     korvel::TSourceWave* wave = AddWave(*tran, kind.name, {{0, 1, 0}, {1, 3, 0}, {2, 2, 0}});
     wave->WaveType = kind.type;
-    tran->AddWave(wave->CreatePlottedWave(), kind.type == 0 || kind.type == 2, false, false);
+    tran->AddWave(wave->CreatePlottedWave(),
+                  kind.type == korvel::TWaveType::Simulation || kind.type == korvel::TWaveType::UserPoints, false,
+                  false);
   }
   tran->Waves[1]->GenParams = {0.5, 2, 1e3, 0, 0, 90, 0, 0};
   tran->Waves[1]->Cycles = 3;

@@ -10,6 +10,8 @@
 #include "WindowFixture.h"
 
 using korvel::TChartPopup;
+using korvel::TDragState;
+using korvel::THoverZone;
 using korvel::TPlottedWave;
 using korvel::TSimDataWindow;
 using korvel::TWaveCell;
@@ -92,7 +94,7 @@ class ChartMouse : public DataWindowTest {
                       false);
     QCoreApplication::sendEvent(window->ChartArea(), &event);
   }
-  std::int32_t ZoneAt(int x, int y) {
+  THoverZone ZoneAt(int x, int y) {
     Move(x, y);
     return window->HoverZone;
   }
@@ -118,22 +120,24 @@ TEST_F(ChartMouse, HoverZonesOfTheStackedViewSetTheCursorShape) {
   const int handleX = chart.CursorA.XPos + top.Left;
   struct Case {
     const char* what;
-    int x, y, zone;
+    int x, y;
+    THoverZone zone;
     Qt::CursorShape shape;
   } cases[] = {
-      {"wave label", 150, LabelY(top), 1, Qt::PointingHandCursor},
-      {"bottom edge", 2000, top.Top + top.Height + 10, 4, Qt::SplitVCursor},
-      {"cursor handle", handleX + 20, top.Top - 230, 0, Qt::PointingHandCursor},
-      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, 7, Qt::PointingHandCursor},
-      {"X axis", BodyX(top), chart.CellsTop() - 60, 9, Qt::PointingHandCursor},
-      {"plot body", BodyX(top), BodyY(top), 11, Qt::ArrowCursor},
+      {"wave label", 150, LabelY(top), THoverZone::AllPlotsWaveLabel, Qt::PointingHandCursor},
+      {"bottom edge", 2000, top.Top + top.Height + 10, THoverZone::PlotBottomEdge, Qt::SplitVCursor},
+      {"cursor handle", handleX + 20, top.Top - 230, THoverZone::CursorHandle, Qt::PointingHandCursor},
+      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle,
+       Qt::PointingHandCursor},
+      {"X axis", BodyX(top), chart.CellsTop() - 60, THoverZone::XAxisArea, Qt::PointingHandCursor},
+      {"plot body", BodyX(top), BodyY(top), THoverZone::Nothing, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ZoneAt(c.x, c.y), c.zone) << c.what;
     EXPECT_EQ(window->cursor().shape(), c.shape) << c.what;
   }
   window->ResetHoverCursor();
-  EXPECT_EQ(window->HoverZone, 11);
+  EXPECT_EQ(window->HoverZone, THoverZone::Nothing);
 }
 
 TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
@@ -148,16 +152,17 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
   const int titleY = second.Top - 60 - chart.TextHeight("Second") / 2;
   struct Case {
     const char* what;
-    int x, y, zone;
+    int x, y;
+    THoverZone zone;
   } cases[] = {
-      {"wave label", first.Right + 150, first.Top + 80, 2},
-      {"cursor handle", handleX + 20, first.Top - 80, 0},
-      {"Y-axis strip", first.Left - 100, middle, 6},
-      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, 7},
-      {"plot title", (second.Left + second.Right) / 2, titleY, 8},
-      {"X axis", (first.Left + first.Right) / 2, first.Bottom + 60, 9},
-      {"plot buttons", 60, middle, 10},
-      {"plot body", (first.Left + first.Right) / 2, middle, 11},
+      {"wave label", first.Right + 150, first.Top + 80, THoverZone::PagedWaveLabel},
+      {"cursor handle", handleX + 20, first.Top - 80, THoverZone::CursorHandle},
+      {"Y-axis strip", first.Left - 100, middle, THoverZone::YAxisStrip},
+      {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle},
+      {"plot title", (second.Left + second.Right) / 2, titleY, THoverZone::PlotTitle},
+      {"X axis", (first.Left + first.Right) / 2, first.Bottom + 60, THoverZone::XAxisArea},
+      {"plot buttons", 60, middle, THoverZone::PlotButtonColumn},
+      {"plot body", (first.Left + first.Right) / 2, middle, THoverZone::Nothing},
   };
   for (const Case& c : cases) EXPECT_EQ(ZoneAt(c.x, c.y), c.zone) << c.what;
 
@@ -165,8 +170,8 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
   window = std::move(table);
   window->resize(1000, 760);
   TWaveChart& rows = *MakeChart(2, false, true, "");
-  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 210 + 100), 3);
-  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 3 * 210 + 100), 11);
+  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 210 + 100), THoverZone::TableRow);
+  EXPECT_EQ(ZoneAt(200, rows.TableTop() + 3 * 210 + 100), THoverZone::Nothing);
 }
 
 TEST_F(ChartMouse, WaveHintsSaveTheStatusBarOnceAndRestoreIt) {
@@ -208,7 +213,7 @@ TEST_F(ChartMouse, ClicksSelectAndUnselectStackedPlotsAndWaves) {
   EXPECT_EQ(chart.ActiveCell, nullptr);
   Click(150, LabelY(*second));
   EXPECT_EQ(chart.ActiveWave, nullptr);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->DragState, TDragState::None);
 }
 
 TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
@@ -355,12 +360,12 @@ TEST_F(ChartMouse, AZoomBoxZoomsAPlainClickOrARightPressDoesNot) {
   // Right press during the drag: cancelled, the outline gone.
   Move(plot.Left + 100, BodyY(plot) - 100);
   Press(plot.Left + 100, BodyY(plot) - 100);
-  EXPECT_EQ(window->DragState, 5);
+  EXPECT_EQ(window->DragState, TDragState::ZoomBox);
   const QImage before = window->GetBackBitmap().image().copy();
   Move(plot.Left + plot.Width / 2, BodyY(plot) + 100);
   EXPECT_NE(window->GetBackBitmap().image(), before);
   RightPress(plot.Left + plot.Width / 2, BodyY(plot) + 100);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->DragState, TDragState::None);
   Release(plot.Left + plot.Width / 2, BodyY(plot) + 100);
   EXPECT_EQ(window->GetBackBitmap().image(), before);
   EXPECT_DOUBLE_EQ(VisibleEnd(chart), 8);
@@ -556,7 +561,7 @@ TEST_F(ChartMouse, MouseMessagesWithoutAChartDoNothing) {
   Send(QEvent::MouseButtonDblClick, Qt::LeftButton, 500, 500);
   window->Zoom(true, true);
   window->StepCursor(1);
-  EXPECT_EQ(window->HoverZone, 11);
-  EXPECT_EQ(window->DragState, 11);
+  EXPECT_EQ(window->HoverZone, THoverZone::Nothing);
+  EXPECT_EQ(window->DragState, TDragState::None);
   EXPECT_FALSE(window->LastPopup.has_value());
 }

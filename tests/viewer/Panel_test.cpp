@@ -420,13 +420,13 @@ TEST_F(SidePanel, WithoutAChartTheReadoutsAreClearedAndTheControlsDisabled) {
 }
 
 TEST_F(SidePanel, PointerOverThePanelEndsTheWindowsHoverUnlessADragRuns) {
-  window->HoverZone = 0;
-  window->DragState = 0;
+  window->HoverZone = korvel::THoverZone::CursorHandle;
+  window->DragState = korvel::TDragState::MeasurementCursor;
   panel->FormMouseMove();
-  EXPECT_EQ(window->HoverZone, 0);
-  window->DragState = 11;
+  EXPECT_EQ(window->HoverZone, korvel::THoverZone::CursorHandle);
+  window->DragState = korvel::TDragState::None;
   panel->FormActivate();
-  EXPECT_EQ(window->HoverZone, 11);
+  EXPECT_EQ(window->HoverZone, korvel::THoverZone::Nothing);
 }
 
 TEST_F(SidePanel, ResizingSharesTheWidthBetweenColumns) {

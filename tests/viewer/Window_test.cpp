@@ -60,7 +60,7 @@ TEST_F(DataWindow, ShowsTheActiveChartWithATabPerChart) {
   EXPECT_FALSE(window->NeedsFullRedraw);
 
   std::vector<std::unique_ptr<korvel::TSourceWave>> kept;
-  window->Charts[1]->Waves[0]->WaveType = 2;  // user points survive the chart
+  window->Charts[1]->Waves[0]->WaveType = korvel::TWaveType::UserPoints;  // user points survive the chart
   EXPECT_FALSE(window->RemoveChartByName("Two", kept, false));
   EXPECT_EQ(window->TabSet1->Tabs().Count(), 2);
   ASSERT_EQ(kept.size(), 1u);

@@ -12,6 +12,8 @@
 #include "platform/CanvasTargets.h"
 #include "platform/RecordingCanvas.h"
 
+inline double Sine(double x) { return std::sin(2 * M_PI * x); }
+
 class ChartDrawTest : public ChartTest {
  public:
   // 1000 pixels per inch: one mil is one recorded pixel.
@@ -40,6 +42,25 @@ class ChartDrawTest : public ChartTest {
     recorder.clear();
     DrawOn(recorder);
   }
+  // Two plots, the first with waves V(a) and V(b), the second with V(c) titled "Second";
+  // cursor A on V(a), the chart titled "Results", `perPage` plots a page (0: stacked); drawn.
+  void TwoTitledPlotsWithACursor(int perPage) {
+    korvel::TWaveCell* first = AddOnNewPlot(Sampled("V(a)", 11, 0, 1, Sine));
+    chart.ActiveCell = first;
+    chart.AddWave(Sampled("V(b)", 11, 0, 1, Sine), false, false, false);
+    AddOnNewPlot(Sampled("V(c)", 11, 0, 1, Sine));
+    chart.Cells[1]->SetTitle("Second");
+    chart.SetTitle("Results");
+    chart.FitX();
+    if (perPage) chart.SetVisiblePlotCount(perPage);
+    chart.CursorA = {0, 0, 0.25, 0, 'a', first->FirstWave(), false};
+    Record();
+  }
+  // The layout of a paged plot at its page position.
+  korvel::TRect PagedArea(int plot) {
+    chart.LayoutPagedCell(plot, chart.VisiblePosition(plot));
+    return chart.PlotRect;
+  }
   std::vector<halvane::platform::RecordedCall> Texts(const std::string& text) const {
     std::vector<halvane::platform::RecordedCall> found;
     for (const auto& call : recorder.callsOf(halvane::platform::CanvasOp::TextOut))
@@ -63,5 +84,3 @@ inline bool HasLine(const std::vector<halvane::platform::RecordedCall>& calls, h
     if (a == from && b == to) return true;
   return false;
 }
-
-inline double Sine(double x) { return std::sin(2 * M_PI * x); }

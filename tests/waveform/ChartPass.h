@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "waveform/ChartGeometry.h"
 #include "waveform/WaveChart.h"
 
 inline void PrepareChartPass(korvel::TWaveChart& chart, halvane::platform::Canvas& canvas) {
@@ -26,10 +27,5 @@ inline void PrepareChartPass(korvel::TWaveChart& chart, halvane::platform::Canva
   canvas.fillRect({0, 0, device.cx, device.cy});
   chart.ChartWidth = korvel::RoundToInt(device.cx / chart.ScaleX());
   chart.ChartHeight = korvel::RoundToInt(device.cy / chart.ScaleY());
-  if (chart.LimitsVisiblePlots()) {
-    chart.RightMargin = chart.MaxWaveNameWidth() + 310;
-  } else {
-    chart.LeftMargin = std::max(500, chart.MaxWaveNameWidth() + 200) + (chart.ShowWaveSymbols ? 84 : 0);
-    chart.RightMargin = chart.YLabelWidth() + 100;
-  }
+  korvel::SetLabelMargins(chart);
 }

@@ -159,7 +159,7 @@ class Generator : public ::testing::Test {
     return ys;
   }
   void Pulse(double rise, double fall, double phase) {
-    wave.WaveType = 1;
+    wave.WaveType = korvel::TWaveType::Generated;
     wave.WaveGenType = 1;
     wave.GenParams = {0, 1, 0, rise, fall, 4, 8, phase};
     wave.Cycles = 1;

@@ -1,8 +1,9 @@
 #pragma once
-// The schematic library's exported functions as the plug-in calls them: handles, object kinds,
-// directions, buffer sizes and the signature of every entry the system calls. Shared by the
-// binder and the library that answers it.
+// The schematic library's exported functions as the plug-in calls them (the unit
+// New_SchAPITypes): handles, object kinds, directions, buffer sizes and the signature of every
+// entry the system calls. Shared by the plug-in's binder and the library that answers it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Interfaces.h"
