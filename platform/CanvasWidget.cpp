@@ -18,8 +18,13 @@ bool CanvasWidget::ensureFrontSize() {
 }
 
 Canvas& CanvasWidget::surfaceCanvas() {
-  if (ensureFrontSize()) needsPaint_ = true;
-  update();
+  if (ensureFrontSize()) {
+    needsPaint_ = true;
+    update();
+  } else {
+    // Asking for a covered part would paint the widgets over it again as well.
+    update(uncoveredRegion());
+  }
   return front_.freshCanvas();
 }
 

@@ -2,6 +2,7 @@
 // A window surface: a widget that shows a front image, painted through the canvas layer, and
 // that can be drawn on outside paint events.
 
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -29,6 +30,9 @@ class HALVANE_PLATFORM_API CanvasWidget : public QWidget {
 
  protected:
   virtual void paintCanvas(Canvas& canvas) = 0;
+  // The part of the widget where drawing outside paint events shows: all of it, unless
+  // widgets placed over it hide some.
+  virtual QRegion uncoveredRegion() const { return rect(); }
   void paintEvent(QPaintEvent* event) override;
 
  private:

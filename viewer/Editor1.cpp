@@ -34,6 +34,14 @@ class TChartSurface : public halvane::platform::CanvasWidget {
     guarded([&] { window_.FormPaint(canvas); });
     window_.PaintCanvas = nullptr;
   }
+  // The scroll bars lie over the surface: what is drawn under them shows nowhere, and every
+  // piece of a streamed wave would otherwise paint them again.
+  QRegion uncoveredRegion() const override {
+    QRegion region(rect());
+    for (const QWidget* bar : {window_.HScrollBar, window_.VScrollBar})
+      if (bar->isVisible()) region -= bar->geometry().translated(-pos());
+    return region;
+  }
   void paintEvent(QPaintEvent* event) override {
     // The paint event closes the canvas handed out for drawing between paints.
     window_.DrawNowCanvas = nullptr;

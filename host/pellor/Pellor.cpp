@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "boundary/SchematicLibrary.h"
@@ -697,3 +698,41 @@ PELLOR_EXPORT TInt SchAPIQuery_ComponentImplementationAt(TByte direction, TSchHa
   *implementation = c->implementations[static_cast<std::size_t>(index)];
   return kSchOk;
 }
+
+// Each export has the signature the plug-in binds it with (boundary/SchematicLibrary.h).
+static_assert(std::is_same_v<decltype(&SchAPI_GetDocumentHandleFromFileName), TSchAPI_GetDocumentHandleFromFileName>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetObjectIdFromObjectHandle), TSchAPI_GetObjectIdFromObjectHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_CreateObjectEx), TSchAPI_CreateObjectEx>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_DeleteObjectFromContainer), TSchApiQuery_DeleteObjectFromContainer>);
+static_assert(std::is_same_v<decltype(&SchAPI_DestroyObject), TSchAPI_ObjectAction>);
+static_assert(std::is_same_v<decltype(&SchAPI_RedrawObject), TSchAPI_ObjectAction>);
+static_assert(std::is_same_v<decltype(&SchAPI_ImportFromUser), TSchAPI_ImportFromUser>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetObjectBoundingRectangle), TSchAPI_GetObjectBoundingRectangle>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetCurrentLibraryComponent), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_IsCurrentLibraryComponent), TSchAPI_IsCurrentLibraryComponent>);
+static_assert(std::is_same_v<decltype(&SchAPI_CreateIterator), TSchAPI_CreateIterator>);
+static_assert(std::is_same_v<decltype(&SchAPI_DestroyIterator), TSchAPI_DestroyIterator>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetFirstObject), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetNextObject), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_CreateGroupIterator), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_CreateSimpleGroupIterator), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_DestroyGroupIterator), TSchAPI_DestroyIterator>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetFirstGroupObject), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPI_GetNextGroupObject), TSchAPI_HandleToHandle>);
+static_assert(std::is_same_v<decltype(&SchAPIQuery_WorkspaceObject), TSchAPIQuery_WorkspaceObject>);
+static_assert(std::is_same_v<decltype(&SchAPIQuery_GrafObject), TSchAPIQuery_GrafObject>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_SchComponent), TSchApiQuery_SchComponent>);
+static_assert(std::is_same_v<decltype(&SchAPIQuery_ComponentDesignatorLocks), TSchAPIQuery_ComponentDesignatorLocks>);
+static_assert(std::is_same_v<decltype(&SchAPIQuery_Pin), TSchAPIQuery_Pin>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_UniqueId), TSchApiQuery_UniqueId>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_SchParameter), TSchApiQuery_SchParameter>);
+static_assert(
+    std::is_same_v<decltype(&SchApiQuery_SchParameterCalculatedValue), TSchApiQuery_SchParameterCalculatedValue>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_Implementation), TSchApiQuery_Implementation>);
+static_assert(
+    std::is_same_v<decltype(&SchApiQuery_ImplementationDatafileCount), TSchApiQuery_ImplementationDatafileCount>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_ImplementationDatafile), TSchApiQuery_ImplementationDatafile>);
+static_assert(std::is_same_v<decltype(&SchApiQuery_AddObjectToContainer), TSchApiQuery_AddObjectToContainer>);
+static_assert(
+    std::is_same_v<decltype(&SchAPIQuery_ComponentImplementationsCount), TSchAPIQuery_ComponentImplementationsCount>);
+static_assert(std::is_same_v<decltype(&SchAPIQuery_ComponentImplementationAt), TSchAPIQuery_ComponentImplementationAt>);

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "WindowFixture.h"
+#include "waveform/ChartGeometry.h"
 
 using korvel::TChartPopup;
 using korvel::TDragState;
@@ -99,14 +100,26 @@ class ChartMouse : public DataWindowTest {
     return window->HoverZone;
   }
 
+  // Middles of the chart's boxes.
+  static int MiddleX(const korvel::TRect& box) { return box.Left + (box.Right - box.Left) / 2; }
+  static int MiddleY(const korvel::TRect& box) { return box.Top + (box.Bottom - box.Top) / 2; }
   // Positions in a stacked chart.
-  static int LabelY(const TWaveCell& plot) { return plot.Top + 42 + 55; }
+  static int LabelY(const TWaveCell& plot) { return MiddleY(korvel::StackedWaveLabelBox(plot.Top, 0, 0)); }
   static int BodyX(const TWaveCell& plot) { return plot.Left + plot.Width / 2; }
   static int BodyY(const TWaveCell& plot) { return plot.Top + plot.Height / 2; }
   // The layout of a paged plot at its page position.
   korvel::TRect PagedArea(TWaveChart& chart, int plot) {
     chart.LayoutPagedCell(plot, chart.VisiblePosition(plot));
     return chart.PlotRect;
+  }
+  // Where a cursor's handle is grabbed: over the paged plot `area`, or over the stacked view's
+  // X-axis band above the top plot `area`.
+  static korvel::TRect HandleOf(const korvel::TChartCursor& cursor, const korvel::TRect& area, bool paged) {
+    return korvel::CursorGrabBox(cursor.XPos + area.Left, paged ? area.Top : korvel::SharedXAxisBox(area.Top).Top);
+  }
+  // Label `row` of the paged plot `area`.
+  static korvel::TRect PagedLabel(const TWaveChart& chart, const korvel::TRect& area, int row) {
+    return korvel::PagedWaveLabelBox(area, row, korvel::PagedWaveLabelWidth(chart));
   }
   double VisibleStart(const TWaveChart& chart) { return chart.XMin + chart.XOffset; }
   double VisibleEnd(const TWaveChart& chart) { return VisibleStart(chart) + chart.XDivisions * chart.XDivSize; }
@@ -117,7 +130,7 @@ TEST_F(ChartMouse, HoverZonesOfTheStackedViewSetTheCursorShape) {
   window->PlaceCursor(0, WaveOf(chart, 0));
   Render();
   const TWaveCell& top = *chart.Cells[0];
-  const int handleX = chart.CursorA.XPos + top.Left;
+  const korvel::TRect handle = HandleOf(chart.CursorA, {top.Left, top.Top}, false);
   struct Case {
     const char* what;
     int x, y;
@@ -126,7 +139,7 @@ TEST_F(ChartMouse, HoverZonesOfTheStackedViewSetTheCursorShape) {
   } cases[] = {
       {"wave label", 150, LabelY(top), THoverZone::AllPlotsWaveLabel, Qt::PointingHandCursor},
       {"bottom edge", 2000, top.Top + top.Height + 10, THoverZone::PlotBottomEdge, Qt::SplitVCursor},
-      {"cursor handle", handleX + 20, top.Top - 230, THoverZone::CursorHandle, Qt::PointingHandCursor},
+      {"cursor handle", MiddleX(handle), MiddleY(handle), THoverZone::CursorHandle, Qt::PointingHandCursor},
       {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle,
        Qt::PointingHandCursor},
       {"X axis", BodyX(top), chart.CellsTop() - 60, THoverZone::XAxisArea, Qt::PointingHandCursor},
@@ -147,7 +160,9 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
   Render();
   const korvel::TRect first = PagedArea(chart, 0);
   const int middle = (first.Top + first.Bottom) / 2;
-  const int handleX = chart.CursorA.XPos + first.Left;
+  const korvel::TRect handle = HandleOf(chart.CursorA, first, true);
+  const korvel::TRect label = PagedLabel(chart, first, 0);
+  const korvel::TRect strip = korvel::YAxisStripBox(first, korvel::YAxisBand(chart), 0, 1);
   const korvel::TRect second = PagedArea(chart, 1);
   const int titleY = second.Top - 60 - chart.TextHeight("Second") / 2;
   struct Case {
@@ -155,9 +170,9 @@ TEST_F(ChartMouse, HoverZonesOfThePagedAndTableViews) {
     int x, y;
     THoverZone zone;
   } cases[] = {
-      {"wave label", first.Right + 150, first.Top + 80, THoverZone::PagedWaveLabel},
-      {"cursor handle", handleX + 20, first.Top - 80, THoverZone::CursorHandle},
-      {"Y-axis strip", first.Left - 100, middle, THoverZone::YAxisStrip},
+      {"wave label", MiddleX(label), MiddleY(label), THoverZone::PagedWaveLabel},
+      {"cursor handle", MiddleX(handle), MiddleY(handle), THoverZone::CursorHandle},
+      {"Y-axis strip", MiddleX(strip), middle, THoverZone::YAxisStrip},
       {"chart title", chart.ChartWidth / 2, 60 + chart.TextHeight("R") / 2, THoverZone::ChartTitle},
       {"plot title", (second.Left + second.Right) / 2, titleY, THoverZone::PlotTitle},
       {"X axis", (first.Left + first.Right) / 2, first.Bottom + 60, THoverZone::XAxisArea},
@@ -227,8 +242,8 @@ TEST_F(ChartMouse, ACursorHandleSelectsOnClickAndEndsUnselectedWhenDragged) {
     Render();
     const TWaveCell& plot = *chart.Cells[0];
     const korvel::TRect area = paged ? PagedArea(chart, 0) : korvel::TRect{plot.Left, plot.Top, plot.Left + plot.Width};
-    const auto handleX = [&] { return chart.CursorA.XPos + area.Left + 20; };
-    const int handleY = paged ? area.Top - 80 : area.Top - 230;
+    const auto handleX = [&] { return MiddleX(HandleOf(chart.CursorA, area, paged)); };
+    const int handleY = MiddleY(HandleOf(chart.CursorA, area, paged));
     Click(handleX(), handleY);
     EXPECT_TRUE(chart.CursorA.Selected);
     Click(handleX(), handleY);
@@ -401,7 +416,8 @@ TEST_F(ChartMouse, PagedLabelsMoveWavesToThePlotUnderThePointer) {
   TPlottedWave* wave = WaveOf(chart, 1);
   const korvel::TRect first = PagedArea(chart, 0);
   const korvel::TRect second = PagedArea(chart, 1);
-  Drag(second.Right + 150, second.Top + 80, first.Right + 150, (first.Top + first.Bottom) / 2);
+  const korvel::TRect label = PagedLabel(chart, second, 0);
+  Drag(MiddleX(label), MiddleY(label), MiddleX(PagedLabel(chart, first, 0)), (first.Top + first.Bottom) / 2);
   EXPECT_EQ(chart.FindCellOfWave(wave), chart.Cells[0].get());
 
   // Onto the second axis strip of its own plot: the wave changes axis.
@@ -412,8 +428,9 @@ TEST_F(ChartMouse, PagedLabelsMoveWavesToThePlotUnderThePointer) {
   window->PlaceCursor(0, wave);
   Render();
   const korvel::TRect area = PagedArea(chart, 0);
-  const int strip = area.Left - (chart.YLabelWidth() + 200) - (chart.ShowAxisLabels ? chart.TextHeight("1") : 0) - 60;
-  Drag(area.Right + 150, area.Top + 80 + 160, strip, (area.Top + area.Bottom) / 2);
+  const korvel::TRect strip = korvel::YAxisStripBox(area, korvel::YAxisBand(chart), 1, 2);
+  const korvel::TRect secondRow = PagedLabel(chart, area, 1);
+  Drag(MiddleX(secondRow), MiddleY(secondRow), MiddleX(strip), (area.Top + area.Bottom) / 2);
   EXPECT_EQ(chart.Cells[0]->FindAxisOfWave(wave), chart.Cells[0]->Axes[1].get());
   EXPECT_EQ(chart.CursorA.Wave, wave);
   EXPECT_EQ(chart.ActiveWave, wave);
@@ -464,7 +481,8 @@ TEST_F(ChartMouse, PopupsOpenByPlaceAndTheirItemsRunTheirHandlers) {
   EXPECT_EQ(chart.CursorB.Wave, WaveOf(chart, 1));
   EXPECT_EQ(chart.ActiveWave, WaveOf(chart, 1));
   Render();
-  RightPress(chart.CursorB.XPos + second.Left, chart.Cells[0]->Top - 230);
+  const korvel::TRect handleB = HandleOf(chart.CursorB, {second.Left, chart.Cells[0]->Top}, false);
+  RightPress(MiddleX(handleB), MiddleY(handleB));
   EXPECT_EQ(window->LastPopup, TChartPopup::MeasurementCursor);
   EXPECT_EQ(window->PopupCursorIndex, 1);
 
@@ -509,7 +527,8 @@ TEST_F(ChartMouse, DoubleClicksOpenTheBodyOfTheirZone) {
     Release(c.x, c.y);
   }
 
-  Move(first.Right + 150, first.Top + 80);
+  const korvel::TRect label = PagedLabel(chart, first, 0);
+  Move(MiddleX(label), MiddleY(label));
   EXPECT_EQ(window->DoubleClickCall().Body, nullptr);  // a label opens its wave's format dialog
 }
 
