@@ -230,6 +230,10 @@ QWidget* TImplementationEditorDialog::BuildCommonInfo() {
   Editor_Preview->setReadOnly(true);
   Editor_PreviewErrors = codeEditor("Editor_PreviewErrors", Panel_Preview);
   Editor_PreviewErrors->setReadOnly(true);
+  // The preview and its messages together need no more room than the template editor: the
+  // dialog keeps its size whichever page shows.
+  const int half = (Editor_Netlist->minimumSizeHint().height() - Panel_Preview->handleWidth()) / 2;
+  for (QPlainTextEdit* editor : {Editor_Preview, Editor_PreviewErrors}) editor->setMinimumHeight(half);
   Panel_Preview->hide();
   Editor_Model = codeEditor("Editor_Model", area);
   Editor_Model->setReadOnly(true);
@@ -508,9 +512,14 @@ void TImplementationEditorDialog::Editor_NetlistChange() {
 
 void TImplementationEditorDialog::ShowCommonInfoPage() {
   const int page = TabSet_CommonInfo->currentIndex();
-  Editor_Netlist->setVisible(page == NetlistTemplatePage);
-  Panel_Preview->setVisible(page == NetlistPreviewPage);
-  Editor_Model->setVisible(page == ModelFilePage);
+  // The page left goes first: two shown at once would make the dialog grow to hold both.
+  const std::pair<QWidget*, bool> pages[] = {{Editor_Netlist, page == NetlistTemplatePage},
+                                             {Panel_Preview, page == NetlistPreviewPage},
+                                             {Editor_Model, page == ModelFilePage}};
+  for (const auto& [editor, shown] : pages)
+    if (!shown) editor->hide();
+  for (const auto& [editor, shown] : pages)
+    if (shown) editor->show();
   if (!CurrentFrame_) return;
   switch (page) {
     case NetlistTemplatePage:

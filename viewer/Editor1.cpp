@@ -83,8 +83,6 @@ namespace {
 using halvane::platform::Canvas;
 using halvane::platform::rgb;
 
-constexpr std::int32_t kTabSetHeight = 21;
-
 // A scroll range computed in doubles, brought into the scroll bar's integer range.
 int ClampToScrollRange(double value) {
   if (!(value > 0)) return 0;
@@ -450,8 +448,9 @@ void TSimDataWindow::UpdateScrollBars() {
 }
 
 void TSimDataWindow::PlaceControls() {
-  const int tabHeight = std::max(TabSet1->height(), kTabSetHeight);
-  TabSet1->setGeometry(0, height() - tabHeight, width(), tabHeight);
+  // Resizing lets the tab set fit its height to its tabs; it then stands on the bottom edge.
+  TabSet1->resize(width(), TabSet1->height());
+  TabSet1->move(0, height() - TabSet1->height());
   Surface->setGeometry(0, 0, width(), TabSet1->y());
   HScrollBar->setGeometry(0, DrawHeightPixels(), DrawWidthPixels(), HScrollBar->height());
   VScrollBar->setGeometry(DrawWidthPixels(), 0, VScrollBar->width(), DrawHeightPixels());

@@ -459,6 +459,11 @@ void TCustomXPEdit::keyPressEvent(QKeyEvent* event) {
   bool editingKey = key == Qt::Key_End || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Right ||
                     key == Qt::Key_Insert || key == Qt::Key_Delete;
   KeyDown(key, event->modifiers());
+  if (key == Qt::Key_F1) {
+    // After the edit has seen it, F1 goes on to the form, which shows the help.
+    event->ignore();
+    return;
+  }
   if (!editingKey)
     for (char32_t c : CharactersOf(*event)) KeyPress(c);
   event->accept();

@@ -297,7 +297,9 @@ TEST_F(TabSetTest, AtWidthZeroTheFirstVisibleTabStaysAmongTheTabs) {
     tabs->resize(0, 21);
     EXPECT_GE(tabs->FirstVisibleTab(), 0) << active;
     EXPECT_LT(tabs->FirstVisibleTab(), 6) << active;
-    if (active >= 0) EXPECT_EQ(tabs->FirstVisibleTab(), active);
+    if (active >= 0) {
+      EXPECT_EQ(tabs->FirstVisibleTab(), active);
+    }
     Paint();
   }
 }

@@ -14,6 +14,7 @@
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
 #include "framework/Rt_forms.h"
+#include "framework/controls/XPEdits2.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/Modules.h"
@@ -152,17 +153,24 @@ TEST_F(HelpFixture, WithoutAnyTopicTheGeneralHelpPopsUp) {
 TEST_F(HelpFixture, F1ReachesShowHelpOnlyWhileHelpIsEnabled) {
   TFormWithHelp form;
   form.setObjectName("Main");
-  auto* edit = new QLineEdit(&form);
+  // The framework's own edits take F1 as a key of theirs as well, and still pass it on.
+  auto* spin = new TXPSpinEdit(&form);
+  int spinKeys = 0;
+  spin->OnKeyDown = [&spinKeys](TCustomXPEdit*, int key, Qt::KeyboardModifiers) { spinKeys += key == Qt::Key_F1; };
+  const std::vector<QWidget*> controls = {new QLineEdit(&form), new TCustomXPEdit(&form), spin};
   form.show();
-  edit->setFocus();
   QApplication::processEvents();
-  for (bool enabled : {true, false}) {
-    requests.clear();
-    form.SetHelpEnabled(enabled);
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(edit, &f1);
-    EXPECT_EQ(requests.size(), enabled ? 1u : 0u);
+  for (QWidget* control : controls) {
+    control->setFocus();
+    for (bool enabled : {true, false}) {
+      requests.clear();
+      form.SetHelpEnabled(enabled);
+      QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(control, &f1);
+      EXPECT_EQ(requests.size(), enabled ? 1u : 0u) << control->metaObject()->className();
+    }
   }
+  EXPECT_EQ(spinKeys, 2);
 }
 
 TEST_F(HelpFixture, ContextHelpClicksTryTheContainerNameThenItsClassThenTheParent) {

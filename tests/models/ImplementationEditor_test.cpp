@@ -429,6 +429,24 @@ TEST_F(ImplementationEditor, ThePreviewEvaluatesTheTemplateAndSaysWhyNetsAreMiss
       "Cancel");
 }
 
+TEST_F(ImplementationEditor, ThePagesOfTheLowerAreaKeepTheDialogsSize) {
+  edit(
+      "R1",
+      [](Dialog& d) {
+        QApplication::processEvents();
+        const QSize opened = d.size();
+        for (int page : {Dialog::NetlistPreviewPage, Dialog::ModelFilePage, Dialog::NetlistTemplatePage}) {
+          d.TabSet_CommonInfo->setCurrentIndex(page);
+          QApplication::processEvents();
+          EXPECT_EQ(d.size(), opened) << page;
+        }
+        // The preview showed its messages below the netlist.
+        d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+        EXPECT_TRUE(d.Editor_PreviewErrors->isVisibleTo(&d));
+      },
+      "Cancel");
+}
+
 TEST_F(ImplementationEditor, TheModelFilePageShowsTheFileOrSaysWhy) {
   edit(
       "R1",

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <climits>
@@ -68,6 +69,21 @@ TEST_F(DataWindow, ShowsTheActiveChartWithATabPerChart) {
   EXPECT_TRUE(window->RemoveChartByName("One", kept, true));
   EXPECT_EQ(window->TabSet1->Tabs().Count(), 1);
   EXPECT_EQ(window->ActiveChart, nullptr);
+}
+
+TEST_F(DataWindow, TheTabSetStandsOnTheBottomEdgeAtTheHeightItsTabsNeed) {
+  StackedChart("One");
+  StackedChart("Two");
+  for (const QSize size : {QSize(600, 300), QSize(640, 360), QSize(640, 360)}) {
+    window->resize(size);
+    window->show();
+    QCoreApplication::processEvents();
+    rt::TXPTabSet& tabs = *window->TabSet1;
+    EXPECT_EQ(tabs.height(), tabs.Tabs().Data(0).TabHeight + 2);
+    EXPECT_EQ(tabs.y() + tabs.height(), size.height());
+    EXPECT_EQ(window->DrawHeightPixels() + (window->HScrollBar->isHidden() ? 0 : window->HScrollBar->height()),
+              tabs.y());
+  }
 }
 
 TEST_F(DataWindow, ScrollRangesStayInsideTheScrollBarsIntegers) {
