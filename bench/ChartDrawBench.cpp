@@ -20,7 +20,6 @@ namespace {
 class TBenchOwner : public IWaveChartOwner {
  public:
   std::int32_t PlotAreaWidth() override { return 10000; }
-  void ChartItemsFreeing(TWaveChart&, const TFreedItems&) override {}
 };
 
 constexpr int kPlots = 4;

@@ -190,19 +190,6 @@ std::int32_t TSimDataWindow::PlotAreaWidth() {
   return DrawWidthMils() - ActiveChart->LeftMargin - ActiveChart->RightMargin;
 }
 
-void TSimDataWindow::ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) {
-  if (HintWave && items.CoversWave(chart, HintWave)) HintWave = nullptr;
-  ForgetMouseReferences(chart, items);
-}
-
-void TSimDataWindow::ChartFreeing(TWaveChart& chart) {
-  for (const auto kind : {TFreedItems::fiAllCells, TFreedItems::fiTableWaves}) {
-    TFreedItems everything;
-    everything.Kind = kind;
-    ChartItemsFreeing(chart, everything);
-  }
-}
-
 // ---- Charts and tabs -------------------------------------------------------------------------
 
 TWaveChart* TSimDataWindow::AppendChart(std::string_view name) {
@@ -266,7 +253,6 @@ bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::u
     keptWaves.push_back(std::move(removed->Waves[w]));
     removed->Waves.erase(removed->Waves.begin() + static_cast<std::ptrdiff_t>(w));
   }
-  ChartFreeing(*removed);
   return result;
 }
 
@@ -305,7 +291,6 @@ void TSimDataWindow::DropEmptyCharts() {
 
 void TSimDataWindow::FreeCharts() {
   ActiveChart = nullptr;
-  for (const auto& chart : Charts) ChartFreeing(*chart);
   Charts.clear();
 }
 

@@ -69,9 +69,6 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   std::int32_t DrawWidthMils() const { return PixelsToMilsX(DrawWidthPixels()); }
   std::int32_t DrawHeightMils() const { return PixelsToMilsY(DrawHeightPixels()); }
   std::int32_t PlotAreaWidth() override;
-  void ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) override;
-  // Told before a whole chart is freed: its plots and table rows go with it.
-  void ChartFreeing(TWaveChart& chart);
 
   // ---- Charts and tabs
   TWaveChart* CreateChart(std::string_view name, std::string_view title, std::string_view xUnits,
@@ -249,14 +246,14 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   TDragState DragState = TDragState::None;
   THoverZone HoverZone = THoverZone::Nothing;
   std::int32_t DragCursorIndex = 0;
-  TPlottedWave* HintWave = nullptr;
+  TChartRef<TPlottedWave> HintWave;
   std::int32_t LastMouseX = 0, LastMouseY = 0, ZoomStartX = 0, ZoomStartY = 0, DragLineY = 0;
   TRect DragRect;
-  TPlottedWave* DragWave = nullptr;
-  TWaveCell* DragSourceCell = nullptr;
-  TWaveCell* DragCell = nullptr;
-  TPlottedWave* PopupWave = nullptr;
-  TWaveCell* PopupCell = nullptr;
+  TChartRef<TPlottedWave> DragWave;
+  TChartRef<TWaveCell> DragSourceCell;
+  TChartRef<TWaveCell> DragCell;
+  TChartRef<TPlottedWave> PopupWave;
+  TChartRef<TWaveCell> PopupCell;
   std::int32_t PopupCursorIndex = 0;
   // The popup opened last.
   std::optional<TChartPopup> LastPopup;
@@ -281,8 +278,6 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void FitAllCharts();
   void ResetState();
   void PlaceControls();
-  // Drops the mouse state's references into items about to be freed.
-  void ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items);
   // Mouse helpers (Editor1Mouse.cpp).
   bool MouseActive() const;
   void UpdateHoverZone(std::int32_t x, std::int32_t y);

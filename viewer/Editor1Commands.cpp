@@ -149,14 +149,9 @@ std::unique_ptr<TPlottedWave> TSimDataWindow::RemoveChartWave(TPlottedWave* wave
   // Only a plot that keeps standing can be repainted alone; a table row has no plot.
   TWaveCell* plot = chart->FindCellOfWave(wave);
   const bool plotStays = plot && (!deleteEmptyPlot || plot->WaveCount() > 1);
-  // A wave handed back may be freed later by its new owner: the window must forget it now.
-  if (!freeWave) {
-    TFreedItems handedBack;
-    handedBack.Wave = wave;
-    ChartItemsFreeing(*chart, handedBack);
-  }
+  // A wave handed back leaves the chart: nothing of the chart or this window points at it.
+  if (!freeWave) wave->ForgetReferences();
   std::unique_ptr<TPlottedWave> kept = chart->RemoveWave(wave, deleteEmptyPlot, freeWave);
-  if (chart->ActiveWave == wave) chart->ActiveWave = nullptr;
   RefreshPanelReadouts(*chart);
   if (chart->LimitsVisiblePlots() || !plotStays)
     InvalidateChart();
@@ -257,7 +252,6 @@ void TSimDataWindow::DeleteChart(const char*) {
   ActiveChart = nullptr;
   std::unique_ptr<TWaveChart> removed = std::move(*it);
   Charts.erase(it);
-  ChartFreeing(*removed);
   for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
     if (TabSet1->Tabs().Strings(i) == removed->ChartName) {
       TabSet1->Tabs().Delete(i);
@@ -322,8 +316,9 @@ void TSimDataWindow::Cut(const char*) {
     TCutContainer& container = NewCutContainer(*chart);
     container.Waves = CopyReferencedWaves(*chart, plot->GetWaves());
     container.Cell = chart->DetachCell(plot);
-    // The plot lives on in the buffer: the chart and this window forget its waves.
-    chart->ReleaseReferencesInto(container.Cell.get(), nullptr, nullptr);
+    // The plot lives on in the buffer: nothing of the chart or this window points into it.
+    container.Cell->ForgetReferences();
+    for (TPlottedWave* wave : container.Cell->GetWaves()) wave->ForgetReferences();
     RefreshPanelReadouts(*chart);
     InvalidateChart();
     Modified = true;

@@ -621,13 +621,6 @@ void TSimDataWindow::FormMouseWheelUp() {
   if (VScrollBar->value() > VScrollBar->minimum()) VScrollBar->setValue(VScrollBar->value() - 1);
 }
 
-void TSimDataWindow::ForgetMouseReferences(TWaveChart& chart, const TFreedItems& items) {
-  for (TPlottedWave** wave : {&DragWave, &PopupWave})
-    if (*wave && items.CoversWave(chart, *wave)) *wave = nullptr;
-  for (TWaveCell** plot : {&DragSourceCell, &DragCell, &PopupCell})
-    if (*plot && items.CoversCell(*plot)) *plot = nullptr;
-}
-
 // ---- Selection and cursors -------------------------------------------------------------------
 
 void TSimDataWindow::SelectWave(TPlottedWave* wave, bool toggle) {
@@ -764,7 +757,7 @@ void TSimDataWindow::ZoomToRect(const TRect& box, bool warp, TWaveCell* plot) {
   if (!ActiveChart || ActiveChart->Cells.empty()) return;
   TWaveChart& chart = *ActiveChart;
   const bool paged = chart.LimitsVisiblePlots();
-  TWaveCell* target = plot ? plot : chart.ActiveCell;
+  TWaveCell* target = plot ? plot : chart.ActiveCell.get();
   std::int32_t left = 0, width = 0;
   if (paged) {
     left = chart.PlotRect.Left;

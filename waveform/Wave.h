@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChartRef.h"
 #include "WaveRows.h"
 #include "WaveUtils.h"
 
@@ -204,7 +205,7 @@ struct TMilPoint {
   std::int32_t X = 0, Y = 0;
 };
 
-class TPlottedWave : public TWave {
+class TPlottedWave : public TWave, public TChartItem {
  public:
   TPlottedWave(TWaveCollection* collection, std::string_view name, std::string_view expression, TColor color,
                bool xComplex, bool yComplex, TSourceWave* source);

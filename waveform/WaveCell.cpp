@@ -90,10 +90,7 @@ void TWaveCell::SelectAxisOfWave(const TPlottedWave* wave) {
 
 bool TWaveCell::DeleteSelectedAxis() {
   const auto selected = std::find_if(Axes.begin(), Axes.end(), [&](const auto& a) { return a.get() == ActiveAxis; });
-  if (selected != Axes.end()) {
-    Chart->ReleaseReferencesInto(this, selected->get(), nullptr);
-    Axes.erase(selected);
-  }
+  if (selected != Axes.end()) Axes.erase(selected);
   if (Axes.empty()) AddAxis();
   ActiveAxis = Axes.front().get();
   return WaveCount() > 0;
@@ -102,7 +99,6 @@ bool TWaveCell::DeleteSelectedAxis() {
 bool TWaveCell::RemoveWave(TPlottedWave* wave, bool free, std::unique_ptr<TPlottedWave>* kept) {
   for (auto axis = Axes.rbegin(); axis != Axes.rend(); ++axis) {
     if (!(*axis)->HoldsWave(wave)) continue;
-    if (free) Chart->ReleaseReferencesInto(this, nullptr, wave);
     std::unique_ptr<TPlottedWave> removed = (*axis)->RemoveWave(wave);
     if (!free && kept) *kept = std::move(removed);
     break;

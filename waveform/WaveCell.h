@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "CellAxis.h"
+#include "ChartRef.h"
 
 namespace korvel {
 
 class TWaveCollection;
 class TDrawingCanvas;
 
-class TWaveCell {
+class TWaveCell : public TChartItem {
  public:
   // A plot of `chart` with one empty axis, or none when it is made to receive clones.
   TWaveCell(TWaveCollection* chart, bool withFirstAxis);

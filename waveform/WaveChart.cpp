@@ -16,30 +16,6 @@ constexpr double kNoExtent = 1e20;
 
 }  // namespace
 
-// ---- Freed items -----------------------------------------------------------------------------
-
-bool TFreedItems::CoversWave(const TWaveChart& chart, const TPlottedWave* wave) const {
-  if (!wave) return false;
-  switch (Kind) {
-    case fiWave:
-      return wave == Wave;
-    case fiAxis:
-      return Axis->HoldsWave(wave);
-    case fiCell:
-      return Cell->FindAxisOfWave(wave) != nullptr;
-    case fiAllCells:
-      return chart.FindCellOfWave(wave) != nullptr;
-    case fiTableWaves:
-      return chart.IsTableWave(wave);
-  }
-  return false;
-}
-
-bool TFreedItems::CoversCell(const TWaveCell* cell) const {
-  if (!cell) return false;
-  return Kind == fiAllCells || (Kind == fiCell && cell == Cell);
-}
-
 // ---- Construction ----------------------------------------------------------------------------
 
 TWaveChart::TWaveChart(std::string_view name, IWaveChartOwner* owner) : Window(owner) {
@@ -87,29 +63,6 @@ void TWaveChart::SetPrintMapping(std::int32_t pageHeight, std::int32_t pageWidth
   PrintWidth = pageWidth;
   PrintOffsetX = offsetX;
   PrintOffsetY = offsetY;
-}
-
-// ---- Clean-up --------------------------------------------------------------------------------
-
-void TWaveChart::ReleaseReferencesInto(const TWaveCell* cell, const TCellAxis* axis, const TPlottedWave* wave) {
-  TFreedItems items;
-  items.Cell = cell;
-  items.Axis = axis;
-  items.Wave = wave;
-  items.Kind = wave   ? TFreedItems::fiWave
-               : axis ? TFreedItems::fiAxis
-               : cell ? TFreedItems::fiCell
-                      : TFreedItems::fiAllCells;
-  Release(items);
-}
-
-void TWaveChart::Release(const TFreedItems& items) {
-  if (items.CoversWave(*this, ActiveWave)) ActiveWave = nullptr;
-  for (TChartCursor* cursor : {&CursorA, &CursorB})
-    if (items.CoversWave(*this, cursor->Wave)) cursor->Wave = nullptr;
-  if (items.CoversCell(TopCell)) TopCell = nullptr;
-  if (items.CoversCell(ActiveCell)) ActiveCell = nullptr;
-  if (Window) Window->ChartItemsFreeing(*this, items);
 }
 
 // ---- Paging ----------------------------------------------------------------------------------
@@ -392,11 +345,6 @@ std::unique_ptr<TPlottedWave> TWaveChart::RemoveWave(TPlottedWave* wave, bool de
   if (IsTable) {
     const auto row = std::find_if(TableWaves.begin(), TableWaves.end(), [&](const auto& w) { return w.get() == wave; });
     if (row == TableWaves.end()) return nullptr;
-    if (free) {
-      TFreedItems items;
-      items.Wave = wave;
-      Release(items);
-    }
     std::unique_ptr<TPlottedWave> removed = std::move(*row);
     TableWaves.erase(row);
     if (free) return nullptr;
@@ -420,13 +368,7 @@ void TWaveChart::MoveTableWave(TPlottedWave* wave, std::int32_t y) {
   TableWaves.insert(TableWaves.begin() + to, std::move(moved));
 }
 
-void TWaveChart::ClearTableWaves() {
-  if (TableWaves.empty()) return;
-  TFreedItems items;
-  items.Kind = TFreedItems::fiTableWaves;
-  Release(items);
-  TableWaves.clear();
-}
+void TWaveChart::ClearTableWaves() { TableWaves.clear(); }
 
 void TWaveChart::SetWaveHint(std::int32_t sourceIndex, std::string_view hint) {
   if (sourceIndex < 0 || sourceIndex >= static_cast<std::int32_t>(Waves.size())) return;
@@ -471,10 +413,6 @@ TPlottedWave* TWaveChart::WaveById(std::int32_t id) const {
 bool TWaveChart::CellHasCursor(const TWaveCell* cell) const {
   return cell &&
          ((CursorA.Wave && cell->FindAxisOfWave(CursorA.Wave)) || (CursorB.Wave && cell->FindAxisOfWave(CursorB.Wave)));
-}
-
-bool TWaveChart::IsTableWave(const TPlottedWave* wave) const {
-  return std::any_of(TableWaves.begin(), TableWaves.end(), [&](const auto& w) { return w.get() == wave; });
 }
 
 void TWaveChart::AutoScaleCells() {

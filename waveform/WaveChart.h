@@ -15,28 +15,11 @@
 
 namespace korvel {
 
-class TWaveChart;
-
-// What is about to be freed: one wave, one axis, one plot, every plot, or every table row.
-struct TFreedItems {
-  enum TKind : std::uint8_t { fiWave, fiAxis, fiCell, fiAllCells, fiTableWaves };
-  TKind Kind = fiWave;
-  const TWaveCell* Cell = nullptr;
-  const TCellAxis* Axis = nullptr;
-  const TPlottedWave* Wave = nullptr;
-
-  bool CoversWave(const TWaveChart& chart, const TPlottedWave* wave) const;
-  bool CoversCell(const TWaveCell* cell) const;
-};
-
 // The data window as its charts see it.
 class IWaveChartOwner {
  public:
   // The width in mils a new plot may take.
   virtual std::int32_t PlotAreaWidth() = 0;
-  // Told before waves, axes or plots of the chart are freed, so that the window drops its own
-  // references into them; the chart has already dropped its own.
-  virtual void ChartItemsFreeing(TWaveChart& chart, const TFreedItems& items) = 0;
 
  protected:
   ~IWaveChartOwner() = default;
@@ -48,7 +31,7 @@ struct TChartCursor {
   double XVal = 0;  // axis units: an exponent on a logarithmic X axis
   double YVal = 0;
   char Letter = 'a';
-  TPlottedWave* Wave = nullptr;
+  TChartRef<TPlottedWave> Wave;
   bool Selected = false;
 };
 
@@ -153,7 +136,6 @@ class TWaveChart : public TWaveCollection {
   void SetVisiblePlotCount(std::int32_t n) override;
   // Draws a streamed point incrementally (WavePlot.cpp).
   void WavePointAdded(TPlottedWave* wave, double displayedX) override;
-  void ReleaseReferencesInto(const TWaveCell* cell, const TCellAxis* axis, const TPlottedWave* wave) override;
 
   // ---- Paging
   TWaveCell* VisibleCell(std::int32_t position) const;
@@ -192,7 +174,6 @@ class TWaveChart : public TWaveCollection {
   std::int32_t WaveId(const TPlottedWave* wave) const;
   TPlottedWave* WaveById(std::int32_t id) const;
   bool CellHasCursor(const TWaveCell* cell) const;
-  bool IsTableWave(const TPlottedWave* wave) const;
   void AutoScaleCells();
 
   // ---- Expression waves
@@ -281,7 +262,6 @@ class TWaveChart : public TWaveCollection {
   TDrawingCanvas Drawing;
 
   std::vector<std::string> SortedSourceNames() const;
-  void Release(const TFreedItems& items);
   void ReadCursorLine(std::string_view line, std::string_view prefix, TChartCursor& cursor);
 };
 

@@ -94,7 +94,6 @@ TWaveCell* TWaveCollection::AddCell(std::unique_ptr<TPlottedWave> wave, std::int
 }
 
 void TWaveCollection::ClearCells() {
-  if (!Cells.empty()) ReleaseReferencesInto(nullptr, nullptr, nullptr);
   while (!Cells.empty()) Cells.pop_back();
   TopCell = ActiveCell = nullptr;
   ActiveWave = nullptr;
@@ -130,8 +129,6 @@ void TWaveCollection::DeleteCell(TWaveCell* cell) {
     if (removed.get() == TopCell) TopCell = plotAt(std::min(top, count - 1));
     if (removed.get() == ActiveCell) ActiveCell = plotAt(std::min(active, count - 1));
   }
-  if (ActiveWave && removed->FindAxisOfWave(ActiveWave)) ActiveWave = nullptr;
-  ReleaseReferencesInto(removed.get(), nullptr, nullptr);
 }
 
 std::unique_ptr<TWaveCell> TWaveCollection::DetachCell(TWaveCell* cell) {
@@ -158,7 +155,6 @@ std::unique_ptr<TWaveCell> TWaveCollection::DetachCell(TWaveCell* cell) {
 std::unique_ptr<TPlottedWave> TWaveCollection::RemoveWave(TPlottedWave* wave, bool deleteEmptiedPlot, bool free) {
   TWaveCell* cell = FindCellOfWave(wave);
   if (!cell) return nullptr;
-  if (free && wave == ActiveWave) ActiveWave = nullptr;
   std::unique_ptr<TPlottedWave> kept;
   const bool stillShows = cell->RemoveWave(wave, free, &kept);
   if (!stillShows && deleteEmptiedPlot) DeleteCell(cell);
@@ -200,10 +196,7 @@ void TWaveCollection::RemoveWavesUsing(const TSourceWave* source) {
       ParseAndCompile(*this, expression, names, used, true);
       if (wave->Source == source || std::find(used.begin(), used.end(), source) != used.end()) users.push_back(wave);
     }
-  for (TPlottedWave* wave : users) {
-    if (wave == ActiveWave) ActiveWave = nullptr;
-    RemoveWave(wave, true, true);
-  }
+  for (TPlottedWave* wave : users) RemoveWave(wave, true, true);
 }
 
 TWaveCell* TWaveCollection::FindCellOfWave(const TPlottedWave* wave) const {

@@ -23,9 +23,9 @@ class TWaveCollection {
 
   std::vector<std::unique_ptr<TSourceWave>> Waves;
   std::vector<std::unique_ptr<TWaveCell>> Cells;
-  TWaveCell* TopCell = nullptr;
-  TWaveCell* ActiveCell = nullptr;
-  TPlottedWave* ActiveWave = nullptr;
+  TChartRef<TWaveCell> TopCell;
+  TChartRef<TWaveCell> ActiveCell;
+  TChartRef<TPlottedWave> ActiveWave;
   bool IsComplex = false;
 
   // The chart's settings that its waves and plots read; the chart owns their meaning.
@@ -41,10 +41,6 @@ class TWaveCollection {
   virtual std::int32_t VisiblePlotCount() const = 0;
   virtual void SetVisiblePlotCount(std::int32_t n) = 0;
   virtual void WavePointAdded(TPlottedWave* wave, double displayedX) = 0;
-  // Told before a plotted wave, an axis or a plot is freed (the others null; all null: every
-  // plot), so that the chart drops its references into them.
-  virtual void ReleaseReferencesInto(const TWaveCell* /*cell*/, const TCellAxis* /*axis*/,
-                                     const TPlottedWave* /*wave*/) {}
 
   TSourceWave* FindWave(std::string_view name) const;
   bool HasComplexData() const;

@@ -1,6 +1,6 @@
 #pragma once
-// A chart with an owner that records what it is told, and helpers that fill it with plots of
-// real source waves.
+// A chart with an owner of a fixed plot width, and helpers that fill it with plots of real
+// source waves.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,8 @@
 class TRecordingOwner : public korvel::IWaveChartOwner {
  public:
   std::int32_t Width = 5000;
-  std::vector<korvel::TFreedItems::TKind> Told;
 
   std::int32_t PlotAreaWidth() override { return Width; }
-  void ChartItemsFreeing(korvel::TWaveChart&, const korvel::TFreedItems& items) override { Told.push_back(items.Kind); }
 };
 
 class ChartTest : public ::testing::Test {

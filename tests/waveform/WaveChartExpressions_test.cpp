@@ -147,7 +147,6 @@ TEST_F(ExpressionWaves, FailedWavesLeaveDuringRecalculationWithoutDanglingRefere
   EXPECT_EQ(names, "P0 P0 ");
   EXPECT_EQ(chart.ActiveWave, nullptr);
   EXPECT_EQ(chart.CursorA.Wave, nullptr);
-  EXPECT_EQ(owner.Told.size(), 2u);
 
   TWaveChart table("Operating Point", &owner);
   table.IsTable = true;

@@ -325,7 +325,6 @@ TEST_F(Chart, TableRowsMoveByTheirRowHeight) {
 struct FreeCase {
   const char* what;
   std::function<void(ChartTest&)> free;
-  TFreedItems::TKind told;
   bool topGoes;
 };
 
@@ -344,8 +343,6 @@ TEST_P(ChartCleanUp, NoReferenceOutlivesWhatIsFreed) {
   EXPECT_EQ(chart.ActiveWave, nullptr);
   EXPECT_EQ(chart.CursorA.Wave, nullptr);
   EXPECT_EQ(chart.CursorB.Wave, nullptr);
-  ASSERT_FALSE(owner.Told.empty());
-  EXPECT_EQ(owner.Told.front(), GetParam().told);
   for (TWaveCell* cell : {chart.TopCell, chart.ActiveCell}) {
     if (!cell) continue;
     EXPECT_GE(chart.IndexOfCell(cell), 0) << "dangling plot";
@@ -357,16 +354,13 @@ TEST_P(ChartCleanUp, NoReferenceOutlivesWhatIsFreed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chart, ChartCleanUp,
-    ::testing::Values(
-        FreeCase{"RemoveWave", [](ChartTest& t) { t.chart.RemoveWave(t.WaveOf(0), false, true); }, TFreedItems::fiWave,
-                 false},
-        FreeCase{"DeleteSelectedAxis", [](ChartTest& t) { t.Plot(0)->DeleteSelectedAxis(); }, TFreedItems::fiAxis,
-                 false},
-        FreeCase{"DeleteCell", [](ChartTest& t) { t.chart.DeleteCell(t.Plot(0)); }, TFreedItems::fiCell, true},
-        FreeCase{"ClearCells", [](ChartTest& t) { t.chart.ClearCells(); }, TFreedItems::fiAllCells, true},
-        FreeCase{"StartSetupSection", [](ChartTest& t) { t.chart.StartSetupSection(); }, TFreedItems::fiAllCells, true},
-        FreeCase{"RemoveWavesUsing", [](ChartTest& t) { t.chart.RemoveWavesUsing(t.chart.FindWave("P0")); },
-                 TFreedItems::fiWave, true}),
+    ::testing::Values(FreeCase{"RemoveWave", [](ChartTest& t) { t.chart.RemoveWave(t.WaveOf(0), false, true); }, false},
+                      FreeCase{"DeleteSelectedAxis", [](ChartTest& t) { t.Plot(0)->DeleteSelectedAxis(); }, false},
+                      FreeCase{"DeleteCell", [](ChartTest& t) { t.chart.DeleteCell(t.Plot(0)); }, true},
+                      FreeCase{"ClearCells", [](ChartTest& t) { t.chart.ClearCells(); }, true},
+                      FreeCase{"StartSetupSection", [](ChartTest& t) { t.chart.StartSetupSection(); }, true},
+                      FreeCase{"RemoveWavesUsing",
+                               [](ChartTest& t) { t.chart.RemoveWavesUsing(t.chart.FindWave("P0")); }, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Chart, MovingAWaveDetachesCursorsButKeepsTheWave) {
@@ -376,7 +370,6 @@ TEST_F(Chart, MovingAWaveDetachesCursorsButKeepsTheWave) {
   chart.MoveWave(wave, Plot(1));
   EXPECT_EQ(chart.CursorA.Wave, nullptr);
   EXPECT_EQ(chart.FindCellOfWave(wave), Plot(1));
-  EXPECT_TRUE(owner.Told.empty());
 }
 
 TEST_F(Chart, ClearingTableRowsDropsTheActiveRow) {
@@ -386,7 +379,6 @@ TEST_F(Chart, ClearingTableRowsDropsTheActiveRow) {
   chart.ClearTableWaves();
   EXPECT_EQ(chart.ActiveWave, nullptr);
   EXPECT_EQ(chart.TableRowCount(), 0);
-  EXPECT_EQ(owner.Told, std::vector<TFreedItems::TKind>{TFreedItems::fiTableWaves});
 }
 
 // ---- Y range -----------------------------------------------------------------------------------

@@ -119,7 +119,6 @@ const ReductionCase kCases[] = {
 class TOwner : public IWaveChartOwner {
  public:
   std::int32_t PlotAreaWidth() override { return 10000; }
-  void ChartItemsFreeing(TWaveChart&, const TFreedItems&) override {}
 };
 
 // The two pictures differ in no pixel, and the waves left a mark.
