@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,6 +28,8 @@
 #include "framework/RT_API.h"
 #include "framework/Rt_Param.h"
 #include "framework/VFSAPI.h"
+#include "framework/controls/XPTabs2.h"
+#include "platform/Canvas.h"
 #include "platform/Text.h"
 #include "simulation/ExternalForm.h"
 
@@ -221,9 +222,16 @@ QWidget* TImplementationEditorDialog::BuildPinMappingPage() {
 QWidget* TImplementationEditorDialog::BuildCommonInfo() {
   auto* area = new QWidget(this);
   area->setObjectName("TabControl_CommonInfo");
-  TabSet_CommonInfo = named<QTabBar>("TabSet_CommonInfo", area);
-  for (const char* caption : {"Netlist Template", "Netlist Preview", "Model File"}) TabSet_CommonInfo->addTab(caption);
-  TabSet_CommonInfo->setCurrentIndex(NetlistTemplatePage);
+  TabSet_CommonInfo = named<rt::TXPTabSet>("TabSet_CommonInfo", area);
+  TabSet_CommonInfo->SetTabPosition(rt::tpTop);
+  // The active tab is filled in the window colour: its caption in the caption colour would not show.
+  TabSet_CommonInfo->Colors().SetActiveTextColor(
+      halvane::platform::systemColor(halvane::platform::SystemColor::WindowText));
+  TabSet_CommonInfo->SetTabs({"Netlist Template", "Netlist Preview", "Model File"});
+  TabSet_CommonInfo->SetTabIndex(NetlistTemplatePage);
+  // In a layout the tab set cannot size itself: it gets the height its tabs need.
+  TabSet_CommonInfo->MeasureTabs();
+  TabSet_CommonInfo->setFixedHeight(TabSet_CommonInfo->Tabs().Data(0).TabHeight + 2);
   Editor_Netlist = codeEditor("Editor_Netlist", area);
   Panel_Preview = named<QSplitter>("Panel_Preview", Qt::Vertical, area);
   Editor_Preview = codeEditor("Editor_Preview", Panel_Preview);
@@ -265,7 +273,7 @@ void TImplementationEditorDialog::BindHandlers() {
   connect(Button_PreviousPart, &QPushButton::clicked, this, [this] { Button_PreviousPartClick(); });
   connect(Button_NextPart, &QPushButton::clicked, this, [this] { Button_NextPartClick(); });
   connect(TreeList_PinMapping, &QTreeWidget::itemChanged, this, [this] { TreeList_PinMappingEdited(); });
-  connect(TabSet_CommonInfo, &QTabBar::currentChanged, this, [this] { TabSet_CommonInfoChange(); });
+  TabSet_CommonInfo->OnChange = [this](rt::TXPTabSet*) { TabSet_CommonInfoChange(); };
   connect(Editor_Netlist, &QPlainTextEdit::textChanged, this, [this] { Editor_NetlistChange(); });
   connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { done(rt::mrCancel); });
@@ -511,7 +519,7 @@ void TImplementationEditorDialog::Editor_NetlistChange() {
 }
 
 void TImplementationEditorDialog::ShowCommonInfoPage() {
-  const int page = TabSet_CommonInfo->currentIndex();
+  const int page = TabSet_CommonInfo->TabIndex();
   // The page left goes first: two shown at once would make the dialog grow to hold both.
   const std::pair<QWidget*, bool> pages[] = {{Editor_Netlist, page == NetlistTemplatePage},
                                              {Panel_Preview, page == NetlistPreviewPage},

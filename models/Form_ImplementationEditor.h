@@ -23,9 +23,12 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSplitter;
-class QTabBar;
 class QTabWidget;
 class QTreeWidget;
+
+namespace rt {
+class TXPTabSet;
+}
 
 namespace drevan {
 
@@ -94,7 +97,7 @@ class TImplementationEditorDialog : public rt::TServerDialog {
   QLabel* Label_NoPartPreview;
   QPushButton* Button_PreviousPart;
   QPushButton* Button_NextPart;
-  QTabBar* TabSet_CommonInfo;
+  rt::TXPTabSet* TabSet_CommonInfo;
   QPlainTextEdit* Editor_Netlist;
   QSplitter* Panel_Preview;
   QPlainTextEdit* Editor_Preview;

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -24,6 +23,7 @@
 
 #include "SchematicFixture.h"
 #include "framework/RT_API.h"
+#include "framework/controls/XPTabs2.h"
 #include "host/CommonDialogs.h"
 #include "host/pellor/Pellor.h"
 #include "models/Form_ImplementationEditor.h"
@@ -385,7 +385,7 @@ TEST_F(ImplementationEditor, AModelPinChosenForAPinTheStoredMapLacksIsKept) {
         ASSERT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"Not Connected", "Not Connected"}));
         pickModelPin(d, "1", "1 (1)");
         EXPECT_EQ(column(*d.TreeList_PinMapping, Dialog::ModelPinColumn), (Strings{"1 (1)", "Not Connected"}));
-        d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+        d.TabSet_CommonInfo->SetTabIndex(Dialog::NetlistPreviewPage);
         EXPECT_EQ(d.Editor_Preview->toPlainText().toStdString(), ".NODESET V(<1>)=");
       },
       "OK", {"OK"}));
@@ -418,7 +418,7 @@ TEST_F(ImplementationEditor, ThePreviewEvaluatesTheTemplateAndSaysWhyNetsAreMiss
       "R1",
       [](Dialog& d) {
         d.Editor_Netlist->setPlainText("@DESIGNATOR %1 %2 @VALUE\n* @MODEL in @DESIGNATOR");
-        d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+        d.TabSet_CommonInfo->SetTabIndex(Dialog::NetlistPreviewPage);
         EXPECT_FALSE(d.Editor_Netlist->isVisibleTo(&d));
         EXPECT_TRUE(d.Editor_Preview->isVisibleTo(&d));
         EXPECT_EQ(d.Editor_Preview->toPlainText().toStdString(), "R1 <1> <2> 1k\n* RES in R1");
@@ -435,13 +435,21 @@ TEST_F(ImplementationEditor, ThePagesOfTheLowerAreaKeepTheDialogsSize) {
       [](Dialog& d) {
         QApplication::processEvents();
         const QSize opened = d.size();
-        for (int page : {Dialog::NetlistPreviewPage, Dialog::ModelFilePage, Dialog::NetlistTemplatePage}) {
-          d.TabSet_CommonInfo->setCurrentIndex(page);
+        // The pages are chosen as a user does, by clicking their tabs.
+        const std::pair<int, QWidget*> pages[] = {{Dialog::NetlistPreviewPage, d.Editor_Preview},
+                                                  {Dialog::ModelFilePage, d.Editor_Model},
+                                                  {Dialog::NetlistTemplatePage, d.Editor_Netlist}};
+        for (const auto& [page, editor] : pages) {
+          const auto tab = d.TabSet_CommonInfo->GetTabRect(page);
+          QTest::mouseClick(d.TabSet_CommonInfo, Qt::LeftButton, Qt::NoModifier,
+                            QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
           QApplication::processEvents();
+          EXPECT_EQ(d.TabSet_CommonInfo->TabIndex(), page);
+          EXPECT_TRUE(editor->isVisibleTo(&d)) << page;
           EXPECT_EQ(d.size(), opened) << page;
         }
         // The preview showed its messages below the netlist.
-        d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+        d.TabSet_CommonInfo->SetTabIndex(Dialog::NetlistPreviewPage);
         EXPECT_TRUE(d.Editor_PreviewErrors->isVisibleTo(&d));
       },
       "Cancel");
@@ -451,7 +459,7 @@ TEST_F(ImplementationEditor, TheModelFilePageShowsTheFileOrSaysWhy) {
   edit(
       "R1",
       [](Dialog& d) {
-        d.TabSet_CommonInfo->setCurrentIndex(Dialog::ModelFilePage);
+        d.TabSet_CommonInfo->SetTabIndex(Dialog::ModelFilePage);
         EXPECT_EQ(d.Editor_Model->toPlainText().toStdString(), "[No Model Required]");
         d.Editor_Netlist->setPlainText("@DESIGNATOR %1 %2 @MODEL");
         d.Edit_ModelName->setText("absent");
@@ -682,7 +690,7 @@ TEST_F(StoredModel, APiecewiseLinearFileIsKeptWithoutAModelName) {
   EXPECT_TRUE(edit("P1", [](Dialog& d) {
     d.RadioButton_FullPath->click();
     typeInto(*d.Edit_FullPath, "/data/w.pwl");
-    d.TabSet_CommonInfo->setCurrentIndex(Dialog::NetlistPreviewPage);
+    d.TabSet_CommonInfo->SetTabIndex(Dialog::NetlistPreviewPage);
     EXPECT_EQ(d.Editor_Preview->toPlainText().toStdString(), "VP1 <1> <2>  PWL(FILE=/data/w.pwl) ");
   }));
   EXPECT_EQ(messages(), Strings{});
