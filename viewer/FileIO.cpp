@@ -536,6 +536,7 @@ class TDocumentReader {
   }
 
   std::int32_t ReadPoints(TSourceWave* target, std::int32_t stored) {
+    if (target && !target->IsYComplex()) return ReadRealPoints(target->Points);
     const std::int32_t rowsPerBlock = kBlockFloats / stored;
     std::int32_t done = 0;
     while (done < points_) {
@@ -550,26 +551,28 @@ class TDocumentReader {
     return done;
   }
 
+  // A wave of real Y stores its rows as the file does: they are read in place, a run of a
+  // block at a time, and narrowed there.
+  std::int32_t ReadRealPoints(TPointRows& rows) {
+    const auto rowBytes = sizeof(float) * static_cast<std::size_t>(rows.Columns());
+    std::int32_t done = 0;
+    while (done < points_) {
+      const std::span<float> run = rows.AppendRun(points_ - done);
+      const std::size_t bytes = file_.Read(run.data(), run.size_bytes());
+      const auto whole = static_cast<std::int32_t>(bytes / rowBytes);
+      const auto wanted = static_cast<std::int32_t>(run.size_bytes() / rowBytes);
+      NarrowSingles(run.first(static_cast<std::size_t>(whole) * static_cast<std::size_t>(rows.Columns())));
+      done += whole;
+      if (whole < wanted) {
+        rows.DropLast(wanted - whole);  // the file ended; a partial last point is dropped
+        break;
+      }
+    }
+    return done;
+  }
+
   void Append(TSourceWave& wave, std::int32_t rows, std::int32_t stored) {
     const float* in = buffer_.data();
-    if (!wave.IsYComplex()) {
-      // The rows are the stored floats themselves: narrowed in place and copied in runs.
-      for (float& value : std::span(buffer_.data(), static_cast<std::size_t>(rows) * stored))
-        value = NarrowToSingle(value);
-      for (std::int32_t left = rows; left > 0;) {
-        const std::int32_t run = std::min(left, 1024);
-        if (float* out = wave.Points.AppendContiguous(run)) {
-          std::memcpy(out, in, sizeof(float) * static_cast<std::size_t>(run) * stored);
-          in += run * stored;
-          left -= run;
-        } else {
-          std::memcpy(wave.Points.Append(), in, sizeof(float) * static_cast<std::size_t>(stored));
-          in += stored;
-          --left;
-        }
-      }
-      return;
-    }
     const bool xComplex = wave.IsXComplex();
     for (std::int32_t i = 0; i < rows; ++i, in += stored) {
       const float xIm = xComplex ? in[1] : 0.0f;

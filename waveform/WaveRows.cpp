@@ -4,46 +4,105 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvel {
 namespace {
 
+constexpr std::uint32_t kMagnitudeBits = 0x7fffffffu, kInfinityBits = 0x7f800000u, kQuietBit = 0x00400000u;
 // The largest single NarrowToSingle keeps: the one nearest its limit, or the one below that.
 constexpr double kHuge = 3.4e38;
-constexpr std::uint32_t kHugeBits =
-    std::bit_cast<std::uint32_t>(static_cast<float>(kHuge)) - (static_cast<double>(static_cast<float>(kHuge)) > kHuge);
+constexpr std::uint32_t kHugeSingleBits = std::bit_cast<std::uint32_t>(static_cast<float>(kHuge));
+constexpr std::uint32_t kHugeBits = kHugeSingleBits - (static_cast<double>(static_cast<float>(kHuge)) > kHuge);
+
+// Four singles side by side: two rows of X and Y. Written with these, the loops over a
+// block's rows run in vector steps whatever the compiler's optimisation level; comparisons
+// of lanes give masks of all ones or zeros.
+using TLanes = float __attribute__((vector_size(16)));
+using TLaneBits = std::uint32_t __attribute__((vector_size(16)));
+using TLaneMask = std::int32_t __attribute__((vector_size(16)));
+
+TLanes LoadLanes(const float* values) {
+  TLanes lanes;
+  std::memcpy(&lanes, values, sizeof lanes);
+  return lanes;
+}
 
 // Whether NarrowToSingle gives back the same bits: not -0, not the smallest subnormal, not
 // beyond the largest single it saturates to, and no signalling NaN (converting quiets it).
-// Written without branches, so that a block's rows are checked in vector steps.
-inline bool NarrowsToItself(float v) {
-  constexpr std::uint32_t kInfinityBits = 0x7f800000u, kQuietBit = 0x00400000u;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-  const std::uint32_t magnitude = bits & 0x7fffffffu;
+// For one single's bits or for lanes of them.
+template <class Bits>
+auto NarrowsToItself(Bits bits) {
+  const Bits magnitude = bits & kMagnitudeBits;
   return (bits == 0) | ((magnitude >= 2) & (magnitude <= kHugeBits)) |
          ((magnitude > kInfinityBits) & ((magnitude & kQuietBit) != 0));
 }
 
+// The bits NarrowToSingle makes of a single's: tiny magnitudes become +0, those beyond its
+// limit (infinities included) the largest single it keeps; a NaN keeps its bits.
+template <class Bits>
+Bits NarrowedBits(Bits bits) {
+  const Bits magnitude = bits & kMagnitudeBits;
+  const Bits narrowed = magnitude < 2 ? Bits{} : bits;
+  return (magnitude > kHugeBits) & (magnitude <= kInfinityBits) ? (bits & ~kMagnitudeBits) | kHugeSingleBits : narrowed;
+}
+
 }  // namespace
+
+void NarrowSingles(std::span<float> values) {
+  std::size_t i = 0;
+  for (; i + 4 <= values.size(); i += 4) {
+    const TLaneBits narrowed = NarrowedBits(std::bit_cast<TLaneBits>(LoadLanes(&values[i])));
+    std::memcpy(&values[i], &narrowed, sizeof narrowed);
+  }
+  for (; i < values.size(); ++i)
+    values[i] = std::bit_cast<float>(NarrowedBits(std::bit_cast<std::uint32_t>(values[i])));
+}
 
 // ---- TRowSummary ---------------------------------------------------------------------------
 
-template <std::int32_t kStride>
 TRowSummary::TBlockFacts TRowSummary::SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol,
                                                      std::int32_t yCol, std::int32_t count) {
-  const std::int32_t step = kStride > 0 ? kStride : stride;
+  if (stride == 2 && xCol == 0 && yCol == 1) return SummariseRealRows(rows, count);
   TBlockFacts facts;
   bool disordered = false, inexact = false, unnumbered = false;
   for (std::int32_t k = 0; k < count; ++k) {
-    const float x = rows[k * step + xCol], y = rows[k * step + yCol];
+    const float x = rows[k * stride + xCol], y = rows[k * stride + yCol];
     facts.X.Add(x);
     facts.Y.Add(y);
     unnumbered |= x != x;
-    inexact |= !NarrowsToItself(x) | !NarrowsToItself(y);
+    inexact |= !NarrowsToItself(std::bit_cast<std::uint32_t>(x)) | !NarrowsToItself(std::bit_cast<std::uint32_t>(y));
   }
-  for (std::int32_t k = 1; k < count; ++k) disordered |= rows[k * step + xCol] < rows[(k - 1) * step + xCol];
+  for (std::int32_t k = 1; k < count; ++k) disordered |= rows[k * stride + xCol] < rows[(k - 1) * stride + xCol];
   facts.Ordered = !disordered && !unnumbered;
   facts.Exact = !inexact && !unnumbered;
+  return facts;
+}
+
+TRowSummary::TBlockFacts TRowSummary::SummariseRealRows(const float* rows, std::int32_t count) {
+  // X in the even lanes, Y in the odd ones; no number ever enters a lane's extremes.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const TLaneMask xLanes = {-1, 0, -1, 0};
+  TLanes low = {kInf, kInf, kInf, kInf}, high = -low;
+  TLaneMask inexact = {}, unnumbered = {}, falls = {};
+  const auto take = [&](TLanes v) {
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+    inexact |= ~NarrowsToItself(std::bit_cast<TLaneBits>(v));
+    unnumbered |= (v != v) & xLanes;
+  };
+  std::int32_t k = 0;
+  for (; k + 2 <= count; k += 2) take(LoadLanes(rows + 2 * k));
+  if (k < count) take(TLanes{rows[2 * k], rows[2 * k + 1], rows[2 * k], rows[2 * k + 1]});
+  // Rows k and k + 1 against the rows before them.
+  for (k = 1; k + 2 <= count; k += 2) falls |= (LoadLanes(rows + 2 * k) < LoadLanes(rows + 2 * (k - 1))) & xLanes;
+  if (k < count) falls[0] |= rows[2 * k] < rows[2 * (k - 1)];
+  TBlockFacts facts;
+  for (std::int32_t lane = 0; lane < 4; ++lane) {
+    (lane % 2 == 0 ? facts.X : facts.Y).Add(TValueRange{low[lane], high[lane]});
+    facts.Ordered &= !falls[lane] & !unnumbered[lane];
+    facts.Exact &= !inexact[lane] & !unnumbered[lane];
+  }
   return facts;
 }
 
@@ -59,8 +118,7 @@ void TRowSummary::Extend(const TPointRows& rows, std::int32_t xCol, std::int32_t
   for (std::int32_t first = Summarised(); first + kRowsPerEntry <= rows.Count(); first += kRowsPerEntry) {
     // A level-0 block lies inside one block of the store, so its rows follow each other.
     const float* row = rows[first];
-    const TBlockFacts facts = columns == 2 ? SummariseBlock<2>(row, columns, xCol, yCol, kRowsPerEntry)
-                                           : SummariseBlock<0>(row, columns, xCol, yCol, kRowsPerEntry);
+    const TBlockFacts facts = SummariseBlock(row, columns, xCol, yCol, kRowsPerEntry);
     const TEntry entry{facts.X, facts.Y};
     const bool sorted = facts.Ordered && (first == 0 || !(row[xCol] < rows[first - 1][xCol]));
     const auto index = static_cast<std::int32_t>(levels_[0].size());
@@ -126,8 +184,30 @@ TValueRange TRowSummary::RangeOf(const TPointRows& rows, std::int32_t first, std
   return range;
 }
 
+TRowSummary::TExtremeRows TRowSummary::ScannedExtremes(const TPointRows& rows, std::int32_t first,
+                                                       std::int32_t end) const {
+  const std::int32_t stride = rows.Columns();
+  TExtremeRows at{first, first};
+  float low = rows[first][yCol_], high = low;
+  for (std::int32_t i = first; i < end;) {
+    const std::int32_t together = rows.RowsTogether(i, end);
+    const float* y = rows[i] + yCol_;
+    // Written without branches: noisy data would mispredict them.
+    for (std::int32_t k = 0; k < together; ++k, y += stride) {
+      const bool lower = *y<low, higher = *y> high;
+      at.Low = lower ? i + k : at.Low;
+      low = lower ? *y : low;
+      at.High = higher ? i + k : at.High;
+      high = higher ? *y : high;
+    }
+    i += together;
+  }
+  return at;
+}
+
 TRowSummary::TExtremeRows TRowSummary::FirstExtremes(const TPointRows& rows, std::int32_t first,
                                                      std::int32_t end) const {
+  if (end - first <= kScannedRows) return ScannedExtremes(rows, first, end);
   // Where each extreme was first met: a row, or a block whose first such row is found after.
   struct TMet {
     float Value;
@@ -164,8 +244,10 @@ std::int32_t TRowSummary::FirstRowEqual(const TPointRows& rows, std::int32_t sta
       }
     }
   }
-  for (std::int32_t r = start; r < start + kRowsPerEntry; ++r)
-    if (rows[r][yCol_] == value) return r;
+  // A level-0 block lies inside one block of the store, so its rows follow each other.
+  const float* y = rows[start] + yCol_;
+  for (std::int32_t k = 0; k < kRowsPerEntry; ++k, y += rows.Columns())
+    if (*y == value) return start + k;
   return start;  // not reached: the block's extreme is one of its rows
 }
 
@@ -232,7 +314,7 @@ std::int32_t TRowSummary::FirstRowWithY(const TPointRows& rows, std::int32_t fir
 TRowSummary::TBlockFacts TRowSummary::TailFacts(const TPointRows& rows) const {
   const std::int32_t first = Summarised(), count = rows.Count() - first;
   if (count == 0) return {};
-  return SummariseBlock<0>(rows[first], rows.Columns(), xCol_, yCol_, count);
+  return SummariseBlock(rows[first], rows.Columns(), xCol_, yCol_, count);
 }
 
 bool TRowSummary::XSorted(const TPointRows& rows) const {

@@ -3,15 +3,22 @@
 // changes them, with min/max summaries of their X and Y that make a redraw or an extent cost
 // in proportion to the pixels rather than the points.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace korvel {
 
 class TPointRows;
+
+// Each single as NarrowToSingle leaves it, in place, a NaN keeping its bits (a signalling one
+// is not quieted): what a row holds of a single read from a file, for a whole run of them in
+// vector steps.
+void NarrowSingles(std::span<float> values);
 
 // The least and greatest of some stored values, values that are no number passed over; a
 // range of no value has Min > Max.
@@ -77,6 +84,8 @@ class TRowSummary {
     TValueRange X, Y;
   };
   static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  // Ranges up to this many rows are read row by row rather than through the blocks.
+  static constexpr std::int32_t kScannedRows = 4 * kRowsPerEntry;
   // The level whose entries cover `span` rows.
   static std::size_t LevelOf(std::int64_t span) {
     return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(span)) / kShift - 1);
@@ -92,13 +101,20 @@ class TRowSummary {
     bool Ordered = true;  // every X a number, none below the one before
     bool Exact = true;    // every value comes through NarrowToSingle unchanged
   };
-  template <std::int32_t kStride>
   static TBlockFacts SummariseBlock(const float* rows, std::int32_t stride, std::int32_t xCol, std::int32_t yCol,
                                     std::int32_t count);
+  // The same for rows of X and Y alone, in vector steps.
+  static TBlockFacts SummariseRealRows(const float* rows, std::int32_t count);
   TBlockFacts TailFacts(const TPointRows& rows) const;
   // The first row of the `span` rows from `start` whose Y equals `value`, an extreme of theirs.
   std::int32_t FirstRowEqual(const TPointRows& rows, std::int32_t start, std::int64_t span, float value,
                              bool maximum) const;
+  // The first row of [first, end) whose X passes `passes`, `end` when none does; X sorted.
+  template <class Passes>
+  std::int32_t FirstPassingRow(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                               const Passes& passes) const;
+  // FirstExtremes by reading every row, the quicker way for a few of them.
+  TExtremeRows ScannedExtremes(const TPointRows& rows, std::int32_t first, std::int32_t end) const;
   template <class Fold>
   void Walk(const TPointRows& rows, std::int32_t first, std::int32_t end, const Fold& fold) const;
 
@@ -129,6 +145,10 @@ class TPointRows {
     return store_->Row(i);
   }
   const float* Last() const { return Count() ? (*this)[Count() - 1] : nullptr; }
+  // How many of the rows [i, end) lie together in memory from row i on.
+  std::int32_t RowsTogether(std::int32_t i, std::int32_t end) const {
+    return std::min(end - i, TStore::kRowsPerBlock - TStore::Slot(i));
+  }
 
   // Room for one more row at the end; the caller fills its columns.
   float* Append() {
@@ -143,6 +163,21 @@ class TPointRows {
     float* rows = Append();
     store_->Count += n - 1;
     return rows;
+  }
+  // Room for up to n more rows lying together in memory: as many as the present block of the
+  // store still holds (at least one when n > 0). DropLast gives back those left unfilled.
+  std::span<float> AppendRun(std::int32_t n) {
+    if (n <= 0) return {};
+    float* rows = Append();
+    const std::int32_t run = std::min(n, TStore::kRowsPerBlock - TStore::Slot(store_->Count - 1));
+    store_->Count += run - 1;
+    return {rows, static_cast<std::size_t>(run) * static_cast<std::size_t>(Columns())};
+  }
+  // Forgets the last n rows appended.
+  void DropLast(std::int32_t n) {
+    Unshare();
+    store_->Count -= std::clamp(n, 0, store_->Count);
+    store_->Summary.Truncate(store_->Count);
   }
   // Frees every row; a new column count applies to rows appended afterwards.
   void Clear(std::int32_t columns);
@@ -164,7 +199,10 @@ class TPointRows {
 
  private:
   struct TStore {
-    static constexpr std::int32_t kBlockShift = 14;
+    // A block of real rows (64 KB) stays below the size from which the C library maps each
+    // allocation on its own: a document of millions of rows then costs no mapping per block,
+    // which made reading one markedly slower in the kernel.
+    static constexpr std::int32_t kBlockShift = 13;
     static constexpr std::int32_t kRowsPerBlock = 1 << kBlockShift;
     static std::int32_t Block(std::int32_t i) { return i >> kBlockShift; }
     static std::int32_t Slot(std::int32_t i) { return i & (kRowsPerBlock - 1); }
@@ -189,18 +227,32 @@ class TPointRows {
 };
 
 template <class Passes>
+std::int32_t TRowSummary::FirstPassingRow(const TPointRows& rows, std::int32_t first, std::int32_t end,
+                                          const Passes& passes) const {
+  while (first < end) {
+    const std::int32_t middle = first + (end - first) / 2;
+    if (passes(rows[middle][xCol_]))
+      end = middle;
+    else
+      first = middle + 1;
+  }
+  return first;
+}
+
+template <class Passes>
 std::int32_t TRowSummary::FirstRowWhereX(const TPointRows& rows, std::int32_t first, std::int32_t end,
                                          const Passes& passes) const {
-  // Rows up to a block's start, then a galloping search over the blocks' greatest X (the
+  // The rows up to a block's start, then a galloping search over the blocks' greatest X (the
   // blocks' entries lie together, unlike the rows they stand for), then the rows of the block
-  // found.
+  // found; rows are searched by halves, since their X are sorted too.
   const std::int32_t blocks = std::min(Summarised(), end) / kRowsPerEntry;
-  std::int32_t i = first;
-  for (; i < end && (i % kRowsPerEntry != 0 || i / kRowsPerEntry >= blocks); ++i)
-    if (passes(rows[i][xCol_])) return i;
-  if (i >= end) return end;
+  if (first >= end) return end;
+  const std::int32_t head =
+      first / kRowsPerEntry < blocks ? std::min(end, (first + kRowsPerEntry - 1) / kRowsPerEntry * kRowsPerEntry) : end;
+  if (head > first && passes(rows[head - 1][xCol_])) return FirstPassingRow(rows, first, head, passes);
+  if (head >= end) return end;
   const std::vector<TEntry>& entries = levels_[0];
-  std::int32_t failed = i / kRowsPerEntry - 1, passed = blocks;
+  std::int32_t failed = head / kRowsPerEntry - 1, passed = blocks;
   for (std::int32_t step = 1, probe = failed + 1; probe < blocks; step *= 2, probe = failed + step) {
     if (passes(entries[static_cast<std::size_t>(probe)].X.Max)) {
       passed = probe;
@@ -212,9 +264,8 @@ std::int32_t TRowSummary::FirstRowWhereX(const TPointRows& rows, std::int32_t fi
     const std::int32_t middle = failed + (passed - failed) / 2;
     (passes(entries[static_cast<std::size_t>(middle)].X.Max) ? passed : failed) = middle;
   }
-  for (i = passed * kRowsPerEntry; i < end; ++i)
-    if (passes(rows[i][xCol_])) return i;
-  return end;
+  const std::int32_t start = passed * kRowsPerEntry;
+  return FirstPassingRow(rows, start, passed < blocks ? std::min(end, start + kRowsPerEntry) : end, passes);
 }
 
 }  // namespace korvel

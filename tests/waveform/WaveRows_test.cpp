@@ -41,9 +41,10 @@ TRowSummary::TExtremeRows ScannedExtremes(const TWave& wave, std::int32_t first,
 void ExpectSummaryMatchesRows(const TWave& wave, std::mt19937& random) {
   const std::int32_t count = wave.Points.Count();
   const TRowSummary& summary = wave.Points.Summary(wave.XCol, wave.YCol);
-  std::uniform_int_distribution<std::int32_t> at(0, count);
-  for (int k = 0; k < 300; ++k) {
-    std::int32_t first = at(random), end = at(random);
+  std::uniform_int_distribution<std::int32_t> at(0, count), few(0, 6 * TRowSummary::kRowsPerEntry);
+  for (int k = 0; k < 600; ++k) {
+    // Long ranges, and short ones that a column of a zoomed view holds.
+    std::int32_t first = at(random), end = k % 2 ? at(random) : std::min(count, first + few(random));
     if (first > end) std::swap(first, end);
     const TValueRange y = summary.YRange(wave.Points, first, end), x = summary.XRange(wave.Points, first, end);
     const TValueRange yScan = Scanned(wave, first, end, wave.YCol), xScan = Scanned(wave, first, end, wave.XCol);
@@ -104,7 +105,9 @@ TEST(RowSummary, SortedXAndExactCopiesAreKnownWithoutAScanOfTheCaller) {
       {"Y beyond the largest single", 5e5f, kInf, true, false},
   };
   for (const Case& c : cases)
-    for (const std::int32_t at : {10, 200'000}) {  // inside a summarised block and in the tail after them
+    // Inside a summarised block at either place of a vector step, a block's first row, and in
+    // the tail after the blocks.
+    for (const std::int32_t at : {10, 11, 63, 128, 200'000}) {
       TTestChart chart;
       TSourceWave wave(&chart, "V", false, false);
       for (std::int32_t i = 0; i < 200'010; ++i) wave.AddPoint(i, 0, 0.5, 0);
@@ -115,6 +118,41 @@ TEST(RowSummary, SortedXAndExactCopiesAreKnownWithoutAScanOfTheCaller) {
       EXPECT_EQ(summary.XSorted(wave.Points), c.sorted) << c.name << " at " << at;
       EXPECT_EQ(summary.CopiesExactly(wave.Points), c.exact) << c.name << " at " << at;
     }
+}
+
+// Runs of singles of every kind, narrowed together, hold what NarrowToSingle makes of each;
+// a NaN keeps its bits, a signalling one too, as a document's points always kept them.
+TEST(NarrowSingles, LeavesWhatNarrowToSingleLeaves) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::denorm_min(),
+                               2 * std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               1.5f,
+                               -2.75e-20f,
+                               3.4e38f,
+                               std::nextafter(3.4e38f, kInf),
+                               std::nextafter(3.4e38f, 0.0f),
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max(),
+                               kInf,
+                               -kInf,
+                               kNaN,
+                               -kNaN,
+                               std::numeric_limits<float>::signaling_NaN(),
+                               std::bit_cast<float>(0xff800001u)};  // a negative signalling NaN
+  std::mt19937 random(3);
+  for (int i = 0; i < 100'000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  for (const std::size_t length : {values.size(), std::size_t{3}}) {  // vector steps, and the rest after them
+    std::vector<float> narrowed(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(length));
+    NarrowSingles(narrowed);
+    for (std::size_t i = 0; i < length; ++i) {
+      const float expected = std::isnan(values[i]) ? values[i] : NarrowToSingle(values[i]);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(narrowed[i]), std::bit_cast<std::uint32_t>(expected))
+          << std::hex << std::bit_cast<std::uint32_t>(values[i]);
+    }
+  }
 }
 
 // The extremes inside a box as the measurements have always found them: the first point of
