@@ -28,11 +28,11 @@ std::string_view sourceRoot() {
   return self.ends_with(tail) ? self.substr(0, self.size() - tail.size()) : std::string_view();
 }
 
-std::string describePlace(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::string describePlace(const GuardPlace& where) {
+  std::string_view file = where.file;
   const std::string_view root = sourceRoot();
   if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
-  return std::string(file) + ":" + std::to_string(where.line()) + " in " + where.function_name();
+  return std::string(file) + ":" + std::to_string(where.line) + " in " + where.function;
 }
 
 std::string typeName(const std::type_info* type) {
@@ -72,7 +72,7 @@ GuardReporter setGuardReporter(GuardReporter reporter) {
 
 void setGuardTrace(bool on) { traceOn = on; }
 
-void reportStoppedException(const std::source_location& where) noexcept {
+void reportStoppedException(const GuardPlace& where) noexcept {
   try {
     const GuardReport report{describePlace(where), describeException()};
     if (const GuardReporter& reporter = installedReporter())
