@@ -69,12 +69,16 @@ void TDrawingCanvas::MoveTo(std::int32_t x, std::int32_t y) {
   if (Canvas) Canvas->moveTo(DeviceX(x), DeviceY(y));
 }
 
-void TDrawingCanvas::LineTo(std::int32_t x, std::int32_t y) {
+std::int64_t TDrawingCanvas::LineEndBound() const {
+  if (!Canvas) return 0;
+  const Rect clip = Canvas->clipBox();
+  return std::int64_t{clip.right} + clip.width();
+}
+
+void TDrawingCanvas::LineTo(std::int32_t x, std::int32_t y, std::int64_t bound) {
   if (!Canvas) return;
   // Devices draw far-away line ends unreliably; a wave running far right of the visible axis
   // is cut one clip width beyond the clip, which keeps its visible part on the true line.
-  const Rect clip = Canvas->clipBox();
-  const std::int64_t bound = std::int64_t{clip.right} + clip.width();
   std::int64_t dx = DeviceX(x);
   std::int64_t dy = DeviceY(y);
   if (dx > bound) {

@@ -29,7 +29,11 @@ class TDrawingCanvas {
 
   void MoveTo(std::int32_t x, std::int32_t y);
   // Draws to the point with its abscissa held at most one clip width right of the clip.
-  void LineTo(std::int32_t x, std::int32_t y);
+  void LineTo(std::int32_t x, std::int32_t y) { LineTo(x, y, LineEndBound()); }
+  // The same with that bound (in device pixels) asked once before: a run of lines, during which
+  // the clip does not change, need not ask the canvas for its clip at every line.
+  void LineTo(std::int32_t x, std::int32_t y, std::int64_t bound);
+  std::int64_t LineEndBound() const;
   void DrawStyledLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TPenStyle style);
   void DrawFrame(const TRect& rect, TPenStyle style);
   void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);

@@ -296,12 +296,13 @@ void DrawBars(std::span<const TMilPoint> run, const TPolylineStyle& style, TDraw
 
 void DrawLines(std::span<const TMilPoint> run, TDrawingCanvas& canvas) {
   canvas.MoveTo(run.front().X, run.front().Y);
+  const std::int64_t bound = canvas.LineEndBound();
   std::size_t i = 0;
   while (i + 1 < run.size()) {
     // A flat stretch is one line to its last position.
     std::size_t j = i + 1;
     while (j + 1 < run.size() && run[j + 1].Y == run[i].Y && run[j].Y == run[i].Y) ++j;
-    canvas.LineTo(run[j].X, run[j].Y);
+    canvas.LineTo(run[j].X, run[j].Y, bound);
     i = j;
   }
 }
