@@ -1,6 +1,7 @@
 #include "RT_ServerImplementation.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "RT_API.h"
 #include "Rt_RecentExpressions.h"
@@ -123,6 +124,11 @@ InterfacePtr<IClient> TServerModule::GetClient() { return client_; }
 ICommandLauncher* TServerModule::GetCommandLauncher() { return launcher_.get(); }
 std::int32_t TServerModule::GetDocumentCount() { return static_cast<std::int32_t>(documents_.size()); }
 InterfacePtr<IServerDocument> TServerModule::GetDocument(std::int32_t index) { return itemAt(documents_, index); }
+
+bool TServerModule::HoldsDocument(const IServerDocument* document) const {
+  return std::any_of(documents_.begin(), documents_.end(),
+                     [document](const InterfacePtr<IServerDocument>& d) { return d.get() == document; });
+}
 
 ModuleHandle TServerModule::GetModuleHandle() {
   // The plug-in's own library: the one that holds this function's code.

@@ -99,6 +99,9 @@ class TServerModule : public halvane::InterfacedObject, public IServerModule {
   std::int32_t ReservedQuery() override;
 
   TCommandLauncher* CommandLauncher() const { return launcher_.get(); }
+  // Whether the module still holds the document (one being closed no longer is): the check
+  // of every streamed point, so it takes no reference.
+  bool HoldsDocument(const IServerDocument* document) const;
 
  protected:
   virtual InterfacePtr<IServerDocument> CreateServerDocument(const std::string& kind, const std::string& fileName) = 0;

@@ -537,7 +537,13 @@ void GuiManager::SetStatusBarState(std::int32_t index, const char* text) {
     gauge_->setValue(0);
     gauge_->show();
   } else if (index == rt::kStatusGaugeStep) {
-    if (gaugeRunning_ && gaugeSteps_ < 100) gauge_->setValue(++gaugeSteps_);
+    if (gaugeRunning_ && gaugeSteps_ < 100) {
+      // The bar would repaint itself (and the whole window's pending paints) at once at every
+      // step; it is shown with the window's next paint instead.
+      gauge_->setUpdatesEnabled(false);
+      gauge_->setValue(++gaugeSteps_);
+      gauge_->setUpdatesEnabled(true);
+    }
   } else if (index == rt::kStatusGaugeEnd) {
     gaugeRunning_ = false;
     gauge_->hide();

@@ -35,7 +35,7 @@ struct TLiveWindow {
   TSimDataWindow* Handle = nullptr;
   QPointer<TSimDataWindow> Window;
   rt::IServerDocument* Document = nullptr;  // compared only: it may be gone
-  rt::IServerModule* Module = nullptr;      // outlives its documents
+  rt::TServerModule* Module = nullptr;      // outlives its documents
 };
 
 std::vector<TLiveWindow>& LiveWindows() {
@@ -43,15 +43,13 @@ std::vector<TLiveWindow>& LiveWindows() {
   return windows;
 }
 
-// The document while its module still holds it; a document being closed is no longer held.
-halvane::InterfacePtr<rt::IServerDocument> OpenDocument(const TLiveWindow& entry) {
-  if (!entry.Window) return {};
-  for (std::int32_t i = 0; i < entry.Module->GetDocumentCount(); ++i)
-    if (auto document = entry.Module->GetDocument(i); document.get() == entry.Document) return document;
-  return {};
-}
+// Whether the window's document is still open: a document being closed is no longer held by
+// its module.
+bool IsOpen(const TLiveWindow& entry) { return entry.Window && entry.Module->HoldsDocument(entry.Document); }
 
 void Register(TSimDataWindow* window, rt::IServerDocument* document) {
+  auto* module = dynamic_cast<rt::TServerModule*>(document->GetServerModule().get());
+  if (!module) return;
   auto& windows = LiveWindows();
   std::erase_if(windows, [](const TLiveWindow& e) { return !e.Window; });
   for (auto& e : windows)
@@ -59,7 +57,7 @@ void Register(TSimDataWindow* window, rt::IServerDocument* document) {
       e.Document = document;
       return;
     }
-  windows.push_back({window, window, document, document->GetServerModule().get()});
+  windows.push_back({window, window, document, module});
 }
 
 TWaveChart* ChartOf(const TSimDataWindow& window, const void* handle) {
@@ -69,27 +67,32 @@ TWaveChart* ChartOf(const TSimDataWindow& window, const void* handle) {
   return nullptr;
 }
 
-// One entry's hold on its window: the window's document is kept for the length of the call,
-// so a document closed inside a pump only loses its view (which hides the window) and its
-// window is freed when the call returns. The entry is copied: a pump may change the list.
+// One entry's hold on its window: the window's document is kept while the call may pump, so
+// a document closed inside a pump only loses its view (which hides the window) and its
+// window is freed when the call returns. The entry is copied for the hold: a pump may change
+// the list.
 class TWindowCall {
  public:
-  explicit TWindowCall(const void* handle) {
+  // Entries that pump only now and then (the one of every streamed point) take the hold
+  // themselves before they do; until then nothing can close the document.
+  enum THold { HoldAtOnce, HoldBeforePumping };
+
+  explicit TWindowCall(const void* handle, THold hold = HoldAtOnce) {
     if (!handle) return;
     for (const auto& e : LiveWindows())
       if (e.Handle == handle) {
-        Entry = e;
-        Document = OpenDocument(e);
-        JustLookedUp = true;
-        break;
+        if (!IsOpen(e)) return;
+        Found = &e;
+        if (hold == HoldAtOnce) HoldDocument();
+        return;
       }
   }
-  // The window while its document is open, or null; a window whose document went meanwhile
-  // is hidden. Right after the look-up nothing can have closed it: the entries that stream
-  // every point ask again only after a pump.
+  // The window while its document is open, or null; a window whose document went in a pump
+  // is hidden.
   TSimDataWindow* Window() {
+    if (Found) return Found->Window;
     if (!Document) return nullptr;
-    if (std::exchange(JustLookedUp, false) || OpenDocument(Entry)) return Entry.Window;
+    if (IsOpen(Entry)) return Entry.Window;
     if (Entry.Window) Entry.Window->hide();
     return nullptr;
   }
@@ -97,18 +100,25 @@ class TWindowCall {
     TSimDataWindow* window = Window();
     return window ? ChartOf(*window, handle) : nullptr;
   }
+  // Holds the document from here on; the window is asked for again after a pump.
+  void HoldDocument() {
+    if (!Found) return;
+    Entry = *Found;
+    Document = halvane::InterfacePtr<rt::IServerDocument>(Entry.Document);
+    Found = nullptr;
+  }
 
  private:
+  const TLiveWindow* Found = nullptr;  // the open entry found, until the hold
   halvane::InterfacePtr<rt::IServerDocument> Document;
   TLiveWindow Entry{};
-  bool JustLookedUp = false;
 };
 
 // The chart of any open window.
 TWaveChart* AnyOpenChart(const void* handle) {
   if (!handle) return nullptr;
   for (const auto& e : LiveWindows())
-    if (e.Window && OpenDocument(e))
+    if (IsOpen(e))
       if (TWaveChart* chart = ChartOf(*e.Window, handle)) return chart;
   return nullptr;
 }
@@ -251,25 +261,20 @@ RT_EXPORT void KorvelAPI_Wave_SetHint(TKorvelWindow window, TKorvelChart chart, 
 RT_EXPORT void KorvelAPI_NewDataPoint(TKorvelWindow window, TKorvelChart chart, std::int32_t wave, double xReal,
                                       double xImag, double yReal, double yImag) {
   guarded([&] {
-    TWindowCall call(window);
+    TWindowCall call(window, TWindowCall::HoldBeforePumping);
     TSimDataWindow* w = call.Window();
     TWaveChart* c = w ? ChartOf(*w, chart) : nullptr;
     if (!c || !WaveOf(*c, wave)) return;
-    const bool opensStep = OpensStep(*c, xReal);
-    if (opensStep) {
+    if (OpensStep(*c, xReal)) {
       // The pump may close the document or free the chart or its waves: they are looked up
       // again after it.
+      call.HoldDocument();
       w->PumpMessages(halvane::platform::monotonicMs());
       w = call.Window();
       c = w ? ChartOf(*w, chart) : nullptr;
       if (!c || !WaveOf(*c, wave)) return;
     }
-    // The step has had its pump; the one storing the point would try is held off, since
-    // nothing is looked up again after it.
-    const std::int64_t lastPump = w->LastPumpTime;
-    if (opensStep) w->LastPumpTime = halvane::platform::monotonicMs();
     w->AddStreamedPoint(*c, *WaveOf(*c, wave), xReal, xImag, yReal, yImag);
-    w->LastPumpTime = lastPump;
     w->Modified = true;
   });
 }

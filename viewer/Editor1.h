@@ -121,6 +121,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   // Lets the host process pending messages, at most every 0.1 s of the platform clock.
   void PumpMessages(std::int64_t nowMs);
   void RecalculateAllExpressions();
+  // Stores a streamed point; a point that opens a new step extends the plotted waves, so the
+  // caller pumps before it.
   void AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, double xReal, double xImag, double yReal, double yImag);
   // A simulator starts again: the setups are spooled and the charts dropped.
   void FlushWindow(bool restore);

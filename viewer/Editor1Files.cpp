@@ -20,7 +20,6 @@
 #include "framework/RT_API.h"
 #include "framework/VFSAPI.h"
 #include "framework/controls/XPTabs2.h"
-#include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Text.h"
 
@@ -201,10 +200,8 @@ void TSimDataWindow::AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, doub
   const bool merge = MergesIntoLastPoint(wave, x, y);
   if (chart.LastStreamedX == -1e20) chart.LastStreamedX = xReal;
   if (xReal != chart.LastStreamedX) {
-    // A new step: the previous step's points are complete for every wave.
-    QPointer<TSimDataWindow> alive(this);
-    PumpMessages(halvane::platform::monotonicMs());
-    if (!alive) return;
+    // A new step (its pump made by the caller): the previous step's points are complete for
+    // every wave.
     if (&chart == ActiveChart && wave.Points.Count() > 0) {
       chart.ScreenCanvas = &FormCanvas();
       chart.BufferCanvas = &BackBitmap.canvas();

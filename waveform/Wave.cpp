@@ -114,13 +114,17 @@ void TWave::SetPhase(float* row, double yIm, double y) const {
   row[PhaseCol] = NextPhase(previous, yIm, y);
 }
 
+// A real value on a linear axis is shown as it is stored: the streaming path reads one per
+// point, so it skips the general transform.
 float TWave::DisplayX(const float* row) const {
+  if (Collection->XDataType == cfReal && Collection->XScaleMode == 0) return NarrowToSingle(GetX(row));
   return ScaledComplexValue(Collection->XDataType, Collection->XScaleMode, Collection->XScaleLogBase,
                             TImagPart{GetXIm(row)}, TRealPart{GetX(row)});
 }
 
 float TWave::DisplayY(std::int32_t index) const {
   const float* row = Points[index];
+  if (ComplexFunction == cfReal && Collection->YScaleMode == 0) return NarrowToSingle(GetY(row));
   return DisplayYValue(ComplexFunction, Collection->YScaleMode, *this, Collection->XScaleLogBase, index, GetX(row),
                        TImagPart{GetYIm(row)}, TRealPart{GetY(row)});
 }

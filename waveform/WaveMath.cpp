@@ -588,6 +588,9 @@ bool EvaluatePoint(TInstructionList& instructions, std::int32_t index, bool stre
   // One stack serves every evaluation (they never nest); clearing 1000 entries per point would
   // cost more than the evaluation.
   static TComplexStack stack;
+  // A plotted source wave compiles to its one operand, whose value needs no stack.
+  if (instructions.size() == 1 && instructions.front()->Kind == TInstruction::kWave)
+    return instructions.front()->WaveValue(index, streaming, x, value);
   std::int32_t top = -1;
   for (const auto& instruction : instructions)
     if (!instruction->Execute(index, stack, streaming, x, top)) return false;
