@@ -203,7 +203,7 @@ void TSimDataWindow::AddStreamedPoint(TWaveChart& chart, TSourceWave& wave, doub
     // A new step (its pump made by the caller): the previous step's points are complete for
     // every wave.
     if (&chart == ActiveChart && wave.Points.Count() > 0) {
-      chart.ScreenCanvas = &FormCanvas();
+      if (!chart.ScreenCanvas) chart.ScreenCanvas = [this] { return &FormCanvas(); };
       chart.BufferCanvas = &BackBitmap.canvas();
       chart.ExtendExpressionWaves(wave.Points.Count() - 1);
     }

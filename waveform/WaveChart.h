@@ -4,6 +4,7 @@
 // evaluation of expression waves and the chart-setup text lines. Drawing builds on this.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,9 @@ class TWaveChart : public TWaveCollection {
   double XMin = 0, XMax = 0;
   double XDivSize = 0;
   bool AutoXMin = true, AutoXMax = true, AutoXDiv = true;
-  halvane::platform::Canvas* ScreenCanvas = nullptr;
+  // Streamed points are drawn at once on the back buffer and on the window's surface; the
+  // surface is asked for only when a point is drawn, since asking for it schedules a paint.
+  std::function<halvane::platform::Canvas*()> ScreenCanvas;
   halvane::platform::Canvas* BufferCanvas = nullptr;
   std::string Title;
   std::string XUnitStr;

@@ -592,14 +592,14 @@ void TWaveChart::WavePointAdded(TPlottedWave* wave, double) {
   TWaveCell* cell = FindCellOfWave(wave);
   if (!cell) return;
   const std::int32_t index = IndexOfCell(cell);
-  TPlatformCanvas* const targets[] = {BufferCanvas, ScreenCanvas};
   const auto onEachTarget = [&](auto&& draw) {
-    for (TPlatformCanvas* target : targets)
+    TPlatformCanvas* const screen = ScreenCanvas ? ScreenCanvas() : nullptr;
+    for (TPlatformCanvas* target : {BufferCanvas, screen})
       if (target) {
         SetCanvas(target);
         draw();
       }
-    SetCanvas(ScreenCanvas);
+    SetCanvas(screen);
   };
   if (!LimitsVisiblePlots()) {
     if (index < TopCellIndex() || cell->Top > ChartHeight) return;

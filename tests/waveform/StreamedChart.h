@@ -21,7 +21,7 @@ struct TStreamedChart {
     PrepareChartPass(chart, *buffer);
     PrepareChartPass(chart, *screen);
     chart.BufferCanvas = buffer;
-    chart.ScreenCanvas = screen;
+    chart.ScreenCanvas = [screen] { return screen; };
     chart.Cells.front()->Height = 4000;
     chart.Draw(0);
   }

@@ -215,7 +215,7 @@ TEST_F(WavePlot, IncrementalPiecesJoinWhereTheLastOneEnded) {
   halvane::platform::RecordingCanvas buffer{{10000, 8000}, {1000, 1000}};
   PrepareChartPass(chart, buffer);
   chart.BufferCanvas = &buffer;
-  chart.ScreenCanvas = &recorder;
+  chart.ScreenCanvas = [&] { return &recorder; };
   Record();
   Stream(wave, 0, -1);
   now += 150;
@@ -264,7 +264,7 @@ TEST_F(WavePlot, StreamedPiecesDrawTheWaveSymbolsOfAFullRedraw) {
   chart.ShowWaveSymbols = true;
   chart.Streaming = true;
   chart.SetXRange(false, 0, 1);
-  chart.ScreenCanvas = &recorder;
+  chart.ScreenCanvas = [&] { return &recorder; };
   Record();
   for (TPlottedWave* wave : {&first, &second}) {
     Stream(*wave, 0, -1);
@@ -292,7 +292,7 @@ TEST_F(WavePlot, StreamingBeyondTheRangeRepaintsThePlot) {
   TPlottedWave& wave = *plot->FirstWave();
   chart.Streaming = true;
   chart.SetXRange(false, 0, 1);
-  chart.ScreenCanvas = &recorder;
+  chart.ScreenCanvas = [&] { return &recorder; };
   Record();
   Stream(wave, 0, -1);
   now += 150;
