@@ -195,7 +195,7 @@ bool ReduceInnermostGroup(std::string& text, std::vector<std::string>& subOperat
   }
   std::string written;
   if (inner.empty())
-    inner = "Missing Operand";
+    inner = kMissingOperand;
   else if (numberText(inner, written))
     inner = written;
 

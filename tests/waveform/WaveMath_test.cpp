@@ -199,6 +199,40 @@ TEST(CompileExpression, WavesFunctionsAndNumbersWithTheirErrors) {
   EXPECT_FALSE(chart.CompileExpression(nullptr, used, true));
 }
 
+// An argument or operand left out is reported as the empty parentheses are, instead of the
+// operation quietly doing nothing and showing some other wave.
+TEST(CompileExpression, AnOperandLeftOutIsReportedAsMissing) {
+  TTestChart chart;
+  chart.AddSource("V(in)");
+  chart.AddSource("V(out)");
+  const std::vector<std::string> names = {"V(out)", "V(in)"};
+  const struct {
+    const char* expression;
+    const char* errors;
+  } cases[] = {
+      {"PWR(V(in),)", "Missing Operand : unknown function or waveform.\n"},
+      {"PWR(V(in))", "Missing Operand : unknown function or waveform.\n"},
+      {"BOOL(V(in))", "Missing Operand : unknown function or waveform.\n"},
+      {"V(out)*2+", "Missing Operand : unknown function or waveform.\n"},
+      {"V(out)**2", "Missing Operand : unknown function or waveform.\n"},
+      {"-", "Missing Operand : unknown function or waveform.\n"},
+      {"+", "Missing Operand : unknown function or waveform.\n"},
+      {"SIN()", "Missing Operand : unknown function or waveform.\n"},  // reported once
+      {"V3+", "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n"},
+  };
+  for (const auto& c : cases) {
+    halvane::platform::ScopedScriptedResponder responder;
+    std::vector<TSourceWave*> used;
+    EXPECT_FALSE(ParseAndCompile(chart, c.expression, names, used, true)) << c.expression;
+    ASSERT_EQ(responder->shown().size(), 1u) << c.expression;
+    EXPECT_EQ(responder->shown()[0].text, c.errors) << c.expression;
+  }
+  for (const char* whole : {"PWR(V(in),2)", "BOOL(V(in),0.5)", "-V(out)", "V(out)*-2", "2^-1", "INT(V(in))"}) {
+    std::vector<TSourceWave*> used;
+    EXPECT_TRUE(ParseAndCompile(chart, whole, names, used, false)) << whole;
+  }
+}
+
 TEST(CompileExpression, ComplexChartsAllowOnlyArithmetic) {
   TTestChart chart;
   chart.AddSource("V1", true);
