@@ -55,10 +55,26 @@ bool IsExponentSign(const std::string& text, std::size_t position) {
   return true;
 }
 
-// The precedence a character has at a position of an operation text: signs of exponents and
-// signs that follow another operator are no operators.
+// A "," that is the user's decimal separator inside a number ("1,5", "-0,25"): digits on both
+// sides, and before them the start of the text or an operator. After a number that already has
+// its decimal comma ("1,5,2") the next comma separates arguments again.
+bool IsDecimalComma(const std::string& text, std::size_t position) {
+  if (text[position] != ',' || rt::DecimalSeparator() != ',' || position == 0) return false;
+  if (position + 1 >= text.size() || !isDigit(text[position + 1])) return false;
+  std::size_t start = position;
+  while (start > 0 && isDigit(text[start - 1])) --start;
+  if (start == position) return false;
+  if (start == 0) return true;
+  const char before = text[start - 1];
+  if (before == ',') return !IsDecimalComma(text, start - 1);
+  return isOperatorChar(before);
+}
+
+// The precedence a character has at a position of an operation text: signs of exponents,
+// signs that follow another operator and decimal commas are no operators.
 std::int32_t PrecedenceAt(const std::string& text, std::size_t position) {
   const char c = text[position];
+  if (IsDecimalComma(text, position)) return 0;
   const std::int32_t precedence = OperatorPrecedence(c);
   if (precedence > 0 && (c == '+' || c == '-') &&
       (IsExponentSign(text, position) || isOperatorChar(text[position - 1])))

@@ -43,6 +43,32 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
                     TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
 
+// Where the user's decimal separator is the comma, a comma between the digits of a number is
+// its decimal separator; elsewhere it still separates the arguments of PWR and BOOL.
+TEST(ParseExpression, ACommaDecimalSeparatorStaysInsideItsNumber) {
+  rt::TDecimalSeparatorScope comma(',');
+  const struct {
+    const char* expression;
+    const char* tokens;
+  } cases[] = {
+      {"1,5*A", "1,5 A *"},
+      {"A*1,5", "A 1,5 *"},
+      {"-1,5*A", "-1,5 A *"},
+      {"2,5k*A", "2500 A *"},
+      {"(0,25)", "0,25"},
+      {"PWR(A,2)", "A 2 PWR"},
+      {"PWR(A,1,5)", "A 1,5 PWR"},
+      {"BOOL(A,0,5)", "A 0,5 BOOL"},
+      {"PWR((A+1),2)", "A 1 + 2 PWR"},
+      {"1,5E-3*A", "0,0015 A *"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> tokens;
+    ASSERT_EQ(ParseExpression(c.expression, tokens, {"A"}), kParseOk) << c.expression;
+    EXPECT_EQ(join(tokens), c.tokens) << c.expression;
+  }
+}
+
 TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
   std::vector<std::string> tokens;
   EXPECT_EQ(ParseExpression("", tokens, {}), kParseEmpty);
