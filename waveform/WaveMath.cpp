@@ -1,6 +1,7 @@
 #include "WaveMath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "WaveUtils.h"
 #include "framework/DecimalSeparator.h"
 #include "platform/EventLoop.h"
+#include "platform/Locale.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -53,6 +55,17 @@ bool IsExponentSign(const std::string& text, std::size_t position) {
     if (!numeric(text[i])) return false;
   }
   return true;
+}
+
+// The character that separates the arguments of PWR and BOOL besides the comma: the expression
+// dialog writes them apart with the locale's thousands separator, which where the comma is the
+// decimal separator is another character ("." in "PWR(A.2)"). None (",") where that character
+// means something else in an expression.
+char ThousandsArgumentSeparator() {
+  if (rt::DecimalSeparator() != ',') return ',';
+  const char c = halvane::platform::userThousandsSeparator();
+  const bool usable = std::ispunct(static_cast<unsigned char>(c)) && !isOperatorChar(c) && c != '(' && c != ')';
+  return usable ? c : ',';
 }
 
 // A "," that is the user's decimal separator inside a number ("1,5", "-0,25"): digits on both
@@ -300,6 +313,8 @@ std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& 
   for (char c : text)
     if (c != ' ') work += (c == kGroupMark || c == kNameMark) ? '?' : c;
   work = EncodeWaveNames(work, sortedNames);
+  if (const char separator = ThousandsArgumentSeparator(); separator != ',')
+    std::replace(work.begin(), work.end(), separator, ',');
   if (work.empty()) return kParseEmpty;
   if (!ParenthesesBalanced(work)) return kParseMismatchedParentheses;
   // Unreadable pieces come back as the only tokens: compiling reports each of them.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "framework/DecimalSeparator.h"
+#include "platform/Locale.h"
 
 using namespace korvel;
 
@@ -43,30 +44,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
                     TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
 
+void ExpectTokens(std::initializer_list<TokenCase> cases, const std::vector<std::string>& names) {
+  for (const auto& c : cases) {
+    std::vector<std::string> tokens;
+    ASSERT_EQ(ParseExpression(c.expression, tokens, names), kParseOk) << c.expression;
+    EXPECT_EQ(join(tokens), c.tokens) << c.expression;
+  }
+}
+
 // Where the user's decimal separator is the comma, a comma between the digits of a number is
 // its decimal separator; elsewhere it still separates the arguments of PWR and BOOL.
 TEST(ParseExpression, ACommaDecimalSeparatorStaysInsideItsNumber) {
   rt::TDecimalSeparatorScope comma(',');
-  const struct {
-    const char* expression;
-    const char* tokens;
-  } cases[] = {
-      {"1,5*A", "1,5 A *"},
-      {"A*1,5", "A 1,5 *"},
-      {"-1,5*A", "-1,5 A *"},
-      {"2,5k*A", "2500 A *"},
-      {"(0,25)", "0,25"},
-      {"PWR(A,2)", "A 2 PWR"},
-      {"PWR(A,1,5)", "A 1,5 PWR"},
-      {"BOOL(A,0,5)", "A 0,5 BOOL"},
-      {"PWR((A+1),2)", "A 1 + 2 PWR"},
-      {"1,5E-3*A", "0,0015 A *"},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> tokens;
-    ASSERT_EQ(ParseExpression(c.expression, tokens, {"A"}), kParseOk) << c.expression;
-    EXPECT_EQ(join(tokens), c.tokens) << c.expression;
-  }
+  ExpectTokens({{"1,5*A", "1,5 A *"},
+                {"A*1,5", "A 1,5 *"},
+                {"-1,5*A", "-1,5 A *"},
+                {"2,5k*A", "2500 A *"},
+                {"(0,25)", "0,25"},
+                {"PWR(A,2)", "A 2 PWR"},
+                {"PWR(A,1,5)", "A 1,5 PWR"},
+                {"BOOL(A,0,5)", "A 0,5 BOOL"},
+                {"PWR((A+1),2)", "A 1 + 2 PWR"},
+                {"1,5E-3*A", "0,0015 A *"}},
+               {"A"});
+}
+
+// The expression dialog writes the arguments of PWR and BOOL apart with the locale's thousands
+// separator; where the comma is the decimal separator, that character separates arguments too.
+TEST(ParseExpression, TheThousandsSeparatorOfACommaLocaleSeparatesArguments) {
+  rt::TDecimalSeparatorScope comma(',');
+  halvane::platform::setUserThousandsSeparatorForTesting('.');
+  ExpectTokens({{"PWR(A.2)", "A 2 PWR"},
+                {"BOOL(A.0,5)", "A 0,5 BOOL"},
+                {"PWR(1,5.2)", "1,5 2 PWR"},
+                {"PWR(A.2)*V.1", "A 2 PWR V.1 *"}},  // a wave's name is left as it is
+               {"V.1", "A"});
+  halvane::platform::setUserThousandsSeparatorForTesting(0);
 }
 
 TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
