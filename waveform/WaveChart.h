@@ -105,6 +105,9 @@ class TWaveChart : public TWaveCollection {
   std::int32_t TableRight = 0;
   IWaveChartOwner* Window;
   std::optional<std::vector<std::string>> SourceNameCache;
+  // The clock while a streamed step extends the waves: one reading serves every wave's
+  // drawing throttle.
+  std::optional<std::int64_t> StepClockMs;
   std::vector<std::unique_ptr<TPlottedWave>> TableWaves;
   std::int32_t TableTopRow = 0;
   std::int32_t PointerPosition = -1;

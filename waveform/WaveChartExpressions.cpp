@@ -8,6 +8,7 @@
 
 #include "WaveChart.h"
 #include "WaveMath.h"
+#include "platform/Clock.h"
 
 namespace korvel {
 namespace {
@@ -159,6 +160,11 @@ void TWaveChart::RecalculateExpressionWaves() {
 
 void TWaveChart::ExtendExpressionWaves(std::int32_t pointIndex) {
   if (!SourceNameCache) SourceNameCache = SortedSourceNames();
+  StepClockMs = halvane::platform::monotonicMs();
+  struct TStepEnd {
+    std::optional<std::int64_t>& Clock;
+    ~TStepEnd() { Clock.reset(); }
+  } stepEnd{StepClockMs};
   for (const auto& cell : Cells) cell->ExtendWaves(*SourceNameCache, pointIndex, LastStreamedX);
 }
 

@@ -586,7 +586,7 @@ std::int32_t LegendRowOf(const TWaveCell& cell, const TPlottedWave* wave) {
 void TWaveChart::WavePointAdded(TPlottedWave* wave, double) {
   if (IsTable || !wave) return;
   const std::int32_t count = wave->Points.Count();
-  const auto now = static_cast<double>(halvane::platform::monotonicMs());
+  const auto now = static_cast<double>(StepClockMs ? *StepClockMs : halvane::platform::monotonicMs());
   if (count > 1 && now - wave->LastDrawTime < kRedrawIntervalMs) return;
   wave->LastDrawTime = now;
   TWaveCell* cell = FindCellOfWave(wave);

@@ -1,5 +1,6 @@
 #include "WorkerProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarn {
@@ -146,18 +147,40 @@ void FrameEncoder::clear() {
 }
 
 bool EventDecoder::feed(std::string_view bytes, EventBatch& out) {
-  rest_.append(bytes);
-  std::size_t at = 0;
-  while (rest_.size() - at >= kHeaderSize) {
-    std::uint32_t kind = 0, size = 0;
-    std::memcpy(&kind, rest_.data() + at, sizeof kind);
-    std::memcpy(&size, rest_.data() + at + sizeof kind, sizeof size);
-    if (size > kMaxPayload) return false;
-    if (rest_.size() - at - kHeaderSize < size) break;
-    if (!decode(kind, std::string_view(rest_).substr(at + kHeaderSize, size), out)) return false;
-    at += kHeaderSize + size;
+  // A frame begun by an earlier read is completed first (its header, then its payload); the
+  // whole frames after it are decoded where they arrived, and only a frame cut off at the end
+  // is kept for the next read.
+  while (!rest_.empty() && !bytes.empty()) {
+    const std::size_t taken = std::min(bytes.size(), missingBytes());
+    rest_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    std::string_view waiting = rest_;
+    if (!decodeWholeFrames(waiting, out)) return false;
+    if (waiting.empty()) rest_.clear();
   }
-  rest_.erase(0, at);
+  if (!rest_.empty()) return true;
+  if (!decodeWholeFrames(bytes, out)) return false;
+  rest_.assign(bytes);
+  return true;
+}
+
+std::size_t EventDecoder::missingBytes() const {
+  if (rest_.size() < kHeaderSize) return kHeaderSize - rest_.size();
+  std::uint32_t size = 0;
+  std::memcpy(&size, rest_.data() + sizeof(std::uint32_t), sizeof size);
+  return kHeaderSize + size - rest_.size();
+}
+
+bool EventDecoder::decodeWholeFrames(std::string_view& bytes, EventBatch& out) {
+  while (bytes.size() >= kHeaderSize) {
+    std::uint32_t kind = 0, size = 0;
+    std::memcpy(&kind, bytes.data(), sizeof kind);
+    std::memcpy(&size, bytes.data() + sizeof kind, sizeof size);
+    if (size > kMaxPayload) return false;
+    if (bytes.size() - kHeaderSize < size) break;
+    if (!decode(kind, bytes.substr(kHeaderSize, size), out)) return false;
+    bytes.remove_prefix(kHeaderSize + size);
+  }
   return true;
 }
 

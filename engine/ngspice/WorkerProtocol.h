@@ -75,6 +75,11 @@ class EventDecoder {
 
  private:
   bool decode(std::uint32_t kind, std::string_view payload, EventBatch& out);
+  // Decodes the whole frames at the start of `bytes` and leaves what follows them there;
+  // false when the stream is corrupt.
+  bool decodeWholeFrames(std::string_view& bytes, EventBatch& out);
+  // How many more bytes the frame waiting in rest_ needs: its header first, then its payload.
+  std::size_t missingBytes() const;
 
   std::string rest_;
   std::size_t stride_ = 0;  // doubles per step of the current plot
