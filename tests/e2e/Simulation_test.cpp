@@ -157,6 +157,22 @@ TEST_F(Simulation, TheSettingShowsTheErrorFileWithoutAskingAndLoadsAnOpenOneAgai
   EXPECT_THAT(r.out, Not(HasSubstr("old error text")));
 }
 
+// The menu shows what the last run wrote, also when an older error file is open already.
+TEST_F(Simulation, ViewErrorsShowsTheErrorOutputOfTheCurrentNetlistAndIsOffWithoutOne) {
+  const std::string net = netlist("bad.nsx", {"error R1 has no value"});
+  std::ofstream(folder_ + "/bad.err") << "old error text";
+  const HostRun r =
+      run({"open " + folder_ + "/bad.err", "open " + net, "Sim:RunSimulator|File1=" + netlist("clean.nsx", {}),
+           "menu-state Simulate/View Errors", "answer No", "Sim:RunSimulator|File1=" + net,
+           "menu-state Simulate/View Errors", "menu Simulate/View Errors", "Echo:Where", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto off = r.out.find("menu-state Simulate/View Errors: disabled\n");  // on clean.sdf
+  EXPECT_LT(off, r.out.find("menu-state Simulate/View Errors: enabled\n", off)) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/bad.err"));
+  EXPECT_THAT(r.out, HasSubstr("R1 has no value"));
+  EXPECT_THAT(r.out, Not(HasSubstr("old error text")));
+}
+
 TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillItsBoxes) {
   alwaysLoadErrorFile();
   for (const std::string value : {"True", "tRUE"}) {
