@@ -192,6 +192,21 @@ TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillI
   EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
 }
 
+// A netlist saved into the host's own storage runs from the real file behind its name; its
+// listing and dump lie in that file's folder, where the host finds them under the stored name.
+TEST_F(Simulation, ANetlistHeldByTheHostRunsFromTheFileBehindItsName) {
+  const std::string store = (fs::temp_directory_path() / "halvane-store").string();
+  for (const char* output : {"/held.sim", "/held.txt"}) fs::remove(store + output);
+  const std::string net =
+      netlist("held.nsx", {"chart Tran", "wave out V", "step 0 0", "update", "listing stored", "result 15"});
+  const HostRun r = run({"open " + net, "save vfs:/held.nsx", "Sim:RunSimulator|RegressionTest=True",
+                         "Sim:RunSimulator|File1=vfs:/held.nsx", "Echo:Where", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(readWholeFile(store + "/held.txt"), HasSubstr("Dump For: HELD.NSX\r\nKorvelAPI_NewChart -> Chart:Tran"));
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened vfs:/held.sdf\n"));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text vfs:/held.sim\nEcho:Text [stored"));
+}
+
 // The dump writes its numbers with "." also when the user's locale has a decimal comma.
 TEST_F(Simulation, ARegressionRunDumpsTheStreamingCallsItForwardsToTheViewer) {
   const std::string net = netlist("rc.nsx", {"document rc.sdf", "chart Tran", "xaxis Time s 0 0 0.002", "wave out V",
