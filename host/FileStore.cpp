@@ -38,7 +38,7 @@ std::string FileStore::externalPath(const std::string& name) const {
   return (fs::path(folder) / relative).string();
 }
 
-std::string FileStore::pathToWrite(const std::string& name) const {
+std::string FileStore::pathForWriting(const std::string& name) const {
   const std::string path = externalPath(name);
   if (isStoreName(name)) {
     std::error_code ec;
@@ -93,7 +93,8 @@ void FileStore::reset(rt::TVFSFileRecord* record) {
 void FileStore::rewrite(rt::TVFSFileRecord* record, const std::string& editorName) {
   OpenFile* file = closedFileOf(record);
   if (!file) return;
-  auto writing = std::make_unique<platform::ReplacingFile>(pathToWrite(file->name));
+  const std::string path = pathForWriting(file->name);
+  auto writing = std::make_unique<platform::ReplacingFile>(path);
   if (!writing->open()) {
     result_ = writing->error();
     return;
