@@ -102,6 +102,9 @@ constexpr std::int32_t kLastYDataType = cfGroupDelay;
 constexpr std::int32_t kLastScaleMode = 1;
 constexpr std::int32_t kLastPenStyle = static_cast<std::int32_t>(halvane::platform::PenStyle::InsideFrame);
 constexpr std::int32_t kSmallestLogBase = 2;
+// Far beyond the bases 2 and 10 the viewer offers: a logarithmic axis draws a tick for every
+// step of its base in each decade.
+constexpr std::int32_t kLargestLogBase = 1000;
 // More X divisions than any scale of the viewer makes (a base-2 logarithmic axis over every
 // double is about 2100): each is drawn, so a damaged count would keep the window busy for hours.
 constexpr std::int32_t kMostXDivisions = 10000;
@@ -339,7 +342,7 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartXScaleMode:")) {
     ReadByteField(line, "ChartXScaleMode:", XScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartXScaleLogBase:")) {
-    ReadRanged(line, "ChartXScaleLogBase:", XScaleLogBase, kSmallestLogBase, INT32_MAX);
+    ReadRanged(line, "ChartXScaleLogBase:", XScaleLogBase, kSmallestLogBase, kLargestLogBase);
   } else if (Matches(line, "ChartYScaleMode:")) {
     ReadByteField(line, "ChartYScaleMode:", YScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartBoldWaves:")) {

@@ -278,14 +278,14 @@ INSTANTIATE_TEST_SUITE_P(Setup, CorruptLine,
                          ::testing::Values("ChartXDivisions: ten", "ChartXDivisions: 0", "ChartXDivisions: -4",
                                            "ChartXDivisions: 2000000000", "ChartXMin: 1.5e-3volts", "ChartXMin: nan",
                                            "ChartXMin:", "ChartXMax: 1,5", "ChartXScaleLogBase: 1",
-                                           "ChartXScaleLogBase: 0", "ChartXScaleMode: 2", "ChartXScaleMode: 258",
-                                           "CellGridStyle: 263", "ChartXDataType: 4", "ChartPrimaryYDataType: 7",
-                                           "ChartYScaleMode: -1", "ChartDeltaItem: 2.5", "ChartView: many",
-                                           "ChartBackgroundColor: 0x00FF", "ChartCursorAXVal: left",
-                                           "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1", "ChartActiveWaveId: x",
-                                           "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1", "ChartSomethingNew: 1",
-                                           "CellHeight: tall", "CellGridStyle: 7", "CellAxisDivSize: wide",
-                                           "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
+                                           "ChartXScaleLogBase: 2000000000", "ChartXScaleLogBase: 0",
+                                           "ChartXScaleMode: 2", "ChartXScaleMode: 258", "CellGridStyle: 263",
+                                           "ChartXDataType: 4", "ChartPrimaryYDataType: 7", "ChartYScaleMode: -1",
+                                           "ChartDeltaItem: 2.5", "ChartView: many", "ChartBackgroundColor: 0x00FF",
+                                           "ChartCursorAXVal: left", "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1",
+                                           "ChartActiveWaveId: x", "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1",
+                                           "ChartSomethingNew: 1", "CellHeight: tall", "CellGridStyle: 7",
+                                           "CellAxisDivSize: wide", "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
 
 // A byte field takes the low byte of the number written, then the range drawing needs.
 TEST_F(Setup, ByteFieldsKeepTheLowByteOfTheNumber) {
