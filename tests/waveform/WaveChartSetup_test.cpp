@@ -239,19 +239,22 @@ TEST_F(Setup, AxisLinesStartANewAxisOnlyAfterTheFirstShowsAWave) {
       "WaveName: A\n"
       "CellAxisDivisions: -2\n"
       "WaveName: B\n"
+      "CellAxisDivisions: 2000000000\n"
+      "WaveName: C\n"
       "CellTitle\n"
       "ChartAutoXDiv FALSE\n"
       "CellSelectedAxis: 9\n";
   ReadSection(chart, section, &owner);
   ASSERT_EQ(chart.Cells.size(), 1u);
   const TWaveCell& plot = *chart.Cells[0];
-  ASSERT_EQ(plot.Axes.size(), 2u);  // the empty first axis and the second collapse into one
+  ASSERT_EQ(plot.Axes.size(), 3u);  // the empty first axis and the second collapse into one
   EXPECT_EQ(plot.Axes[0]->Divisions, 6);
   EXPECT_EQ(plot.Axes[0]->Label, "second");
   EXPECT_EQ(plot.Axes[0]->Waves.front()->Name, "A");
   EXPECT_EQ(plot.Axes[1]->Divisions, 8);  // no divisions would break drawing: the default stays
   EXPECT_EQ(plot.Axes[1]->Waves.front()->Name, "B");
-  EXPECT_EQ(plot.ActiveAxis, plot.Axes[1].get());  // an index outside the axes changes nothing
+  EXPECT_EQ(plot.Axes[2]->Divisions, 8);           // nor would more than any scale makes
+  EXPECT_EQ(plot.ActiveAxis, plot.Axes[2].get());  // an index outside the axes changes nothing
   EXPECT_EQ(plot.Title, "");
   EXPECT_FALSE(chart.AutoXDiv);
 }
