@@ -436,6 +436,16 @@ TEST_F(ImplementationEditor, ThePreviewEvaluatesTheTemplateAndSaysWhyNetsAreMiss
       "Cancel");
 }
 
+TEST_F(ImplementationEditor, OpensWithItsFormsSize) {
+  edit(
+      "R1",
+      [](Dialog& d) {
+        QApplication::processEvents();
+        EXPECT_EQ(d.size(), QSize(653, 525));
+      },
+      "Cancel");
+}
+
 TEST_F(ImplementationEditor, ThePagesOfTheLowerAreaKeepTheDialogsSize) {
   edit(
       "R1",
