@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "CommonDialogs.h"
 #include "FileStore.h"
+#include "HotKeys.h"
 #include "SchematicDocument.h"
 #include "TextDocuments.h"
 #include "platform/BoundaryGuard.h"
@@ -38,6 +40,16 @@ constexpr std::size_t kProcessBufferSize = 64000;
 
 std::string fileNamePart(const std::string& path) {
   return fs::path(text::replaceBackslashes(path)).filename().string();
+}
+
+// A document is known by its whole file name, so that "rc.sdf" and "/work/rc.sdf" name one
+// document; names in the host's storage are whole already.
+std::string wholeDocumentPath(const char* path) {
+  const std::string name = text::replaceBackslashes(path ? path : "");
+  if (name.empty() || FileStore::isStoreName(name)) return name;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(name, ec);
+  return ec ? name : whole.lexically_normal().string();
 }
 
 // Asks about unsaved documents when the user closes the main window; a cancel keeps it open.
@@ -85,7 +97,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   window_->setCentralWidget(tabs_);
   QObject::connect(tabs_, &QTabWidget::currentChanged, window_.get(), [this] { showCurrentPanels(); });
   if (!headless_) window_->installEventFilter(new ExitQuestion(*this, window_.get()));
-  gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get()));
+  gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get(), *this));
   window_->resize(1280, 800);
   // Schematic documents are the host's own.
   auto schematics = std::make_unique<LoadedModule>();
@@ -255,9 +267,9 @@ InterfacePtr<rt::IServerView> Host::GetCurrentView() {
 
 InterfacePtr<rt::IServerDocument> Host::GetDocumentByPath(const char* path) {
   if (!path) return {};
-  const std::string wanted = text::replaceBackslashes(path);
+  const std::string wanted = wholeDocumentPath(path);
   for (const auto& d : documents_)
-    if (text::replaceBackslashes(d->document->GetFileName()) == wanted) return d->document;
+    if (wholeDocumentPath(d->document->GetFileName()) == wanted) return d->document;
   return {};
 }
 
@@ -288,11 +300,12 @@ InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const cha
   if (!kind || !path) return {};
   if (auto existing = GetDocumentByPath(path); existing && text::equalsNoCase(existing->GetKind(), kind))
     return existing;
+  const std::string whole = wholeDocumentPath(path);
   InterfacePtr<rt::IServerDocument> document;
   LoadedModule* owner = nullptr;
   for (const auto& m : modules_) {
     if (!m->module) continue;
-    document = m->module->CreateDocument(kind, path);
+    document = m->module->CreateDocument(kind, whole.c_str());
     if (document) {
       owner = m.get();
       break;
@@ -305,7 +318,7 @@ InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const cha
   HostDocument& d = *entry;
   documents_.push_back(std::move(entry));
   embedViews(d);
-  if (FileStore::instance().exists(path)) document->LoadFromFile();
+  if (FileStore::instance().exists(whole)) document->LoadFromFile();
   return document;
 }
 
@@ -484,7 +497,7 @@ bool Host::renderMainWindow(const std::string& fileName) {
 
 // ---- GUI manager ------------------------------------------------------------------------------
 
-GuiManager::GuiManager(QMainWindow* window) {
+GuiManager::GuiManager(QMainWindow* window, Host& host) : host_(host) {
   for (int i = 0; i < kPanels; ++i) {
     auto* label = new QLabel(window);
     window->statusBar()->addWidget(label, i == kMessagePanel ? 1 : 0);
@@ -494,6 +507,17 @@ GuiManager::GuiManager(QMainWindow* window) {
   gauge_->setRange(0, 100);
   gauge_->hide();
   window->statusBar()->addPermanentWidget(gauge_);
+}
+
+std::int32_t GuiManager::AddKeyStroke(std::int32_t keyCode, std::int32_t alt, std::int32_t shift, std::int32_t ctrl) {
+  HostDocument* current = host_.currentDocument();
+  hotKeyLine_ = current ? hotKeyLine(current->document->GetKind(), keyCode, alt != 0, shift != 0, ctrl != 0) : "";
+  return hotKeyLine_.empty() ? 0 : 1;
+}
+
+void GuiManager::LaunchCurrentHotkey() {
+  const std::string line = std::exchange(hotKeyLine_, std::string());
+  if (!line.empty()) host_.runProcessLine(line);
 }
 
 void* GuiManager::findInterface(const Guid& iid) {
