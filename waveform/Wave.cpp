@@ -291,10 +291,12 @@ void TPlottedWave::Recalculate() {
     return;
   }
   DeriveEvalExpression();
+  // Units the wave has are kept (a copy keeps the ones the user gave it); a wave without any
+  // takes those of the source wave it shows.
   for (const auto& wave : Collection->Waves)
     if (wave->Name == EvalExpression) {
       Hint = wave->Hint;
-      YUnitStr = wave->YUnitStr;
+      if (YUnitStr.empty()) YUnitStr = wave->YUnitStr;
     }
   const std::string unit = YUnitStr;
   std::vector<std::string> names;
