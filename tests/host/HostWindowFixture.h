@@ -73,4 +73,3 @@ class HostWindow : public testing::Test {
   std::unique_ptr<halvane::host::ScriptRunner> runner_;
   std::unique_ptr<halvane::host::MainMenus> menus_;
 };
-

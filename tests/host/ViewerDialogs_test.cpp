@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <iterator>
@@ -67,6 +70,12 @@ class ViewerDialogs : public HostWindow {
     const std::size_t begin = text.find("#ChartSetupsBegin"), end = text.find("#ChartSetupsEnd");
     return begin < end && end != std::string::npos ? text.substr(begin, end - begin) : "";
   }
+  // The first line of that key in the saved chart-setup block (without its line break).
+  static std::string setupLine(const std::string& path, const std::string& key) {
+    const std::string block = setupBlock(path);
+    const std::size_t at = block.find("\n" + key);
+    return at == std::string::npos ? "" : block.substr(at + 1, block.find('\n', at + 1) - at - 1);
+  }
   // The document saved under `name`, closed and opened again.
   std::string savedAndReopened(const std::string& name) {
     const std::string path = folder_ + "/" + name;
@@ -122,5 +131,96 @@ TEST_F(ViewerDialogs, FormatWaveKeepsTheNameAndUnitsTypedThroughRecalculationAnd
   });
   run("menu Viewer/Wave/Format");
   EXPECT_EQ(units, "V");
+  EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+TEST_F(ViewerDialogs, DocumentOptionsTakeANumberOfPlotsTypedWithTheKeys) {
+  run("open " + sample("options.sdf"));
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Document Options");
+    EXPECT_EQ(control<QComboBox>(d, "ActionScopeComboBox").currentText(), "Apply to Active Chart Only");
+    auto& plots = control<QComboBox>(d, "NumChartsCombo");
+    EXPECT_EQ(plots.currentText(), "2");
+    typeOver(*plots.lineEdit(), "7");
+    QTest::keyClick(plots.lineEdit(), Qt::Key_Return);
+  });
+  run("menu Viewer/File/Document Options");
+  const std::string path = folder_ + "/options.sdf";
+  run("save " + path);
+  EXPECT_EQ(setupLine(path, "ChartView: "), "ChartView: 0") << "all plots stacked";
+  EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+namespace {
+
+QListWidgetItem* itemOf(QListWidget& list, const QString& text) {
+  const auto found = list.findItems(text, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.front();
+}
+// A click on the item as the user makes it.
+void clickItem(QListWidget& list, const QString& text) {
+  QListWidgetItem* item = itemOf(list, text);
+  ASSERT_TRUE(item) << text.toStdString();
+  list.scrollToItem(item);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+}
+
+}  // namespace
+
+TEST_F(ViewerDialogs, TheExpressionDialogBuildsAWaveFromPickedItemsAndShowsTheComplexChoiceAgain) {
+  std::string document = e2e::sampleDocument("ChartView: 2\nChartActiveCellIndex: 1\n");
+  const std::string acPlot = "Chart: AC\nChartUseXDefaults: TRUE\nCell: 0\nWave: I(R1)\n";
+  document.replace(document.find(acPlot), acPlot.size(), acPlot + "ChartActiveCellIndex: 0\nChartActiveWaveId: 0\n");
+  const std::string path = file("expression.sdf", document);
+  run("open " + path);
+
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Add Wave To Plot");
+    auto& functions = control<QListWidget>(d, "FunctionsLB");
+    EXPECT_EQ(functions.count(), 33);
+    EXPECT_FALSE(control<QGroupBox>(d, "ComplexFunctionsGp").isVisible());
+    auto& expression = control<QLineEdit>(d, "NewWaveTE");
+    EXPECT_EQ(d.focusWidget(), &expression);
+    clickItem(functions, "ABS( )");
+    EXPECT_EQ(expression.text(), "ABS()");
+    EXPECT_EQ(expression.cursorPosition(), 4) << "between the parentheses";
+    clickItem(control<QListWidget>(d, "WaveformsLB"), "V(in)");
+    EXPECT_EQ(expression.text(), "ABS(V(in))");
+    clickItem(functions, "PWR( , )");
+    EXPECT_EQ(expression.text(), "ABS(V(in))PWR(,)") << "inserted at the caret, which was at the end";
+    EXPECT_EQ(expression.cursorPosition(), 14) << "in the empty pair";
+    typeOver(expression, "ABS(V(in))*2");
+    click(d, "CreateButton");
+  });
+  run("menu Viewer/Wave/Add Wave To Plot");
+  run("save " + path);
+  EXPECT_THAT(setupBlock(path), HasSubstr("WaveName: ABS(V(in))*2\nWaveEq: ABS(V(in))*2\n"))
+      << "an empty name takes the expression";
+
+  // The AC chart's wave is complex: its dialog offers the complex functions.
+  run("menu Viewer/Chart/Next Chart");
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Edit Waveform");
+    EXPECT_EQ(control<QListWidget>(d, "FunctionsLB").count(), 6);
+    auto& choices = control<QGroupBox>(d, "ComplexFunctionsGp");
+    EXPECT_TRUE(choices.isVisible());
+    for (QRadioButton* choice : choices.findChildren<QRadioButton*>())
+      if (choice->text() == "Magnitude (Db)") QTest::mouseClick(choice, Qt::LeftButton);
+    click(d, "CreateButton");
+  });
+  run("menu Viewer/Wave/Edit");
+  std::string shown, chosen;
+  workNextDialog([&](QDialog& d) {
+    shown = control<QLineEdit>(d, "NewWaveTE").text().toStdString();
+    for (QRadioButton* choice : control<QGroupBox>(d, "ComplexFunctionsGp").findChildren<QRadioButton*>())
+      if (choice->isChecked()) chosen = choice->text().toStdString();
+    click(d, "CancelButton");
+  });
+  savedAndReopened("expression.sdf");  // showing the AC chart, as it was saved
+  run("menu Viewer/Wave/Edit");
+  EXPECT_EQ(shown, "I(R1)");
+  EXPECT_EQ(chosen, "Magnitude (Db)");
+  run("png " + folder_ + "/decibels.png");
+  EXPECT_THAT(setupBlock(path), HasSubstr("WaveEq: DB(I(R1))\n"));
   EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
 }
