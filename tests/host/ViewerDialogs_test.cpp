@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <iterator>
@@ -223,4 +226,74 @@ TEST_F(ViewerDialogs, TheExpressionDialogBuildsAWaveFromPickedItemsAndShowsTheCo
   run("png " + folder_ + "/decibels.png");
   EXPECT_THAT(setupBlock(path), HasSubstr("WaveEq: DB(I(R1))\n"));
   EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+namespace {
+
+// Typed into the grid from the cell clicked on, Tab after each value and Enter after the last.
+void typeIntoGrid(QTableWidget& grid, int row, int column, const std::vector<QString>& values) {
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, column)).center());
+  const auto typedInto = [&grid] { return grid.focusWidget() ? grid.focusWidget() : &grid; };
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (const QChar c : values[i]) QTest::keyClicks(typedInto(), c);  // the first key opens the cell's editor
+    QTest::keyClick(typedInto(), i + 1 < values.size() ? Qt::Key_Tab : Qt::Key_Return);
+    QApplication::processEvents();  // the grid takes an entered value once the user's event is done
+  }
+}
+
+}  // namespace
+
+TEST_F(ViewerDialogs, NewWaveformTakesPointsTypedIntoTheGridInXOrder) {
+  run("open " + sample("points.sdf"));
+  std::vector<QString> listed;
+  workNextDialog([&](QDialog& sourceData) {
+    EXPECT_EQ(sourceData.windowTitle(), " Source Data");
+    workNextDialog([](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Create New Waveform");
+      auto& grid = control<QTableWidget>(d, "DatapointGrid");
+      EXPECT_EQ(grid.columnCount(), 2);
+      EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Y");
+      typeOver(control<QLineEdit>(d, "DPNameTE"), "typed");
+      typeIntoGrid(grid, 0, 0, {"3", "30", "1", "10m", "2"});
+      click(d, "CreateButton");  // the last row has no Y
+      typeIntoGrid(grid, 2, 1, {"20"});
+      click(d, "CreateButton");
+    });
+    click(sourceData, "CreateButton");
+    auto& list = control<QListWidget>(sourceData, "WaveListBox");
+    for (int i = 0; i < list.count(); ++i) listed.push_back(list.item(i)->text());
+
+    // Two selected waves can only be deleted; one can also be edited and stored.
+    const auto enabled = [&] {
+      std::string states;
+      for (const char* name : {"CreateButton", "EditButton", "DeleteButton", "StoreButton", "RecallButton"})
+        states += control<QAbstractButton>(sourceData, name).isEnabled() ? '1' : '0';
+      return states;
+    };
+    EXPECT_EQ(enabled(), "10001");
+    clickItem(list, "typed");
+    EXPECT_EQ(enabled(), "11111");
+    QListWidgetItem* other = itemOf(list, "V(in)");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(other).center());
+    EXPECT_EQ(enabled(), "10101");
+    clickItem(list, "typed");
+    std::vector<std::string> rows;
+    workNextDialog([&](QDialog& d) {
+      auto& tabs = control<QTabWidget>(d, "TabControl");
+      EXPECT_EQ(tabs.count(), 1);
+      EXPECT_EQ(tabs.tabText(0), "Datapoints");
+      EXPECT_FALSE(control<QLineEdit>(d, "DPNameTE").isEnabled());
+      auto& grid = control<QTableWidget>(d, "DatapointGrid");
+      for (int row = 0; row < 4; ++row)
+        rows.push_back(grid.item(row, 0) ? (grid.item(row, 0)->text() + " " + grid.item(row, 1)->text()).toStdString()
+                                         : "");
+      click(d, "CancelButton");
+    });
+    click(sourceData, "EditButton");
+    EXPECT_EQ(rows, (std::vector<std::string>{"1.000 10.000m", "2.000 20.00", "3.000 30.00", ""}));
+    click(sourceData, "DoneButton");
+  });
+  run("menu Viewer/Wave/Source Data");
+  EXPECT_EQ(listed, (std::vector<QString>{"typed", "V(in)", "V(out)"}));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: No Y value entered."});
 }
