@@ -218,8 +218,8 @@ class TPlottedWave : public TWave, public TChartItem {
   TInstructionListPtr Instructions{nullptr, nullptr};
   bool Failed = false;
   bool IsDCSweep = false;
-  // The Y unit was given to this wave (chosen by the user, or read back from its setup) and
-  // no longer follows the source wave its expression names.
+  // The wave has a Y unit of its own (chosen by the user, or read back from its setup) and no
+  // longer follows the source wave its expression names; a wave without units follows it.
   bool YUnitChosen = false;
   double YMin = 1e20;
   double YMax = -1e20;
@@ -241,7 +241,7 @@ class TPlottedWave : public TWave, public TChartItem {
                     const std::vector<std::string>& knownNames = {});
   void ChooseYUnitStr(std::string_view text) {
     SetYUnitStr(text);
-    YUnitChosen = true;
+    YUnitChosen = !YUnitStr.empty();
   }
   // Hint and, unless chosen, Y unit of the source wave that the expression names exactly.
   void TakeTextsOf(const TSourceWave& source);
