@@ -154,6 +154,7 @@ TSimDataWindow::~TSimDataWindow() {
     }
   });
   DeleteSetupSpool();
+  guarded([this] { HideHint(); });
   ActiveChart = nullptr;
   HintWave = nullptr;
   Charts.clear();
