@@ -280,6 +280,8 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void TabSet1Change();
   void FitAllCharts();
   void ResetState();
+  // RemoveChartByName for the chart at that place in Charts.
+  bool RemoveChartAt(std::size_t index, std::vector<std::unique_ptr<TSourceWave>>& keptWaves, bool removeTab);
   void PlaceControls();
   // Mouse helpers (Editor1Mouse.cpp).
   bool MouseActive() const;
