@@ -38,6 +38,15 @@ std::string FileStore::externalPath(const std::string& name) const {
   return (fs::path(folder) / relative).string();
 }
 
+std::string FileStore::pathForWriting(const std::string& name) const {
+  const std::string path = externalPath(name);
+  if (isStoreName(name)) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+  }
+  return path;
+}
+
 bool FileStore::exists(const std::string& name) const {
   std::error_code ec;
   return fs::is_regular_file(externalPath(name), ec);
@@ -84,11 +93,7 @@ void FileStore::reset(rt::TVFSFileRecord* record) {
 void FileStore::rewrite(rt::TVFSFileRecord* record, const std::string& editorName) {
   OpenFile* file = closedFileOf(record);
   if (!file) return;
-  const std::string path = externalPath(file->name);
-  if (isStoreName(file->name)) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-  }
+  const std::string path = pathForWriting(file->name);
   auto writing = std::make_unique<platform::ReplacingFile>(path);
   if (!writing->open()) {
     result_ = writing->error();

@@ -21,6 +21,8 @@ class FileStore {
   static bool isStoreName(const std::string& name);
   // The real file behind a name: the name itself for disk files.
   std::string externalPath(const std::string& name) const;
+  // The real file a new content goes to; for a store name its folders are made first.
+  std::string pathForWriting(const std::string& name) const;
   void setStorageFolder(const std::string& folder) { storageFolder_ = folder; }
 
   bool exists(const std::string& name) const;

@@ -45,7 +45,7 @@ bool TextDocument::SaveToFile(const char* kind) {
   // Only the netlist kind writes its text; a viewed file is never written back.
   QPlainTextEdit* e = editor();
   if (!kind || !text::equalsNoCase(kind, "NSX") || !e) return false;
-  if (!platform::replaceFileContent(FileStore::instance().externalPath(fileName_), e->toPlainText().toStdString()))
+  if (!platform::replaceFileContent(FileStore::instance().pathForWriting(fileName_), e->toPlainText().toStdString()))
     return false;
   modified_ = false;
   return true;

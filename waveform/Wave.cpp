@@ -311,11 +311,15 @@ bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, b
     return true;
   }
   DeriveEvalExpression();
+  // Units the wave has (a setup read back, the user's choice) stay; only a wave without any
+  // takes those of the source wave it shows.
+  const std::string unit = YUnitStr;
   if (Failed || !EvaluateExpression(sortedSourceNames, !tableWave)) {
     // An emptied plot stays: the user placed it.
     Collection->RemoveWave(this, false, true);
     return false;
   }
+  if (!unit.empty()) YUnitStr = unit;
   return true;
 }
 

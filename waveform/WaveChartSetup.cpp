@@ -102,6 +102,9 @@ constexpr std::int32_t kLastYDataType = cfGroupDelay;
 constexpr std::int32_t kLastScaleMode = 1;
 constexpr std::int32_t kLastPenStyle = static_cast<std::int32_t>(halvane::platform::PenStyle::InsideFrame);
 constexpr std::int32_t kSmallestLogBase = 2;
+// More X divisions than any scale of the viewer makes (a base-2 logarithmic axis over every
+// double is about 2100): each is drawn, so a damaged count would keep the window busy for hours.
+constexpr std::int32_t kMostXDivisions = 10000;
 
 }  // namespace
 
@@ -311,7 +314,7 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartGridColor:")) {
     ReadRanged(line, "ChartGridColor:", GridColor, INT32_MIN, INT32_MAX);
   } else if (Matches(line, "ChartXDivisions:")) {
-    ReadRanged(line, "ChartXDivisions:", XDivisions, 1, INT32_MAX);
+    ReadRanged(line, "ChartXDivisions:", XDivisions, 1, kMostXDivisions);
   } else if (Matches(line, "ChartXOffset:")) {
     ReadReal(line, "ChartXOffset:", XOffset);
   } else if (Matches(line, "ChartXDivSize:")) {

@@ -92,4 +92,25 @@ TEST_F(Saving, AViewerDocumentThatCouldNotBeSavedStaysModifiedAndTheMessageNames
   EXPECT_EQ(readWholeFile(target), kOld);
 }
 
+// The host's own store begins empty: its first save makes the folders it needs, and what it
+// holds opens and saves as the document saved to a disk file does.
+TEST_F(Saving, ANetlistAndAViewerDocumentAreSavedIntoAnEmptyStoreAndOpenFromIt) {
+  const std::string temporary = out() + "/temporary";
+  std::filesystem::create_directories(temporary);
+  for (const KindOfDocument& kind : {kinds()[0], kinds()[1]}) {
+    const std::string stored = "vfs:/saved/copy." + kind.extension;
+    const std::string direct = out() + "/direct." + kind.extension;
+    const std::string copy = out() + "/copy." + kind.extension;
+    std::filesystem::remove_all(temporary + "/halvane-store");
+    const std::vector<std::string> lines{"open " + kind.source, "save " + direct, "save " + stored, "close",
+                                         "open " + stored,      "save " + copy};
+    std::vector<std::string> arguments;
+    for (const auto& line : lines) arguments.insert(arguments.end(), {"-e", line});
+    const HostRun run = runHost(arguments, plugins_, {"TMPDIR=" + temporary});
+    EXPECT_EQ(run.exitCode, 0) << kind.name << run.err;
+    EXPECT_THAT(readWholeFile(direct), StartsWith(kind.head)) << kind.name;
+    EXPECT_TRUE(readWholeFile(copy) == readWholeFile(direct)) << kind.name;
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "SettingsFixture.h"
 #include "viewer/DialogControls.h"
+#include "viewer/Editor1Streaming.h"
 #include "viewer/FormatWave.h"
 #include "viewer/PlotSettings.h"
 #include "viewer/PlotWizard.h"
@@ -245,6 +246,38 @@ TEST_F(FormatWave, NeedsAWave) {
   Chart()->ActiveWave = nullptr;
   window->FormatWave("");
   EXPECT_EQ(LastMessage(), "There is no wave selected.");
+}
+
+// Units the user gave a wave that shows a source wave as it is are the user's: they come back
+// with the document and after a re-run, and only a wave without units takes its source's.
+TEST_F(FormatWave, UnitsGivenToAWaveShowingASourceSurviveReopeningAndARerun) {
+  TWaveChart* chart = Chart("Tran", 2, 0);
+  responder->queue(Fill<TFormatWaveDialog>([](TFormatWaveDialog& d) {
+    d.NameTE->setText("Out");
+    d.UnitsTE->setText("mV");
+  }));
+  window->FormatWave("");
+  chart->Cells[1]->FirstWave()->SetYUnitStr("");
+  const std::string path = PathOf("units.sdf");
+  ASSERT_TRUE(window->SaveDocument(path));
+  const auto unitsOf = [](const TWaveChart& c) {
+    return std::vector<std::string>{c.WaveById(0)->GetYUnitStr(), c.WaveById(1)->GetYUnitStr()};
+  };
+  const std::vector<std::string> expected{"mV", "V"};
+
+  korvel::TSimDataWindow reopened(nullptr, nullptr);
+  ASSERT_TRUE(reopened.LoadDocument(path));
+  ASSERT_EQ(reopened.Charts.size(), 1u);
+  EXPECT_EQ(reopened.Charts[0]->WaveById(0)->Name, "Out");
+  EXPECT_EQ(unitsOf(*reopened.Charts[0]), expected);
+
+  window->FlushWindow(true);
+  TWaveChart* rerun = window->CreateChart("Tran", "", "s", "Time", false, 0, false, false, true);
+  korvel::TSourceWave* source = rerun->AddSourceWave("V(a)", false, false, "V");
+  for (int x = 0; x <= 10; ++x) source->AddPoint(x, 0, x, 0);
+  window->UpdateChart(*rerun);
+  korvel::CompleteStreamedData(*window);
+  EXPECT_EQ(unitsOf(*rerun), expected);
 }
 
 }  // namespace
