@@ -8,9 +8,9 @@
 
 #include "FakeHost.h"
 #include "framework/controls/XPTabs2.h"
+#include "platform/Modal.h"
 #include "viewer/API.h"
 #include "viewer/Commands.h"
-#include "platform/Modal.h"
 #include "viewer/Document.h"
 #include "viewer/Editor1.h"
 #include "waveform/WaveCell.h"
@@ -18,13 +18,13 @@
 using korvel::TSimDataWindow;
 using korvel::TWaveChart;
 
-
 namespace {
 
 class StreamingApi : public testing::Test {
  protected:
   void SetUp() override {
-    module = halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
+    module =
+        halvane::InterfacePtr<rt::IServerModule>::adopt(rt::CreateServerModule<korvel::TKorvelServerModule>(&host));
     const std::string file = (std::filesystem::path(testing::TempDir()) / "streaming-api.sdf").string();
     document = module->CreateDocument("SimData", file.c_str());
     for (std::int32_t i = 0; i < document->GetViewCount(); ++i)
