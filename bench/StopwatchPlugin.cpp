@@ -10,7 +10,6 @@
 
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
-#include "platform/BoundaryGuard.h"
 
 namespace {
 
@@ -52,14 +51,10 @@ void Memory(rt::IServerView*, const char*) {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  *module = halvane::platform::guarded(
-      [client] {
-        rt::IServerModule* created = rt::CreateServerModule<StopwatchModule>(client);
-        rt::TCommandLauncher* launcher = static_cast<StopwatchModule*>(created)->CommandLauncher();
-        launcher->RegisterCommand("Stop", Stop, nullptr);
-        launcher->RegisterCommand("Lap", Lap, nullptr);
-        launcher->RegisterCommand("Memory", Memory, nullptr);
-        return created;
-      },
-      nullptr);
+  rt::ServeModule<StopwatchModule>(module, client, [](StopwatchModule& created) {
+    rt::TCommandLauncher* launcher = created.CommandLauncher();
+    launcher->RegisterCommand("Stop", Stop, nullptr);
+    launcher->RegisterCommand("Lap", Lap, nullptr);
+    launcher->RegisterCommand("Memory", Memory, nullptr);
+  });
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RT_ClientServerInterface.h"
+#include "platform/BoundaryGuard.h"
 
 namespace rt {
 
@@ -116,13 +117,33 @@ class TServerModule : public halvane::InterfacedObject, public IServerModule {
 };
 
 // Creates a module, runs its second construction step and hands back its interface with one
-// reference (what ServerFactory returns to the host).
+// reference (what ServerFactory returns to the host). The reference is held during that step so
+// that a step that throws frees the module instead of leaking it.
 template <class T, class... Args>
 IServerModule* CreateServerModule(Args&&... args) {
   auto* module = new T(std::forward<Args>(args)...);
+  InterfacePtr<IServerModule> held(module);
   module->initialise();
-  module->AddRef();
-  return module;
+  return held.detach();
+}
+
+// The body of a plug-in's ServerFactory: answers the new module, or none when creating it or
+// `configure` (which may add to it, e.g. register commands) throws; the guard reports the throw.
+struct NoModuleConfiguration {
+  template <class T>
+  void operator()(T&) const {}
+};
+template <class T, class Configure = NoModuleConfiguration>
+void ServeModule(IServerModule** module, IClient* client, Configure configure = {},
+                 halvane::platform::GuardPlace where = halvane::platform::GuardPlace::here()) {
+  if (!module) return;
+  *module = halvane::platform::guarded(
+      [&]() -> IServerModule* {
+        auto created = InterfacePtr<IServerModule>::adopt(CreateServerModule<T>(client));
+        configure(static_cast<T&>(*created.get()));
+        return created.detach();
+      },
+      nullptr, where);
 }
 
 // ---- Documents ------------------------------------------------------------------------------

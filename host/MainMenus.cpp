@@ -42,6 +42,7 @@ MainMenus::MainMenus(Host& host, ScriptRunner& documents) : host_(host), documen
   if (auto* tabs = qobject_cast<QTabWidget*>(host_.mainWindow()->centralWidget()))
     connect(tabs, &QTabWidget::currentChanged, this, [this] { updateStates(); });
   updateStates();
+  documents_.setBeforeWindowRender([this] { updateStates(); });
   // No menu opens for the tool bar: while the user works (a selection changes the states) its
   // buttons follow on a timer, outside the plug-ins' processes as idle time is.
   if (!host_.headless()) {
@@ -52,6 +53,8 @@ MainMenus::MainMenus(Host& host, ScriptRunner& documents) : host_(host), documen
     timer->start(500);
   }
 }
+
+MainMenus::~MainMenus() { documents_.setBeforeWindowRender({}); }
 
 // ---- Building ---------------------------------------------------------------------------------
 

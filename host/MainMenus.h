@@ -20,6 +20,7 @@ class MainMenus final : public QObject {
   // Documents are opened and saved as the script's "open" and "save" lines do. The menus
   // go before the host: closing its documents changes the current one, which they follow.
   MainMenus(Host& host, ScriptRunner& documents);
+  ~MainMenus() override;
 
   // Asks the plug-ins for the state of every entry and shows it; runs when a menu opens,
   // when another document becomes current and after each entry ran.

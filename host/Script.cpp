@@ -132,6 +132,7 @@ bool ScriptRunner::runLine(const std::string& rawLine) {
   }
   if (command == "window-png") {
     if (argument.empty()) return fail(line, "window-png needs a file name");
+    if (beforeWindowRender_) beforeWindowRender_();
     return host_.renderMainWindow(argument) || fail(line, "cannot render the main window");
   }
   if (command == "answer" || command == "answer-file") {

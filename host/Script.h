@@ -19,6 +19,7 @@
 //   at-pump N LINE                  runs LINE inside the Nth message pump from now (a
 //                                   plug-in pumping messages during a long run)
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class ScriptRunner {
   bool open(const std::string& file, const std::string& kind);
   // Saves the current document, under `file` when not empty.
   bool save(const std::string& file);
+  // Runs before the whole window is rendered, so that what follows a document's state (the tool
+  // bar's buttons) shows as a user would see it.
+  void setBeforeWindowRender(std::function<void()> refresh) { beforeWindowRender_ = std::move(refresh); }
 
  private:
   bool runMenuLine(const std::string& command, const std::string& path);
@@ -62,6 +66,7 @@ class ScriptRunner {
   Host& host_;
   std::vector<PumpLine> pumpLines_;
   std::vector<Fill> fills_;  // typed into the dialog the next answer answers
+  std::function<void()> beforeWindowRender_;
 };
 
 }  // namespace halvane::host

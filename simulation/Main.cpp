@@ -48,7 +48,5 @@ halvane::HResult TDrevanServerModule::EditImplementation(std::int32_t implementa
 }  // namespace drevan
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  if (!module) return;
-  *module = halvane::platform::guarded([client] { return rt::CreateServerModule<drevan::TDrevanServerModule>(client); },
-                                       nullptr);
+  rt::ServeModule<drevan::TDrevanServerModule>(module, client);
 }

@@ -2,7 +2,6 @@
 
 #include "Commands.h"
 #include "framework/Rt_Types.h"
-#include "platform/BoundaryGuard.h"
 #include "waveform/WaveUtils.h"
 
 namespace {
@@ -12,7 +11,5 @@ const bool defaultsSetAtLoad = (korvel::InitDocumentDefaults(), true);
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  if (!module) return;
-  *module = halvane::platform::guarded([client] { return rt::CreateServerModule<korvel::TKorvelServerModule>(client); },
-                                       nullptr);
+  rt::ServeModule<korvel::TKorvelServerModule>(module, client);
 }

@@ -40,6 +40,12 @@ TInstructionListPtr TWaveCollection::CompileExpression(const std::vector<std::st
   std::string errors;
   std::int32_t errorCount = 0;
   const bool complexData = HasComplexData();
+  // The values the steps so far leave on the stack: an operation that would find fewer than it
+  // takes, or a list that leaves none, lacks an operand the user left out ("PWR(A,)", "A+").
+  std::int32_t depth = 0;
+  const auto reportMissingOperand = [&] {
+    CollectCompileError(errors, errorCount, std::string(kMissingOperand) + " : unknown function or waveform.");
+  };
   for (const std::string& token : *tokens) {
     auto& instruction = *instructions->emplace_back(std::make_unique<TInstruction>());
     if (TSourceWave* wave = FindWave(token)) {
@@ -54,7 +60,10 @@ TInstructionListPtr TWaveCollection::CompileExpression(const std::vector<std::st
     } else if (!instruction.SetConstant(token)) {
       CollectCompileError(errors, errorCount, token + " : unknown function or waveform.");
     }
+    if (depth < instruction.Operands()) reportMissingOperand();
+    depth = std::max(depth - instruction.Operands(), 0) + 1;
   }
+  if (depth == 0) reportMissingOperand();
   if (errorCount == 0) return instructions;
   if (showErrors) rt::ShowError(errors);
   return TInstructionListPtr{nullptr, nullptr};

@@ -1,6 +1,7 @@
 #include "WaveMath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "WaveUtils.h"
 #include "framework/DecimalSeparator.h"
 #include "platform/EventLoop.h"
+#include "platform/Locale.h"
 #include "platform/Text.h"
 
 namespace korvel {
@@ -55,10 +57,37 @@ bool IsExponentSign(const std::string& text, std::size_t position) {
   return true;
 }
 
-// The precedence a character has at a position of an operation text: signs of exponents and
-// signs that follow another operator are no operators.
+// The character that separates the arguments of PWR and BOOL besides the comma: the expression
+// dialog writes them apart with the locale's thousands separator, which where the comma is the
+// decimal separator is another character ("." in "PWR(A.2)"). None (",") where that character
+// means something else in an expression.
+char ThousandsArgumentSeparator() {
+  if (rt::DecimalSeparator() != ',') return ',';
+  const char c = halvane::platform::userThousandsSeparator();
+  const bool usable = std::ispunct(static_cast<unsigned char>(c)) && !isOperatorChar(c) && c != '(' && c != ')';
+  return usable ? c : ',';
+}
+
+// A "," that is the user's decimal separator inside a number ("1,5", "-0,25"): digits on both
+// sides, and before them the start of the text or an operator. After a number that already has
+// its decimal comma ("1,5,2") the next comma separates arguments again.
+bool IsDecimalComma(const std::string& text, std::size_t position) {
+  if (text[position] != ',' || rt::DecimalSeparator() != ',' || position == 0) return false;
+  if (position + 1 >= text.size() || !isDigit(text[position + 1])) return false;
+  std::size_t start = position;
+  while (start > 0 && isDigit(text[start - 1])) --start;
+  if (start == position) return false;
+  if (start == 0) return true;
+  const char before = text[start - 1];
+  if (before == ',') return !IsDecimalComma(text, start - 1);
+  return isOperatorChar(before);
+}
+
+// The precedence a character has at a position of an operation text: signs of exponents,
+// signs that follow another operator and decimal commas are no operators.
 std::int32_t PrecedenceAt(const std::string& text, std::size_t position) {
   const char c = text[position];
+  if (IsDecimalComma(text, position)) return 0;
   const std::int32_t precedence = OperatorPrecedence(c);
   if (precedence > 0 && (c == '+' || c == '-') &&
       (IsExponentSign(text, position) || isOperatorChar(text[position - 1])))
@@ -195,7 +224,7 @@ bool ReduceInnermostGroup(std::string& text, std::vector<std::string>& subOperat
   }
   std::string written;
   if (inner.empty())
-    inner = "Missing Operand";
+    inner = kMissingOperand;
   else if (numberText(inner, written))
     inner = written;
 
@@ -284,6 +313,8 @@ std::uint8_t ParseExpression(const std::string& text, std::vector<std::string>& 
   for (char c : text)
     if (c != ' ') work += (c == kGroupMark || c == kNameMark) ? '?' : c;
   work = EncodeWaveNames(work, sortedNames);
+  if (const char separator = ThousandsArgumentSeparator(); separator != ',')
+    std::replace(work.begin(), work.end(), separator, ',');
   if (work.empty()) return kParseEmpty;
   if (!ParenthesesBalanced(work)) return kParseMismatchedParentheses;
   // Unreadable pieces come back as the only tokens: compiling reports each of them.

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Wave.h"
@@ -40,6 +41,10 @@ std::int32_t OperatorPrecedence(char c);
 double TrapezoidArea(double x0, double y0, double x1, double y1);
 
 inline constexpr double kNoPreviousPoint = 0.12345678987654321;
+
+// The token an empty pair of parentheses becomes, and the name of every operand the user left
+// out in the compiler's messages.
+inline constexpr std::string_view kMissingOperand = "Missing Operand";
 
 class TInstruction {
  public:

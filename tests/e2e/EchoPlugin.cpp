@@ -15,7 +15,6 @@
 #include "framework/RT_API.h"
 #include "framework/RT_ServerImplementation.h"
 #include "framework/Rt_Param.h"
-#include "platform/BoundaryGuard.h"
 #include "platform/Text.h"
 
 namespace {
@@ -149,22 +148,18 @@ void Disabled(rt::IServerView*, const char*, std::int32_t& enabled, std::int32_t
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  *module = halvane::platform::guarded(
-      [client] {
-        rt::IServerModule* created = rt::CreateServerModule<EchoModule>(client);
-        auto* launcher = static_cast<EchoModule*>(created)->CommandLauncher();
-        launcher->RegisterCommand("Say", Say, nullptr);
-        launcher->RegisterCommand("Nested", Nested, nullptr);
-        launcher->RegisterCommand("Where", Where, Disabled);
-        launcher->RegisterCommand("Status", Status, nullptr);
-        launcher->RegisterCommand("Text", Text, nullptr);
-        launcher->RegisterCommand("Rows", Rows, nullptr);
-        launcher->RegisterCommand("DoubleClick", DoubleClick, nullptr);
-        launcher->RegisterCommand("Modified", Modified, nullptr);
-        launcher->RegisterCommand("Fail", Fail, nullptr);
-        launcher->RegisterCommand("Ask", Ask, nullptr);
-        launcher->RegisterCommand("Throw", Throw, nullptr);
-        return created;
-      },
-      nullptr);
+  rt::ServeModule<EchoModule>(module, client, [](EchoModule& created) {
+    rt::TCommandLauncher* launcher = created.CommandLauncher();
+    launcher->RegisterCommand("Say", Say, nullptr);
+    launcher->RegisterCommand("Nested", Nested, nullptr);
+    launcher->RegisterCommand("Where", Where, Disabled);
+    launcher->RegisterCommand("Status", Status, nullptr);
+    launcher->RegisterCommand("Text", Text, nullptr);
+    launcher->RegisterCommand("Rows", Rows, nullptr);
+    launcher->RegisterCommand("DoubleClick", DoubleClick, nullptr);
+    launcher->RegisterCommand("Modified", Modified, nullptr);
+    launcher->RegisterCommand("Fail", Fail, nullptr);
+    launcher->RegisterCommand("Ask", Ask, nullptr);
+    launcher->RegisterCommand("Throw", Throw, nullptr);
+  });
 }

@@ -71,7 +71,7 @@ class KorvelModule : public rt::TServerModule {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  *module = rt::CreateServerModule<KorvelModule>(client);
+  rt::ServeModule<KorvelModule>(module, client);
 }
 
 // The window of the current "SimData" document, as the viewer answers it.

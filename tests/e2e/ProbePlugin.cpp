@@ -6,7 +6,6 @@
 #include <string>
 
 #include "framework/RT_ServerImplementation.h"
-#include "platform/BoundaryGuard.h"
 
 namespace {
 
@@ -28,11 +27,7 @@ void Ran(rt::IServerView* view, const char* parameters) {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  *module = halvane::platform::guarded(
-      [client] {
-        rt::IServerModule* created = rt::CreateServerModule<ProbeModule>(client);
-        static_cast<ProbeModule*>(created)->CommandLauncher()->RegisterCommand(PROBE_PROCESS, Ran, nullptr);
-        return created;
-      },
-      nullptr);
+  rt::ServeModule<ProbeModule>(module, client, [](ProbeModule& created) {
+    created.CommandLauncher()->RegisterCommand(PROBE_PROCESS, Ran, nullptr);
+  });
 }

@@ -11,7 +11,6 @@
 
 #include "boundary/KorvelStreaming.h"
 #include "framework/RT_ServerImplementation.h"
-#include "platform/BoundaryGuard.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -191,15 +190,12 @@ class DriverModule : public rt::TServerModule {
 }  // namespace
 
 RT_EXPORT void ServerFactory(rt::IServerModule** module, rt::IClient* client) {
-  *module = halvane::platform::guarded(
-      [client] {
-        rt::IServerModule* created = rt::CreateServerModule<DriverModule>(client);
-        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Handles", Handles, nullptr);
-        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Interleaved", Interleaved, nullptr);
-        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Tabs", Tabs, nullptr);
-        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Steps", Steps, nullptr);
-        static_cast<DriverModule*>(created)->CommandLauncher()->RegisterCommand("Close", Close, nullptr);
-        return created;
-      },
-      nullptr);
+  rt::ServeModule<DriverModule>(module, client, [](DriverModule& created) {
+    rt::TCommandLauncher* launcher = created.CommandLauncher();
+    launcher->RegisterCommand("Handles", Handles, nullptr);
+    launcher->RegisterCommand("Interleaved", Interleaved, nullptr);
+    launcher->RegisterCommand("Tabs", Tabs, nullptr);
+    launcher->RegisterCommand("Steps", Steps, nullptr);
+    launcher->RegisterCommand("Close", Close, nullptr);
+  });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,17 @@ TEST_F(ModuleFixture, HolderEmbedsAndDetachesTheForm) {
   view->SetHolder(nullptr);
   EXPECT_EQ(form->parentWidget(), nullptr);
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST(ServerModuleCreation, AModuleWhoseSecondStepThrowsIsFreed) {
+  struct FailingModule : TestModule {
+    explicit FailingModule(rt::IClient* client, bool* freed) : TestModule(client), freed_(freed) {}
+    ~FailingModule() override { *freed_ = true; }
+    void Initialize() override { throw std::runtime_error("no settings"); }
+    bool* freed_;
+  };
+  FakeClient client;
+  bool freed = false;
+  EXPECT_THROW(rt::CreateServerModule<FailingModule>(&client, &freed), std::runtime_error);
+  EXPECT_TRUE(freed);
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -377,4 +378,16 @@ TEST_F(HostWindow, ClosingAModifiedDocumentOrTheHostAsksToSaveItAndCancelKeepsIt
   responder_->queue(ModalAnswer::press("No"));
   EXPECT_TRUE(window()->close());
   EXPECT_EQ(responder_->shown().size(), asked + 2);
+}
+
+TEST_F(HostWindow, ARenderedWindowShowsTheToolBarAsTheResultsOfARunLeftIt) {
+  // The result document opens before its charts arrive; only then may the viewer's buttons work.
+  const std::string netlist = file("tran.nsx",
+                                   "* tran\n*# chart \"Transient Analysis\"\n*# xaxis Time s 0 0 1e-3\n"
+                                   "*# wave V(out) V\n*# step 0 0\n*# step 1e-3 1\n*# update\n.end\n");
+  QAction* zoomIn = window()->findChild<QAction*>("Viewer/View/Zoom In");
+  ASSERT_TRUE(zoomIn);
+  run("Sim:RunSimulator|File1=" + netlist);
+  run("window-png " + folder_ + "/after.png");
+  EXPECT_TRUE(zoomIn->isEnabled()) << "a chart is shown, so its zoom works";
 }

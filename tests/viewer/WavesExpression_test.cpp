@@ -102,6 +102,7 @@ TEST_F(ExpressionWaves, FaultyExpressionsBringTheDialogBackUntilCancel) {
       {"FOO(V(a))", "FOO : unknown function or waveform.\n"},
       {"(V(a))1+2", ")1 : unknown function or waveform.\n"},
       {"(V(a))99999999999999999999+1", ")99999999999999999999 : unknown function or waveform.\n"},
+      {"PWR(V(a),)", "Missing Operand : unknown function or waveform.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "framework/DecimalSeparator.h"
+#include "platform/Locale.h"
 
 using namespace korvel;
 
@@ -42,6 +43,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"A*-SIN(B)", "A B SIN UNARY *"}, TokenCase{"-(A+B)", "A B + UNARY"},
                     TokenCase{"PWR(A,2)", "A 2 PWR"}, TokenCase{"BOOL(A+1,B)", "A 1 + B BOOL"}, TokenCase{"((A))", "A"},
                     TokenCase{"%1+A", "%1 A +"}, TokenCase{"@0@*A", "@0@ A *"}, TokenCase{"%", "%"}));
+
+void ExpectTokens(std::initializer_list<TokenCase> cases, const std::vector<std::string>& names) {
+  for (const auto& c : cases) {
+    std::vector<std::string> tokens;
+    ASSERT_EQ(ParseExpression(c.expression, tokens, names), kParseOk) << c.expression;
+    EXPECT_EQ(join(tokens), c.tokens) << c.expression;
+  }
+}
+
+// Where the user's decimal separator is the comma, a comma between the digits of a number is
+// its decimal separator; elsewhere it still separates the arguments of PWR and BOOL.
+TEST(ParseExpression, ACommaDecimalSeparatorStaysInsideItsNumber) {
+  rt::TDecimalSeparatorScope comma(',');
+  ExpectTokens({{"1,5*A", "1,5 A *"},
+                {"A*1,5", "A 1,5 *"},
+                {"-1,5*A", "-1,5 A *"},
+                {"2,5k*A", "2500 A *"},
+                {"(0,25)", "0,25"},
+                {"PWR(A,2)", "A 2 PWR"},
+                {"PWR(A,1,5)", "A 1,5 PWR"},
+                {"BOOL(A,0,5)", "A 0,5 BOOL"},
+                {"PWR((A+1),2)", "A 1 + 2 PWR"},
+                {"1,5E-3*A", "0,0015 A *"}},
+               {"A"});
+}
+
+// The expression dialog writes the arguments of PWR and BOOL apart with the locale's thousands
+// separator; where the comma is the decimal separator, that character separates arguments too.
+TEST(ParseExpression, TheThousandsSeparatorOfACommaLocaleSeparatesArguments) {
+  rt::TDecimalSeparatorScope comma(',');
+  halvane::platform::setUserThousandsSeparatorForTesting('.');
+  ExpectTokens({{"PWR(A.2)", "A 2 PWR"},
+                {"BOOL(A.0,5)", "A 0,5 BOOL"},
+                {"PWR(1,5.2)", "1,5 2 PWR"},
+                {"PWR(A.2)*V.1", "A 2 PWR V.1 *"}},  // a wave's name is left as it is
+               {"V.1", "A"});
+  halvane::platform::setUserThousandsSeparatorForTesting(0);
+}
 
 TEST(ParseExpression, EmptyTextAndUnbalancedParentheses) {
   std::vector<std::string> tokens;
@@ -197,6 +236,40 @@ TEST(CompileExpression, WavesFunctionsAndNumbersWithTheirErrors) {
   EXPECT_EQ(responder->shown()[0].text,
             "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n");
   EXPECT_FALSE(chart.CompileExpression(nullptr, used, true));
+}
+
+// An argument or operand left out is reported as the empty parentheses are, instead of the
+// operation quietly doing nothing and showing some other wave.
+TEST(CompileExpression, AnOperandLeftOutIsReportedAsMissing) {
+  TTestChart chart;
+  chart.AddSource("V(in)");
+  chart.AddSource("V(out)");
+  const std::vector<std::string> names = {"V(out)", "V(in)"};
+  const struct {
+    const char* expression;
+    const char* errors;
+  } cases[] = {
+      {"PWR(V(in),)", "Missing Operand : unknown function or waveform.\n"},
+      {"PWR(V(in))", "Missing Operand : unknown function or waveform.\n"},
+      {"BOOL(V(in))", "Missing Operand : unknown function or waveform.\n"},
+      {"V(out)*2+", "Missing Operand : unknown function or waveform.\n"},
+      {"V(out)**2", "Missing Operand : unknown function or waveform.\n"},
+      {"-", "Missing Operand : unknown function or waveform.\n"},
+      {"+", "Missing Operand : unknown function or waveform.\n"},
+      {"SIN()", "Missing Operand : unknown function or waveform.\n"},  // reported once
+      {"V3+", "V3 : unknown function or waveform.\nMissing Operand : unknown function or waveform.\n"},
+  };
+  for (const auto& c : cases) {
+    halvane::platform::ScopedScriptedResponder responder;
+    std::vector<TSourceWave*> used;
+    EXPECT_FALSE(ParseAndCompile(chart, c.expression, names, used, true)) << c.expression;
+    ASSERT_EQ(responder->shown().size(), 1u) << c.expression;
+    EXPECT_EQ(responder->shown()[0].text, c.errors) << c.expression;
+  }
+  for (const char* whole : {"PWR(V(in),2)", "BOOL(V(in),0.5)", "-V(out)", "V(out)*-2", "2^-1", "INT(V(in))"}) {
+    std::vector<TSourceWave*> used;
+    EXPECT_TRUE(ParseAndCompile(chart, whole, names, used, false)) << whole;
+  }
 }
 
 TEST(CompileExpression, ComplexChartsAllowOnlyArithmetic) {
