@@ -260,7 +260,11 @@ int TServerDialog::ShowModal() {
 
 // ---- TServerViewForm --------------------------------------------------------------------------
 
-TServerViewForm::TServerViewForm(QWidget* parent) : TFormWithHelp(parent, Qt::Widget) {}
+TServerViewForm::TServerViewForm(QWidget* parent) : TFormWithHelp(parent, Qt::Widget) {
+  // A click into the view makes it the receiver of the keys, as a form is on activation; its
+  // controls that take the focus themselves keep it.
+  setFocusPolicy(Qt::ClickFocus);
+}
 
 void TServerViewForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && HelpEnabled()) return TFormWithHelp::keyPressEvent(event);

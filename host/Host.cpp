@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "CommonDialogs.h"
 #include "FileStore.h"
+#include "HotKeys.h"
 #include "SchematicDocument.h"
 #include "TextDocuments.h"
 #include "platform/BoundaryGuard.h"
@@ -85,7 +87,7 @@ Host::Host(bool headless) : headless_(headless), window_(std::make_unique<QMainW
   window_->setCentralWidget(tabs_);
   QObject::connect(tabs_, &QTabWidget::currentChanged, window_.get(), [this] { showCurrentPanels(); });
   if (!headless_) window_->installEventFilter(new ExitQuestion(*this, window_.get()));
-  gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get()));
+  gui_ = InterfacePtr<GuiManager>(new GuiManager(window_.get(), *this));
   window_->resize(1280, 800);
   // Schematic documents are the host's own.
   auto schematics = std::make_unique<LoadedModule>();
@@ -484,7 +486,7 @@ bool Host::renderMainWindow(const std::string& fileName) {
 
 // ---- GUI manager ------------------------------------------------------------------------------
 
-GuiManager::GuiManager(QMainWindow* window) {
+GuiManager::GuiManager(QMainWindow* window, Host& host) : host_(host) {
   for (int i = 0; i < kPanels; ++i) {
     auto* label = new QLabel(window);
     window->statusBar()->addWidget(label, i == kMessagePanel ? 1 : 0);
@@ -494,6 +496,17 @@ GuiManager::GuiManager(QMainWindow* window) {
   gauge_->setRange(0, 100);
   gauge_->hide();
   window->statusBar()->addPermanentWidget(gauge_);
+}
+
+std::int32_t GuiManager::AddKeyStroke(std::int32_t keyCode, std::int32_t alt, std::int32_t shift, std::int32_t ctrl) {
+  HostDocument* current = host_.currentDocument();
+  hotKeyLine_ = current ? hotKeyLine(current->document->GetKind(), keyCode, alt != 0, shift != 0, ctrl != 0) : "";
+  return hotKeyLine_.empty() ? 0 : 1;
+}
+
+void GuiManager::LaunchCurrentHotkey() {
+  const std::string line = std::exchange(hotKeyLine_, std::string());
+  if (!line.empty()) host_.runProcessLine(line);
 }
 
 void* GuiManager::findInterface(const Guid& iid) {

@@ -130,9 +130,11 @@ class Host final : public InterfacedObjectNoRef, public rt::IClient, public rt::
 // Status bar panels, their saved copies and the progress gauge.
 class GuiManager final : public InterfacedObject, public rt::IGUIManager {
  public:
-  GuiManager(QMainWindow* window);
-  void LaunchCurrentHotkey() override {}
-  std::int32_t AddKeyStroke(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+  GuiManager(QMainWindow* window, Host& host);
+  // A key stroke completes a hot key when one is bound to it in the current document's kind;
+  // launching runs its process on the current view.
+  void LaunchCurrentHotkey() override;
+  std::int32_t AddKeyStroke(std::int32_t keyCode, std::int32_t alt, std::int32_t shift, std::int32_t ctrl) override;
   const char* GetStatusBarText(std::int32_t panelIndex) override;
   void SetStatusBarState(std::int32_t index, const char* text) override;
 
@@ -154,6 +156,8 @@ class GuiManager final : public InterfacedObject, public rt::IGUIManager {
   int gaugeSteps_ = 0;
   std::string gaugeCaption_;
   std::string textResult_;
+  Host& host_;
+  std::string hotKeyLine_;  // of the hot key the last key stroke completed
 };
 
 // The holder the host gives each embedded view: the widget the view's form goes into.

@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <filesystem>
 
+#include "FileStore.h"
 #include "Host.h"
 #include "Script.h"
 #include "platform/CommonDialogs.h"
@@ -111,7 +113,13 @@ void MainMenus::buildSimulateMenu() {
   QMenu* simulate = addMenu(nullptr, "&Simulate");
   addCommand(simulate, simulate, "&Run Simulation", "Sim:RunSimulator", "")->setShortcut(Qt::Key_F9);
   addCommand(simulate, simulate, "&Stop", "Sim:StopSimulator", "");
-  addCommand(simulate, simulate, "View &Errors", "Sim:ViewError", "");
+  // The plug-in's "ViewError" process shows a place in a schematic that its caller names;
+  // the menu has no such place to give, so it shows the error output of the last run.
+  viewErrors_ = addAction(simulate, "View &Errors");
+  connect(viewErrors_, &QAction::triggered, this, [this] {
+    viewErrors();
+    updateStates();
+  });
 }
 
 void MainMenus::buildViewerMenu() {
@@ -221,11 +229,33 @@ void MainMenus::saveDocumentAs() {
 
 void MainMenus::showError(const std::string& message) { host_.showError(message); }
 
+std::string MainMenus::currentErrorFile() {
+  HostDocument* current = host_.currentDocument();
+  const char* name = current ? current->document->GetFileName() : nullptr;
+  if (!name || !*name) return {};
+  std::filesystem::path errors(text::replaceBackslashes(name));
+  errors.replace_extension(".err");
+  return FileStore::instance().exists(errors.string()) ? errors.string() : std::string();
+}
+
+void MainMenus::viewErrors() {
+  const std::string errors = currentErrorFile();
+  if (errors.empty()) return;
+  // An error file already open shows what the last run wrote.
+  if (auto open = host_.GetDocumentByPath(errors.c_str())) {
+    open->LoadFromFile();
+    host_.ShowDocument(open.get());
+  } else if (!documents_.open(errors, "TEXT")) {
+    showError("\"" + errors + "\" could not be opened.");
+  }
+}
+
 // ---- States -----------------------------------------------------------------------------------
 
 void MainMenus::updateStates() {
   HostDocument* current = host_.currentDocument();
   for (QAction* action : documentActions_) action->setEnabled(current != nullptr);
+  viewErrors_->setEnabled(!currentErrorFile().empty());
   viewerMenu_->menuAction()->setVisible(current && text::equalsNoCase(current->document->GetKind(), "SimData"));
 
   auto view = host_.GetCurrentView();

@@ -50,11 +50,16 @@ class MainMenus final : public QObject {
   void openDocument();
   void saveDocumentAs();
   void showError(const std::string& message);
+  // The error output beside the current document's file (a netlist, its results, its
+  // listing), empty when there is none.
+  std::string currentErrorFile();
+  void viewErrors();
   QAction* entry(const char* path) const;
 
   Host& host_;
   ScriptRunner& documents_;
   QMenu* viewerMenu_ = nullptr;
+  QAction* viewErrors_ = nullptr;          // off while the current document has no error output
   std::vector<QAction*> documentActions_;  // off without a current document
   std::vector<CommandEntry> commands_;
 };

@@ -36,6 +36,10 @@ void TExternalFormComponent::SetExternalForm(rt::IExternalForm* form) {
   form_->SetHolder(this);
 }
 
+rt::WindowHandle TExternalFormComponent::GetParentWindow() {
+  return testAttribute(Qt::WA_WState_Created) ? static_cast<QWidget*>(this) : nullptr;
+}
+
 void TExternalFormComponent::Changed() {
   if (form_) form_->SetFocus();
   if (OnChange) OnChange(this);

@@ -19,7 +19,8 @@ class TExternalFormComponent : public QWidget, public halvane::InterfacedObjectN
   virtual void SetExternalForm(rt::IExternalForm* form);
   // Focuses the held form and tells the owner.
   virtual void Changed();
-  rt::WindowHandle GetParentWindow() override { return static_cast<QWidget*>(this); }
+  // None until the panel is first shown: a form embedded before that would stay hidden.
+  rt::WindowHandle GetParentWindow() override;
 
   rt::IExternalForm* ExternalForm() const { return form_.get(); }
   const std::string& Caption() const { return caption_; }

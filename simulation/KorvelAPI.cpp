@@ -150,10 +150,10 @@ RT_EXPORT void KorvelAPI_InitializeXAxis(TKorvelWindow window, TKorvelChart char
       0);
 }
 
-// Unbound, the wave-index functions answer -1: no wave, as the viewer itself would say.
+// Unbound, every forwarder answers 0, the wave-index functions too: without the viewer the
+// engine's chart handles are null, so its points go nowhere whatever index they name.
 RT_EXPORT std::int32_t KorvelAPI_GetWaveformIndex(TKorvelWindow window, TKorvelChart chart, const char* name) {
-  return guarded([&] { return forwardResult(KorvelApi().GetWaveformIndex, std::int32_t{-1}, window, chart, name); },
-                 -1);
+  return guarded([&] { return forwardResult(KorvelApi().GetWaveformIndex, std::int32_t{0}, window, chart, name); }, -1);
 }
 
 RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart chart, const char* name,
@@ -161,7 +161,7 @@ RT_EXPORT std::int32_t KorvelAPI_NewWaveform(TKorvelWindow window, TKorvelChart 
                                              std::int32_t yComplex, const char* yUnits) {
   return guarded(
       [&] {
-        const std::int32_t wave = forwardResult(KorvelApi().NewWaveform, std::int32_t{-1}, window, chart, name, group,
+        const std::int32_t wave = forwardResult(KorvelApi().NewWaveform, std::int32_t{0}, window, chart, name, group,
                                                 hidden, xComplex, yComplex, yUnits);
         DumpLine("KorvelAPI_NewWaveform -> WaveName:" + text(name) + " Chart:" + ChartName(chart));
         return wave;

@@ -1,10 +1,31 @@
 #include "RunFiles.h"
 
+#include <array>
 #include <filesystem>
 
 #include "boundary/QuarnEngine.h"
+#include "platform/Modules.h"
 
 namespace quarn {
+namespace {
+// A netlist the host holds in its own storage is read from the real file behind that name; its
+// listing and error file go beside that file, where the host's file functions look for them
+// under the netlist's own name. Without the host's file functions every name is a real file.
+std::string realFileOf(const std::string& name) {
+  namespace platform = halvane::platform;
+  using IsStoreName = bool (*)(const char* fileName);
+  using TextQuery = void (*)(const char* path, char* result);
+  const platform::ModuleHandle host = platform::mainProgram();
+  const auto isStoreName = reinterpret_cast<IsStoreName>(platform::moduleSymbol(host, "VFSAPI_VFS_IsVFSFileName"));
+  const auto externalPath =
+      reinterpret_cast<TextQuery>(platform::moduleSymbol(host, "VFSAPI_VFS_GetExternalPathForFile"));
+  if (!isStoreName || !externalPath || !isStoreName(name.c_str())) return name;
+  std::array<char, 4096> path{};  // the host's text results fill at most 4096 bytes
+  externalPath(name.c_str(), path.data());
+  path.back() = '\0';
+  return path.data();
+}
+}  // namespace
 
 std::string replaceExtension(const std::string& path, std::string_view extension) {
   const auto slash = path.find_last_of('/');
@@ -75,6 +96,7 @@ int prepareRun(const char* startText, RunSetup& setup) {
   setup.commandLine = parseCommandLine(startText ? startText : "");
   if (const int code = bindModules(setup.commandLine.viewerModule, setup.commandLine.drevanModule, setup.bindings))
     return code;
+  setup.commandLine.netlist = realFileOf(setup.commandLine.netlist);
   if (const int code = readLines(setup.commandLine.netlist, setup.netlistLines)) return code;
   setup.listingPath = replaceExtension(setup.commandLine.netlist, "sim");
   setup.errorPath = replaceExtension(setup.commandLine.netlist, "err");

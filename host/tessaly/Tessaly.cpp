@@ -1,8 +1,11 @@
 // libtessaly.so: the stand-in component-library module. Its library manager finds SPICE
 // model files: a model of kind "MDL" is a ".model NAME" line, one of kind "CKT" a ".subckt
 // NAME" line, looked for in the named file or in the model files (".mdl", ".ckt", ".lib")
-// of the search folders: those of HALVANE_MODEL_PATH (separated by ":") and the current one.
+// of the search folders: those of the designs open in the host (the focused one first), those
+// of HALVANE_MODEL_PATH (separated by ":") and the current one.
 
+#include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "boundary/LibraryManager.h"
+#include "boundary/Workspace.h"
 #include "platform/BoundaryGuard.h"
+#include "platform/Modules.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,8 +28,34 @@ namespace text = halvane::text;
 
 constexpr HResult kInvalidArgument = static_cast<HResult>(0x80070057u);
 
-std::vector<fs::path> searchFolders() {
+// The folders of the projects open in the host's workspace, the focused one first: a model
+// location written relative to a design ("models/bjt.mdl") lies beside that design.
+std::vector<fs::path> designFolders() {
   std::vector<fs::path> folders;
+  const auto getWorkspace = reinterpret_cast<boundary::TGetWorkspace>(
+      halvane::platform::moduleSymbol(halvane::platform::findLoadedModule("Marrowick.dll"), "GetWorkspace"));
+  drevan::IWorkspace* found = nullptr;
+  if (!getWorkspace || getWorkspace(&found) != halvane::kOk || !found) return folders;
+  const auto workspace = halvane::InterfacePtr<drevan::IWorkspace>::adopt(found);
+  const auto add = [&folders](drevan::IProject* given) {
+    const auto project = halvane::InterfacePtr<drevan::IProject>::adopt(given);
+    const char16_t* path = nullptr;
+    if (!project || project->GetFullPath(&path) != halvane::kOk || !path) return;
+    const fs::path folder = fs::path(QString::fromStdU16String(path).toStdString()).parent_path();
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  };
+  drevan::IProject* project = nullptr;
+  if (workspace->GetFocusedProject(&project) == halvane::kOk) add(project);
+  std::int32_t count = 0;
+  if (workspace->GetProjectCount(&count) != halvane::kOk) return folders;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (project = nullptr; workspace->GetProject(i, &project) == halvane::kOk) add(project);
+  return folders;
+}
+
+std::vector<fs::path> searchFolders() {
+  std::vector<fs::path> folders = designFolders();
   if (const char* list = std::getenv("HALVANE_MODEL_PATH")) {
     std::stringstream items(list);
     for (std::string item; std::getline(items, item, ':');)

@@ -157,6 +157,22 @@ TEST_F(Simulation, TheSettingShowsTheErrorFileWithoutAskingAndLoadsAnOpenOneAgai
   EXPECT_THAT(r.out, Not(HasSubstr("old error text")));
 }
 
+// The menu shows what the last run wrote, also when an older error file is open already.
+TEST_F(Simulation, ViewErrorsShowsTheErrorOutputOfTheCurrentNetlistAndIsOffWithoutOne) {
+  const std::string net = netlist("bad.nsx", {"error R1 has no value"});
+  std::ofstream(folder_ + "/bad.err") << "old error text";
+  const HostRun r =
+      run({"open " + folder_ + "/bad.err", "open " + net, "Sim:RunSimulator|File1=" + netlist("clean.nsx", {}),
+           "menu-state Simulate/View Errors", "answer No", "Sim:RunSimulator|File1=" + net,
+           "menu-state Simulate/View Errors", "menu Simulate/View Errors", "Echo:Where", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto off = r.out.find("menu-state Simulate/View Errors: disabled\n");  // on clean.sdf
+  EXPECT_LT(off, r.out.find("menu-state Simulate/View Errors: enabled\n", off)) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/bad.err"));
+  EXPECT_THAT(r.out, HasSubstr("R1 has no value"));
+  EXPECT_THAT(r.out, Not(HasSubstr("old error text")));
+}
+
 TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillItsBoxes) {
   alwaysLoadErrorFile();
   for (const std::string value : {"True", "tRUE"}) {
@@ -174,6 +190,21 @@ TEST_F(Simulation, ARegressionRunShowsNoListingNoQuestionAndNoErrorFileButStillI
   const HostRun r =
       run({"Sim:RunSimulator|RegressionTest=yes|File1=" + netlist("op.nsx", {"result 15"}), "Echo:Where"});
   EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim"));
+}
+
+// A netlist saved into the host's own storage runs from the real file behind its name; its
+// listing and dump lie in that file's folder, where the host finds them under the stored name.
+TEST_F(Simulation, ANetlistHeldByTheHostRunsFromTheFileBehindItsName) {
+  const std::string store = (fs::temp_directory_path() / "halvane-store").string();
+  for (const char* output : {"/held.sim", "/held.txt"}) fs::remove(store + output);
+  const std::string net =
+      netlist("held.nsx", {"chart Tran", "wave out V", "step 0 0", "update", "listing stored", "result 15"});
+  const HostRun r = run({"open " + net, "save vfs:/held.nsx", "Sim:RunSimulator|RegressionTest=True",
+                         "Sim:RunSimulator|File1=vfs:/held.nsx", "Echo:Where", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(readWholeFile(store + "/held.txt"), HasSubstr("Dump For: HELD.NSX\r\nKorvelAPI_NewChart -> Chart:Tran"));
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened vfs:/held.sdf\n"));
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text vfs:/held.sim\nEcho:Text [stored"));
 }
 
 // The dump writes its numbers with "." also when the user's locale has a decimal comma.

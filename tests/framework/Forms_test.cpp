@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -219,6 +220,25 @@ TEST_F(HelpFixture, ViewFormsPassKeyStrokesToTheHostAndLaunchOnlyCompletedHotKey
   using Stroke = std::tuple<int, int, int, int>;
   EXPECT_EQ(client.gui.strokes, (std::vector<Stroke>{{'K', -1, 0, -1}, {'K', -1, 0, -1}, {0x25, 0, -1, 0}}));
   EXPECT_EQ(client.gui.launches, 2);
+}
+
+TEST_F(HelpFixture, AClickIntoAViewFormMakesItTheReceiverOfTheKeysItPassesOn) {
+  TServerViewForm form;
+  form.resize(200, 100);
+  auto* drawingArea = new QWidget(&form);  // a child that takes no focus, as a chart surface
+  drawingArea->setGeometry(0, 0, 200, 100);
+  auto* edit = new QLineEdit(&form);
+  edit->setGeometry(0, 0, 50, 20);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::mouseClick(drawingArea, Qt::LeftButton, {}, QPoint(100, 50));
+  ASSERT_EQ(QApplication::focusWidget(), &form);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  using Stroke = std::tuple<int, int, int, int>;
+  EXPECT_EQ(client.gui.strokes, (std::vector<Stroke>{{0x27, 0, 0, 0}}));
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(QApplication::focusWidget(), edit) << "a control that takes the focus keeps its keys";
 }
 
 TEST(Forms, ViewsSwitchAFormsOwnHelpOnExactlyForPanels) {

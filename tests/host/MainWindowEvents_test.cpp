@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -378,6 +379,43 @@ TEST_F(HostWindow, ClosingAModifiedDocumentOrTheHostAsksToSaveItAndCancelKeepsIt
   responder_->queue(ModalAnswer::press("No"));
   EXPECT_TRUE(window()->close());
   EXPECT_EQ(responder_->shown().size(), asked + 2);
+}
+
+TEST_F(HostWindow, KeysPressedInTheDataWindowScrollAndZoomItThroughTheHostsHotKeys) {
+  // One plot a page: the vertical bar pages through the two plots of the transient chart.
+  run("open " + file("run.sdf", e2e::sampleDocument("ChartView: 1\nChartActiveCellIndex: 0\n")));
+  window()->show();
+  QApplication::setActiveWindow(window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  auto* form = static_cast<QWidget*>(host_->GetCurrentView()->GetHandle());
+  QScrollBar* across = nullptr;
+  QScrollBar* down = nullptr;
+  for (QScrollBar* bar : form->findChildren<QScrollBar*>())
+    (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+  ASSERT_TRUE(across && down);
+  run("menu Viewer/View/Zoom In");
+  ASSERT_GT(across->maximum(), across->minimum()) << "zoomed in, the X axis scrolls";
+  const int downAtStart = down->value();
+
+  // A click on the chart gives the window the keys; each goes to the host, whose hot key runs.
+  const QPoint middle(form->width() / 2, form->height() / 2);
+  QWidget* chartArea = form->childAt(middle);
+  ASSERT_TRUE(chartArea);
+  QTest::mouseClick(chartArea, Qt::LeftButton, {}, chartArea->mapFrom(form, middle));
+  ASSERT_EQ(QApplication::focusWidget(), form);
+  QTest::keyClick(form, Qt::Key_End);
+  EXPECT_EQ(across->value(), across->maximum());
+  QTest::keyClick(form, Qt::Key_Home);
+  EXPECT_EQ(across->value(), across->minimum());
+  QTest::keyClick(form, Qt::Key_Right);
+  EXPECT_EQ(across->value(), across->minimum() + across->singleStep());
+  QTest::keyClick(form, Qt::Key_PageDown);
+  EXPECT_EQ(down->value(), std::min(down->maximum(), downAtStart + down->pageStep()));
+  EXPECT_GT(down->value(), downAtStart) << "the page shows the second plot";
+
+  const int range = across->maximum() - across->minimum();
+  QTest::keyClick(form, Qt::Key_Minus);
+  EXPECT_LT(across->maximum() - across->minimum(), range) << "zoomed out at the pointer";
 }
 
 TEST_F(HostWindow, ARenderedWindowShowsTheToolBarAsTheResultsOfARunLeftIt) {

@@ -26,9 +26,15 @@ TEST(ExternalFormComponent, EmbedsTheFormWhenShownAndFollowsItsBounds) {
   panel->SetExternalForm(form.get());
   EXPECT_EQ(panel->Caption(), "Part preview");
   EXPECT_EQ(formOf(form.get())->parentWidget(), nullptr);  // not before the panel shows
+  // Before the panel has a window it is no parent: a form told to embed stays hidden.
+  EXPECT_EQ(static_cast<rt::IExternalFormHolder*>(panel)->GetParentWindow(), nullptr);
+  form->ParentWindowCreated();
+  EXPECT_EQ(formOf(form.get())->parentWidget(), nullptr);
+  EXPECT_FALSE(formOf(form.get())->isVisible());
 
   owner.show();
   panel->show();
+  EXPECT_EQ(static_cast<rt::IExternalFormHolder*>(panel)->GetParentWindow(), panel);
   EXPECT_EQ(formOf(form.get())->parentWidget(), panel);
   EXPECT_TRUE(formOf(form.get())->isVisible());
   panel->setGeometry(30, 40, 200, 120);

@@ -68,8 +68,8 @@ TEST_F(Forwarders, WithoutTheViewerAnswerNothingAndStillDumpTheirLines) {
   KorvelAPI_SetDocumentName(nullptr, "Tran.sdf");
   void* chart = KorvelAPI_Chart_Create(nullptr, "Tran", 0, 0, 1);
   EXPECT_EQ(chart, nullptr);
-  EXPECT_EQ(KorvelAPI_NewWaveform(nullptr, chart, "out", "", 0, 0, 0, "V"), -1);
-  EXPECT_EQ(KorvelAPI_GetWaveformIndex(nullptr, chart, "out"), -1);
+  EXPECT_EQ(KorvelAPI_NewWaveform(nullptr, chart, "out", "", 0, 0, 0, "V"), 0);
+  EXPECT_EQ(KorvelAPI_GetWaveformIndex(nullptr, chart, "out"), 0);
   KorvelAPI_NewDataPoint(nullptr, chart, 0, 0.001, 0, -2, 0);
   KorvelAPI_DataComplete(nullptr, 1, "");
   KorvelAPI_UpdateChart(nullptr, chart);  // after the dump closed: forwarded only
@@ -128,11 +128,15 @@ TEST_F(Forwarders, ADumpThatCannotBeWrittenWhollyLeavesThePreviousDumpAsItWas) {
 }
 
 TEST_F(Forwarders, ADumpThatCannotBeCreatedLeavesTheForwardingGoingOn) {
+  ASSERT_NE(halvane::platform::loadModule(FAKE_KORVEL), nullptr) << halvane::platform::lastModuleError();
   drevan::BindKorvelApi();
   simulator_.NetlistFileName = "/no/such/folder/rc.nsx";
   KorvelAPI_SetDocumentName(nullptr, "rc");
   EXPECT_FALSE(drevan::DumpIsOpen());
-  EXPECT_EQ(KorvelAPI_NewWaveform(nullptr, nullptr, "out", "", 0, 0, 0, "V"), -1);
+  void* chart = KorvelAPI_Chart_Create(nullptr, "Tran", 0, 0, 1);
+  EXPECT_EQ(KorvelAPI_NewWaveform(nullptr, chart, "out", "", 0, 0, 0, "V"), 0);
+  EXPECT_EQ(KorvelAPI_NewWaveform(nullptr, nullptr, "out", "", 0, 0, 0, "V"), -1);  // the viewer's own answer
+  drevan::BindKorvelApi();
 }
 
 }  // namespace

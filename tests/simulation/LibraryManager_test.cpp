@@ -49,4 +49,30 @@ TEST(LibraryManager, IsFoundOnceTheHostLoadedItAndFindsModelFiles) {
   unsetenv("HALVANE_MODEL_PATH");
 }
 
+// A location written relative to a design is found beside the design, wherever the host runs.
+TEST(LibraryManager, FindsARelativeModelLocationBesideAnOpenDesign) {
+  ASSERT_TRUE(halvane::platform::loadModule(TESSALY_LIBRARY)) << halvane::platform::lastModuleError();
+  ASSERT_TRUE(halvane::platform::loadModule(MARROWICK_LIBRARY)) << halvane::platform::lastModuleError();
+  const auto project = [](const char* entry) {
+    return halvane::platform::moduleSymbol(halvane::platform::findLoadedModule("Marrowick.dll"), entry);
+  };
+  const auto open = reinterpret_cast<std::int32_t (*)(const char*)>(project("Marrowick_OpenProject"));
+  const auto close = reinterpret_cast<void (*)(const char*)>(project("Marrowick_CloseProject"));
+  ASSERT_TRUE(open && close);
+  auto manager = drevan::GetHostLibraryManager();
+  ASSERT_TRUE(manager);
+
+  const fs::path design = fs::path(TEST_OUTPUT_DIR) / "design";
+  fs::create_directories(design / "models");
+  std::ofstream(design / "models" / "bjt.mdl") << ".MODEL Q2N2222 NPN(IS=1e-14)\n";
+  std::ofstream(design / "stage.sch") << "SCH 1.0\n";
+  ASSERT_NE(fs::current_path(), design);
+  EXPECT_FALSE(ask(*manager, "Q2N2222", "MDL", "models/bjt.mdl").found);
+
+  ASSERT_EQ(open((design / "stage.sch").c_str()), 1);
+  EXPECT_EQ(ask(*manager, "Q2N2222", "MDL", "models/bjt.mdl").path, (design / "models" / "bjt.mdl").string());
+  close((design / "stage.sch").c_str());
+  EXPECT_FALSE(ask(*manager, "Q2N2222", "MDL", "models/bjt.mdl").found);
+}
+
 }  // namespace
