@@ -44,6 +44,8 @@ constexpr int kFilledChoiceRole = Qt::UserRole + 1;
 constexpr const char* kTemplateLineBreak = "\\n";
 constexpr int kChooserBufferSize = 65535;
 constexpr int kMaxKindDropDownCount = 20;
+// The General page's rows stand this close, so that the dialog opens at its form's size.
+constexpr int kGeneralPageRowSpacing = 3;
 
 // The empty prefix, then "A" to "Z" without "N" and "P".
 QStringList spicePrefixes() {
@@ -143,6 +145,7 @@ void TImplementationEditorDialog::BuildControls() {
 QWidget* TImplementationEditorDialog::BuildGeneralPage() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
+  grid->setVerticalSpacing(kGeneralPageRowSpacing);
   ComboBox_Kind = named<QComboBox>("ComboBox_Kind", page);
   ListBox_SubKinds = named<QListWidget>("ListBox_SubKinds", page);
   ComboBox_SpicePrefix = named<QComboBox>("ComboBox_SpicePrefix", page);
@@ -161,6 +164,7 @@ QWidget* TImplementationEditorDialog::BuildGeneralPage() {
 
   GroupBox_ModelLocation = new QGroupBox("Model Location", page);
   auto* location = new QGridLayout(GroupBox_ModelLocation);
+  location->setVerticalSpacing(kGeneralPageRowSpacing);
   RadioButton_Any = named<QRadioButton>("RadioButton_Any", "Any", GroupBox_ModelLocation);
   RadioButton_Any->setChecked(true);
   RadioButton_InFile = named<QRadioButton>("RadioButton_InFile", "In File", GroupBox_ModelLocation);

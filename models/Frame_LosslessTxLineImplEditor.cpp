@@ -37,6 +37,7 @@ TLosslessTxLineImplEditorFrame::TLosslessTxLineImplEditorFrame(QWidget* owner, s
     label->setParent(GroupBox_InitialConditions);
     edit->setGeometry(field.EditLeft, field.EditTop, 130, edit->height());
     label->setText(field.Caption);
+    FitCaption(*label, field.EditLeft - field.LabelLeft - kLabelGapBeforeEdit);
     label->adjustSize();
     label->move(field.LabelLeft, field.EditTop + 3);
   }

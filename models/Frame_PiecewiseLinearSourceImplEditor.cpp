@@ -96,6 +96,7 @@ void TPiecewiseLinearSourceImplEditorFrame::LayoutControls() {
   CheckBox_TimeValuePairs->setGeometry(group->x() + group->width() + 14, group->y(), 128,
                                        CheckBox_TimeValuePairs->sizeHint().height());
   CheckBox_TimeValuePairs->setText(kComponentParameterCaption);
+  FitCaption(*CheckBox_TimeValuePairs, CheckBox_TimeValuePairs->width());
 }
 
 void TPiecewiseLinearSourceImplEditorFrame::LoadControls() {

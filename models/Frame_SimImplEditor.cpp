@@ -1,8 +1,10 @@
 #include "Frame_SimImplEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -21,6 +23,7 @@ constexpr int kFirstEditTop = 20;
 constexpr int kFirstEditLeft = 120;
 constexpr int kEditWidth = 130;
 constexpr int kCheckBoxWidth = 128;
+constexpr double kSmallestCaptionPointSize = 6;
 
 // The names of a text of one name a line (CR, LF or both end a line).
 std::vector<std::string_view> namesOf(std::string_view lines) {
@@ -67,6 +70,21 @@ TParameterRowLayout LayoutParameterRow(int row, int column, bool hasCheckBox, bo
   layout.HeaderLeft = layout.EditLeft + 140;
   layout.CheckBoxLeft = layout.EditLeft + 130 + headerWidth / 2;
   return layout;
+}
+
+void FitCaption(QWidget& control, int width) {
+  QFont font = control.parentWidget() ? control.parentWidget()->font() : QApplication::font();
+  if (font.pointSizeF() <= 0) font.setPointSizeF(QFontInfo(font).pointSizeF());
+  control.setFont(font);
+  for (const int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+    if (control.sizeHint().width() <= width) return;
+    font.setStretch(stretch);
+    control.setFont(font);
+  }
+  while (control.sizeHint().width() > width && font.pointSizeF() > kSmallestCaptionPointSize) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    control.setFont(font);
+  }
 }
 
 // ---- TSimImplEditor ---------------------------------------------------------------------------
@@ -237,12 +255,14 @@ void TSimImplEditor::LayoutParameterRow(const std::string& caption, QLabel* labe
   edit->setGeometry(place.EditLeft, place.EditTop, place.EditWidth, edit->height());
   if (label) {
     label->setText(qt(caption));
+    FitCaption(*label, place.EditLeft - place.LabelLeft - kLabelGapBeforeEdit);
     label->adjustSize();
     label->move(place.LabelLeft, place.LabelTop);
   }
   if (!checkBox) return;
   checkBox->setGeometry(place.CheckBoxLeft, place.CheckBoxTop, place.CheckBoxWidth, place.CheckBoxHeight);
   checkBox->setText(qt(place.CheckBoxCaption));
+  FitCaption(*checkBox, place.CheckBoxWidth);
   if (!header) return;
   if (place.SetsHeaderTop) {
     header->setText(qt(place.HeaderCaption));
@@ -316,6 +336,7 @@ TStandardParameterRows::TStandardParameterRows(TSimImplEditor& frame, TStandardF
   for (const TFixedLabel& fixed : form_.FixedLabels) {
     fixedLabels_.push_back(new QLabel(qt(fixed.Caption), &frame_));
     fixedLabels_.back()->setObjectName(qt(fixed.Name));
+    fixedLabels_.back()->adjustSize();
   }
 }
 

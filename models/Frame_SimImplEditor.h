@@ -45,6 +45,12 @@ TParameterRowLayout LayoutParameterRow(int row, int column, bool hasCheckBox, bo
 
 inline constexpr const char* kComponentParameterCaption = "Component parameter";
 
+// Sets a label's or check box's caption in a face narrow enough, and if need be small enough,
+// for the whole caption to show within the width its fixed place leaves it.
+void FitCaption(QWidget& control, int width);
+// What a label keeps free before the edit it names.
+inline constexpr int kLabelGapBeforeEdit = 4;
+
 class TSimImplEditor : public QFrame {
  public:
   // The owner is the dialog that shows the frame; it is remembered, not made the Qt parent

@@ -102,9 +102,13 @@ constexpr std::int32_t kLastYDataType = cfGroupDelay;
 constexpr std::int32_t kLastScaleMode = 1;
 constexpr std::int32_t kLastPenStyle = static_cast<std::int32_t>(halvane::platform::PenStyle::InsideFrame);
 constexpr std::int32_t kSmallestLogBase = 2;
-// More X divisions than any scale of the viewer makes (a base-2 logarithmic axis over every
-// double is about 2100): each is drawn, so a damaged count would keep the window busy for hours.
-constexpr std::int32_t kMostXDivisions = 10000;
+// Far beyond the bases 2 and 10 the viewer offers: a logarithmic axis draws a tick for every
+// step of its base in each decade.
+constexpr std::int32_t kLargestLogBase = 1000;
+// More divisions than any scale of the viewer makes (a base-2 logarithmic X axis over every
+// double has about 2100, a Y axis at most a dozen): each is drawn, so a damaged count would keep
+// the window busy for hours.
+constexpr std::int32_t kMostDivisions = 10000;
 
 }  // namespace
 
@@ -207,7 +211,7 @@ void TWaveCell::ReadSetupLine(std::string_view line) {
     // long as the first still shows no wave.
     if (Axes.empty() || !Axes.front()->Waves.empty()) AddAxis();
     ActiveAxis = Axes.back().get();
-    ReadRanged(line, "CellAxisDivisions:", ActiveAxis->Divisions, 1, INT32_MAX);
+    ReadRanged(line, "CellAxisDivisions:", ActiveAxis->Divisions, 1, kMostDivisions);
   } else if (Matches(line, "CellSelectedAxis:")) {
     std::int32_t index = 0;
     if (ParseSetupInt(line, "CellSelectedAxis:", index)) SelectAxis(index);
@@ -314,7 +318,7 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartGridColor:")) {
     ReadRanged(line, "ChartGridColor:", GridColor, INT32_MIN, INT32_MAX);
   } else if (Matches(line, "ChartXDivisions:")) {
-    ReadRanged(line, "ChartXDivisions:", XDivisions, 1, kMostXDivisions);
+    ReadRanged(line, "ChartXDivisions:", XDivisions, 1, kMostDivisions);
   } else if (Matches(line, "ChartXOffset:")) {
     ReadReal(line, "ChartXOffset:", XOffset);
   } else if (Matches(line, "ChartXDivSize:")) {
@@ -339,7 +343,7 @@ void TWaveChart::ReadSetupLine(std::string_view line) {
   } else if (Matches(line, "ChartXScaleMode:")) {
     ReadByteField(line, "ChartXScaleMode:", XScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartXScaleLogBase:")) {
-    ReadRanged(line, "ChartXScaleLogBase:", XScaleLogBase, kSmallestLogBase, INT32_MAX);
+    ReadRanged(line, "ChartXScaleLogBase:", XScaleLogBase, kSmallestLogBase, kLargestLogBase);
   } else if (Matches(line, "ChartYScaleMode:")) {
     ReadByteField(line, "ChartYScaleMode:", YScaleMode, kLastScaleMode);
   } else if (Matches(line, "ChartBoldWaves:")) {

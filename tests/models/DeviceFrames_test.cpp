@@ -874,6 +874,30 @@ TEST(FrameControls, EveryControlCarriesItsFormsName) {
   EXPECT_TRUE(lossy.frame->findChildren<QWidget*>().isEmpty());
 }
 
+// At their fixed places every label and check box caption shows whole, and no edit or combo
+// box covers a label ("Rise Time Constant" leaves the edit 100 pixels, a check box 128).
+TEST(FrameControls, EveryCaptionShowsWholeBesideItsControls) {
+  for (const TImplEditorRegistration& r : ImplementationEditorRegistrations()) {
+    SCOPED_TRACE(r.Kind + ":" + r.SubKind);
+    FrameUnderTest made(r.Kind, r.SubKind);
+    TSimImplEditor& frame = *made.frame;
+    frame.resize(700, 400);
+    frame.LayoutControls();
+    frame.LoadControls();
+    for (const QLabel* label : frame.findChildren<QLabel*>()) {
+      EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+      for (const QWidget* control : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control)) {
+          EXPECT_FALSE(label->geometry().intersects(control->geometry()))
+              << label->text().toStdString() << " under " << control->objectName().toStdString();
+        }
+      }
+    }
+    for (const QCheckBox* box : frame.findChildren<QCheckBox*>())
+      EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+  }
+}
+
 TEST(FrameControls, ComboBoxesSelectTheStoredChoice) {
   for (const auto& [stored, index] : {std::pair{"OFF", 1}, {"", 0}, {"ON", -1}}) {
     Made<TDiodeImplEditorFrame> diode;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -341,6 +342,68 @@ TEST_F(ImplementationEditor, AFrameWiderThanItsPageScrollsToItsFarControls) {
       "Cancel"));
 }
 
+// The cells of every grid of a frame, row by row.
+Strings gridCells(const TSimImplEditor& frame) {
+  Strings cells;
+  for (const QTreeWidget* grid : frame.findChildren<QTreeWidget*>())
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+      for (int c = 0; c < grid->columnCount(); ++c) cells.push_back(grid->topLevelItem(i)->text(c).toStdString());
+  return cells;
+}
+
+// Every frame's values, typed, ticked and added, come back when the editor is opened again:
+// the frame of the stored kind and sub-kind shows them, and the template is the frame's.
+TEST_F(ImplementationEditor, EachFramesValuesComeBackWhenTheEditorOpensAgain) {
+  for (const TImplEditorRegistration& r : ImplementationEditorRegistrations()) {
+    SCOPED_TRACE(r.Kind + ":" + r.SubKind);
+    std::string netlist;
+    std::vector<bool> ticked;
+    Strings cells;
+    ASSERT_TRUE(edit(
+        "W1",
+        [&](Dialog& d) {
+          d.ComboBox_Kind->setCurrentText(QString::fromStdString(r.Kind));
+          d.ComboBox_KindChange();
+          chooseSubKind(d, r.SubKind);
+          TSimImplEditor& frame = *d.CurrentFrame();
+          int n = 0;
+          for (QLineEdit* field : frame.findChildren<QLineEdit*>()) field->setText("0." + QString::number(++n));
+          for (QComboBox* combo : frame.findChildren<QComboBox*>()) combo->setCurrentIndex(1);
+          for (QCheckBox* box : frame.findChildren<QCheckBox*>()) {
+            box->setChecked(!box->isChecked());
+            ticked.push_back(box->isChecked());
+          }
+          if (auto* add = frame.findChild<QPushButton*>("Button_Add")) add->click();
+          cells = gridCells(frame);
+          frame.StoreControls();
+          netlist = frame.GetNetlistTemplate();
+          // A frame that added its parameters asks to confirm them.
+          if (frame.ParametersModified()) responder_->queue(ModalAnswer::press("OK"));
+          d.Button_OK->click();
+          EXPECT_FALSE(d.isVisible());
+        },
+        ""));
+    EXPECT_EQ(load("W1")->Netlist, netlist);
+    edit(
+        "W1",
+        [&](Dialog& d) {
+          EXPECT_EQ(d.ComboBox_Kind->currentText().toStdString(), r.Kind);
+          EXPECT_EQ(d.CurrentSubKind(), r.SubKind);
+          TSimImplEditor& frame = *d.CurrentFrame();
+          int n = 0;
+          for (QLineEdit* field : frame.findChildren<QLineEdit*>())
+            EXPECT_EQ(field->text(), "0." + QString::number(++n)) << field->objectName().toStdString();
+          for (QComboBox* combo : frame.findChildren<QComboBox*>())
+            EXPECT_EQ(combo->currentIndex(), 1) << combo->objectName().toStdString();
+          std::vector<bool> shown;
+          for (QCheckBox* box : frame.findChildren<QCheckBox*>()) shown.push_back(box->isChecked());
+          EXPECT_EQ(shown, ticked);
+          EXPECT_EQ(gridCells(frame), cells);
+        },
+        "Cancel");
+  }
+}
+
 TEST_F(ImplementationEditor, ThePinGridOffersTheModelPinsAndShowsEachPartInTurn) {
   EXPECT_FALSE(edit(
       "U1",
@@ -432,6 +495,16 @@ TEST_F(ImplementationEditor, ThePreviewEvaluatesTheTemplateAndSaysWhyNetsAreMiss
         EXPECT_TRUE(d.Editor_PreviewErrors->isVisibleTo(&d));
         EXPECT_EQ(d.Editor_PreviewErrors->toPlainText().toStdString(),
                   "[Net names not available, project/document not compiled]");
+      },
+      "Cancel");
+}
+
+TEST_F(ImplementationEditor, OpensWithItsFormsSize) {
+  edit(
+      "R1",
+      [](Dialog& d) {
+        QApplication::processEvents();
+        EXPECT_EQ(d.size(), QSize(653, 525));
       },
       "Cancel");
 }

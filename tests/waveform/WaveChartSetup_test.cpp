@@ -239,19 +239,22 @@ TEST_F(Setup, AxisLinesStartANewAxisOnlyAfterTheFirstShowsAWave) {
       "WaveName: A\n"
       "CellAxisDivisions: -2\n"
       "WaveName: B\n"
+      "CellAxisDivisions: 2000000000\n"
+      "WaveName: C\n"
       "CellTitle\n"
       "ChartAutoXDiv FALSE\n"
       "CellSelectedAxis: 9\n";
   ReadSection(chart, section, &owner);
   ASSERT_EQ(chart.Cells.size(), 1u);
   const TWaveCell& plot = *chart.Cells[0];
-  ASSERT_EQ(plot.Axes.size(), 2u);  // the empty first axis and the second collapse into one
+  ASSERT_EQ(plot.Axes.size(), 3u);  // the empty first axis and the second collapse into one
   EXPECT_EQ(plot.Axes[0]->Divisions, 6);
   EXPECT_EQ(plot.Axes[0]->Label, "second");
   EXPECT_EQ(plot.Axes[0]->Waves.front()->Name, "A");
   EXPECT_EQ(plot.Axes[1]->Divisions, 8);  // no divisions would break drawing: the default stays
   EXPECT_EQ(plot.Axes[1]->Waves.front()->Name, "B");
-  EXPECT_EQ(plot.ActiveAxis, plot.Axes[1].get());  // an index outside the axes changes nothing
+  EXPECT_EQ(plot.Axes[2]->Divisions, 8);           // nor would more than any scale makes
+  EXPECT_EQ(plot.ActiveAxis, plot.Axes[2].get());  // an index outside the axes changes nothing
   EXPECT_EQ(plot.Title, "");
   EXPECT_FALSE(chart.AutoXDiv);
 }
@@ -278,14 +281,14 @@ INSTANTIATE_TEST_SUITE_P(Setup, CorruptLine,
                          ::testing::Values("ChartXDivisions: ten", "ChartXDivisions: 0", "ChartXDivisions: -4",
                                            "ChartXDivisions: 2000000000", "ChartXMin: 1.5e-3volts", "ChartXMin: nan",
                                            "ChartXMin:", "ChartXMax: 1,5", "ChartXScaleLogBase: 1",
-                                           "ChartXScaleLogBase: 0", "ChartXScaleMode: 2", "ChartXScaleMode: 258",
-                                           "CellGridStyle: 263", "ChartXDataType: 4", "ChartPrimaryYDataType: 7",
-                                           "ChartYScaleMode: -1", "ChartDeltaItem: 2.5", "ChartView: many",
-                                           "ChartBackgroundColor: 0x00FF", "ChartCursorAXVal: left",
-                                           "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1", "ChartActiveWaveId: x",
-                                           "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1", "ChartSomethingNew: 1",
-                                           "CellHeight: tall", "CellGridStyle: 7", "CellAxisDivSize: wide",
-                                           "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
+                                           "ChartXScaleLogBase: 2000000000", "ChartXScaleLogBase: 0",
+                                           "ChartXScaleMode: 2", "ChartXScaleMode: 258", "CellGridStyle: 263",
+                                           "ChartXDataType: 4", "ChartPrimaryYDataType: 7", "ChartYScaleMode: -1",
+                                           "ChartDeltaItem: 2.5", "ChartView: many", "ChartBackgroundColor: 0x00FF",
+                                           "ChartCursorAXVal: left", "ChartCursorBYPos: 12.5", "ChartActiveWaveId: -1",
+                                           "ChartActiveWaveId: x", "ChartActiveCellIndex: 2", "ChartTopCellIndex: -1",
+                                           "ChartSomethingNew: 1", "CellHeight: tall", "CellGridStyle: 7",
+                                           "CellAxisDivSize: wide", "CellSelectedAxis: 5", "CellUnknown: 3", "Chart"));
 
 // A byte field takes the low byte of the number written, then the range drawing needs.
 TEST_F(Setup, ByteFieldsKeepTheLowByteOfTheNumber) {
