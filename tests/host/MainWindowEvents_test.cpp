@@ -25,9 +25,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/Host.h"
-#include "host/MainMenus.h"
-#include "host/Script.h"
+#include "HostWindowFixture.h"
 #include "platform/Modal.h"
 #include "tests/e2e/SampleDocument.h"
 
@@ -51,59 +49,6 @@ std::string transientDocument() {
     text.replace(at, 10, "Transient Analysis\n");
   return text;
 }
-
-class HostWindow : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ =
-        (fs::path(TEST_BINARY_DIR) / "work" / testing::UnitTest::GetInstance()->current_test_info()->name()).string();
-    fs::remove_all(folder_);
-    const fs::path plugins = fs::path(folder_) / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(KORVEL_PLUGIN, plugins / "libkorvel.so");
-    fs::create_symlink(DREVAN_PLUGIN, plugins / "libdrevan.so");
-    fs::create_symlink(SCRIPTED_ENGINE, plugins / "libquarn.so");
-    host_ = std::make_unique<Host>(false);
-    host_->loadSiblingLibraries(HOST_LIBRARY_DIR);
-    ASSERT_EQ(host_->loadPluginFolder(plugins.string()), 2);
-    runner_ = std::make_unique<ScriptRunner>(*host_);
-    menus_ = std::make_unique<MainMenus>(*host_, *runner_);
-    // The window fits the screen, as a user's does.
-    window()->setGeometry(screenArea().adjusted(40, 40, -40, -40));
-  }
-  void TearDown() override {
-    host_->shutdown();
-    menus_.reset();
-    runner_.reset();
-    host_.reset();
-  }
-
-  QMainWindow* window() const { return host_->mainWindow(); }
-  static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-  std::string file(const std::string& name, const std::string& content) const {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-  void run(const std::string& line) { ASSERT_TRUE(runner_->runLine(line)) << line; }
-
-  // The widget of that name in the docks shown now; fails the test when it is not one only.
-  template <class T>
-  T* shownInDocks(const char* name) const {
-    std::vector<T*> found;
-    for (QDockWidget* dock : window()->findChildren<QDockWidget*>())
-      if (dock->isVisible())
-        for (T* widget : dock->findChildren<T*>(name)) found.push_back(widget);
-    EXPECT_EQ(found.size(), 1u) << name;
-    return found.size() == 1 ? found.front() : nullptr;
-  }
-
-  halvane::platform::ScopedScriptedResponder responder_;
-  std::string folder_;
-  std::unique_ptr<Host> host_;
-  std::unique_ptr<ScriptRunner> runner_;
-  std::unique_ptr<MainMenus> menus_;
-};
 
 }  // namespace
 
@@ -250,6 +195,49 @@ TEST_F(HostWindow, TheImplementationEditorOpensWhollyInsideTheScreen) {
   halvane::platform::setModalResponder(previous);
   ASSERT_EQ(recorder->placements.size(), 2u);
   expectPlacedOnOwner(recorder->placements, screenArea());
+}
+
+// The hint of a wave shows in the status bar while the pointer rests on the wave's label; a
+// wave removed from under the pointer takes its hint along when the pointer moves on.
+TEST_F(HostWindow, AWaveHintShowsWhileThePointerRestsOnItsLabelAndGoesWithTheWave) {
+  std::string text = e2e::sampleDocument();
+  const std::string wave = "Wave: V(in)\nWaveYUnitStr: V\n";
+  text.insert(text.find(wave) + wave.size(), "WaveHint: the input node\n");
+  // Saved once: the document then holds its plotted waves as the viewer writes them.
+  run("open " + file("hint.sdf", text));
+  run("save " + folder_ + "/saved.sdf");
+  run("close");
+  run("open " + folder_ + "/saved.sdf");
+  QWidget* view = nullptr;
+  for (QWidget* widget : window()->findChildren<QWidget*>("SimDataWindow"))
+    if (widget->isVisible()) view = widget;
+  ASSERT_TRUE(view);
+  QWidget* surface = view->childAt(10, 10);
+  ASSERT_TRUE(surface);
+  const auto statusShows = [&](const QString& shown) {
+    for (QLabel* label : window()->statusBar()->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().contains(shown)) return true;
+    return false;
+  };
+
+  // Down the label column of the stacked view until the first label is under the pointer.
+  QPoint label;
+  for (int y = 0; y < surface->height() / 2 && label.isNull(); y += 2) {
+    QTest::mouseMove(surface, QPoint(15, y));
+    if (statusShows("the input node")) label = QPoint(15, y);
+  }
+  ASSERT_FALSE(label.isNull()) << "the hint shows over the wave's label";
+  const QPoint empty(surface->width() / 2, surface->height() - 10);
+  QTest::mouseMove(surface, empty);
+  EXPECT_FALSE(statusShows("the input node"));
+
+  QTest::mouseMove(surface, label);
+  ASSERT_TRUE(statusShows("the input node"));
+  responder_->queue(ModalAnswer::press("Remove Wave"));
+  QTest::mousePress(surface, Qt::RightButton, {}, label);
+  QTest::mouseRelease(surface, Qt::RightButton, {}, label);
+  QTest::mouseMove(surface, empty);
+  EXPECT_FALSE(statusShows("the input node")) << "the wave is gone";
 }
 
 TEST_F(HostWindow, AStatusBarShowsTheWholeProgressTextAndTheGaugeDuringARun) {
