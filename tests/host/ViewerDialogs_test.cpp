@@ -297,3 +297,34 @@ TEST_F(ViewerDialogs, NewWaveformTakesPointsTypedIntoTheGridInXOrder) {
   EXPECT_EQ(listed, (std::vector<QString>{"typed", "V(in)", "V(out)"}));
   EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: No Y value entered."});
 }
+
+TEST_F(ViewerDialogs, ChartOptionsRefuseATooSmallDivisionAndKeepTheScaleTypedAfterwards) {
+  const std::string path = sample("scale.sdf");
+  run("open " + path);
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Chart Options");
+    auto& tabs = control<QTabWidget>(d, "TabControl");
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Scale") << "opened on the X axis";
+    for (const char* box : {"MinimumCheck", "MaximumCheck", "DivSizeCheck"}) {
+      auto& check = control<QCheckBox>(d, box);
+      EXPECT_TRUE(check.isChecked()) << box;
+      QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(4, check.height() / 2));
+    }
+    typeOver(control<QLineEdit>(d, "MinXTE"), "1m");
+    typeOver(control<QLineEdit>(d, "MaxXTE"), "2m");
+    typeOver(control<QLineEdit>(d, "XDivTE"), "50u");
+    QTest::keyClick(&control<QLineEdit>(d, "XDivTE"), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible()) << "refused";
+    typeOver(control<QLineEdit>(d, "XDivTE"), "125u");
+    QTest::keyClick(&control<QLineEdit>(d, "XDivTE"), Qt::Key_Return);
+  });
+  run("Korvel:ChartSettings|Axis");
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: Minimum X Division size for this range is "
+                                                 "0.0000833333333333333"});
+  run("png " + folder_ + "/scale.png");
+  savedAndReopened("scale.sdf");
+  run("save " + path);
+  for (const char* line : {"ChartXDivisions: 8", "ChartXMin: 1.00000000000000E-003", "ChartXMax: 2.00000000000000E-003",
+                           "ChartAutoXMin: FALSE", "ChartAutoXDiv FALSE"})
+    EXPECT_THAT(setupBlock(path), HasSubstr(std::string("\n") + line + "\n"));
+}
