@@ -56,6 +56,14 @@ class ViewerDialogs : public HostWindow {
     else
       QTest::keyClicks(&edit, text);
   }
+  // "Auto" boxes, each checked before, cleared with a click on its box.
+  static void uncheckAutoBoxes(QDialog& dialog, std::initializer_list<const char*> boxes) {
+    for (const char* box : boxes) {
+      auto& check = control<QCheckBox>(dialog, box);
+      EXPECT_TRUE(check.isChecked()) << box;
+      QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(4, check.height() / 2));
+    }
+  }
   static void click(QDialog& dialog, const char* button) {
     QTest::mouseClick(&control<QAbstractButton>(dialog, button), Qt::LeftButton);
   }
@@ -306,11 +314,7 @@ TEST_F(ViewerDialogs, ChartOptionsRefuseATooSmallDivisionAndKeepTheScaleTypedAft
     EXPECT_EQ(d.windowTitle(), "Chart Options");
     auto& tabs = control<QTabWidget>(d, "TabControl");
     EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Scale") << "opened on the X axis";
-    for (const char* box : {"MinimumCheck", "MaximumCheck", "DivSizeCheck"}) {
-      auto& check = control<QCheckBox>(d, box);
-      EXPECT_TRUE(check.isChecked()) << box;
-      QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(4, check.height() / 2));
-    }
+    uncheckAutoBoxes(d, {"MinimumCheck", "MaximumCheck", "DivSizeCheck"});
     typeOver(control<QLineEdit>(d, "MinXTE"), "1m");
     typeOver(control<QLineEdit>(d, "MaxXTE"), "2m");
     typeOver(control<QLineEdit>(d, "XDivTE"), "50u");
@@ -452,11 +456,7 @@ TEST_F(ViewerDialogs, YAxisSettingsTypedAreKeptOverReopeningAndCancelChangesNoth
   workNextDialog([](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), " Y Axis Settings");
     EXPECT_EQ(control<QLineEdit>(d, "UnitsTE").text(), "V");
-    for (const char* box : {"AutoUnitsCheck", "MinCheck", "MaximumCheck"}) {
-      auto& check = control<QCheckBox>(d, box);
-      EXPECT_TRUE(check.isChecked()) << box;
-      QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(4, check.height() / 2));
-    }
+    uncheckAutoBoxes(d, {"AutoUnitsCheck", "MinCheck", "MaximumCheck"});
     typeOver(control<QLineEdit>(d, "UnitsTE"), "");
     typeOver(control<QLineEdit>(d, "LabelTE"), "Input");
     typeOver(control<QLineEdit>(d, "MinYTE"), "-2");
