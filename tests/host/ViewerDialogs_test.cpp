@@ -492,3 +492,40 @@ TEST_F(ViewerDialogs, YAxisSettingsTypedAreKeptOverReopeningAndCancelChangesNoth
   EXPECT_EQ(setupBlock(path), before) << "Cancel changes nothing";
   EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
 }
+
+TEST_F(ViewerDialogs, PlotOptionsChosenWithTheKeysAndAnEmptyWaveNameRefused) {
+  const std::string path = sample("plot.sdf");
+  run("open " + path);
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Plot Options");
+    auto& style = control<QComboBox>(d, "LineStyleCombo");
+    EXPECT_EQ(style.currentText(), "Solid");
+    QTest::keyClick(&style, Qt::Key_Down);
+    QTest::keyClick(&control<QCheckBox>(d, "XGridCheck"), Qt::Key_Space);
+    typeOver(control<QLineEdit>(d, "TitleTE"), "Input");
+    QTest::keyClick(&control<QLineEdit>(d, "TitleTE"), Qt::Key_Return);
+  });
+  run("menu Viewer/Plot/Plot Options");
+  workNextDialog([](QDialog& d) {
+    typeOver(control<QLineEdit>(d, "NameTE"), "");
+    click(d, "OKButton");
+    EXPECT_TRUE(d.isVisible()) << "stays open";
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  run("menu Viewer/Wave/Format");
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: Wave name cannot be empty."});
+  savedAndReopened("plot.sdf");
+  std::string shown;
+  workNextDialog([&](QDialog& d) {
+    shown = control<QLineEdit>(d, "TitleTE").text().toStdString() + " " +
+            control<QComboBox>(d, "LineStyleCombo").currentText().toStdString() + " " +
+            (control<QCheckBox>(d, "XGridCheck").isChecked() ? "x" : "-") +
+            (control<QCheckBox>(d, "YGridCheck").isChecked() ? "y" : "-");
+    click(d, "CancelButton");
+  });
+  run("menu Viewer/Plot/Plot Options");
+  EXPECT_EQ(shown, "Input Dotted -y");
+  run("png " + folder_ + "/dotted.png");
+  run("save " + path);
+  EXPECT_THAT(setupBlock(path), HasSubstr("WaveName: V(in)\n")) << "the refused name changed nothing";
+}
