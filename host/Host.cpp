@@ -42,6 +42,16 @@ std::string fileNamePart(const std::string& path) {
   return fs::path(text::replaceBackslashes(path)).filename().string();
 }
 
+// A document is known by its whole file name, so that "rc.sdf" and "/work/rc.sdf" name one
+// document; names in the host's storage are whole already.
+std::string wholeDocumentPath(const char* path) {
+  const std::string name = text::replaceBackslashes(path ? path : "");
+  if (name.empty() || FileStore::isStoreName(name)) return name;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(name, ec);
+  return ec ? name : whole.lexically_normal().string();
+}
+
 // Asks about unsaved documents when the user closes the main window; a cancel keeps it open.
 class ExitQuestion final : public QObject {
  public:
@@ -257,9 +267,9 @@ InterfacePtr<rt::IServerView> Host::GetCurrentView() {
 
 InterfacePtr<rt::IServerDocument> Host::GetDocumentByPath(const char* path) {
   if (!path) return {};
-  const std::string wanted = text::replaceBackslashes(path);
+  const std::string wanted = wholeDocumentPath(path);
   for (const auto& d : documents_)
-    if (text::replaceBackslashes(d->document->GetFileName()) == wanted) return d->document;
+    if (wholeDocumentPath(d->document->GetFileName()) == wanted) return d->document;
   return {};
 }
 
@@ -290,11 +300,12 @@ InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const cha
   if (!kind || !path) return {};
   if (auto existing = GetDocumentByPath(path); existing && text::equalsNoCase(existing->GetKind(), kind))
     return existing;
+  const std::string whole = wholeDocumentPath(path);
   InterfacePtr<rt::IServerDocument> document;
   LoadedModule* owner = nullptr;
   for (const auto& m : modules_) {
     if (!m->module) continue;
-    document = m->module->CreateDocument(kind, path);
+    document = m->module->CreateDocument(kind, whole.c_str());
     if (document) {
       owner = m.get();
       break;
@@ -307,7 +318,7 @@ InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const cha
   HostDocument& d = *entry;
   documents_.push_back(std::move(entry));
   embedViews(d);
-  if (FileStore::instance().exists(path)) document->LoadFromFile();
+  if (FileStore::instance().exists(whole)) document->LoadFromFile();
   return document;
 }
 

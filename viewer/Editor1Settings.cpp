@@ -167,7 +167,8 @@ void TSimDataWindow::FormatWaveDialog(TPlottedWave* wave) {
     if (dialog.ShowModal() != QDialog::Accepted) return;
     if (dialog.Name == wave->Name && dialog.Units == wave->GetYUnitStr() && dialog.Color == wave->Color) return;
     wave->Name = dialog.Name;
-    wave->SetYUnitStr(dialog.Units);
+    // Units the user gave stay with the wave when it is evaluated again from its source.
+    if (dialog.Units != wave->GetYUnitStr()) wave->ChooseYUnitStr(dialog.Units);
     wave->Color = dialog.Color;
     Modified = true;
     // The readouts name the wave of each cursor and the units of the measurements.

@@ -84,6 +84,8 @@ bool TSimDataWindow::EditExpressionWave(bool& addToNewAxis, TPlottedWave*& wave)
   accepted.ComplexFunction = wave->ComplexFunction;
   if (!RunExpressionLoop(*this, *chart, accepted, addToNewAxis)) return false;
   wave->Name = accepted.Name;
+  // A wave that now shows another source takes that source's unit again.
+  if (accepted.Expression != wave->Expression) wave->YUnitChosen = false;
   wave->Expression = accepted.Expression;
   wave->ComplexFunction = accepted.ComplexFunction;
   // From now on the expression defines the wave, even one that showed a source as it is

@@ -75,6 +75,8 @@ TOptionsDialog::TOptionsDialog(TSimDataWindow* window) : rt::TServerDialog(windo
   NumChartsCombo = new QComboBox(view);
   NumChartsCombo->setObjectName("NumChartsCombo");
   NumChartsCombo->setEditable(true);
+  // A number typed and entered is read as typed, not added to the list as a sixth item.
+  NumChartsCombo->setInsertPolicy(QComboBox::NoInsert);
   NumChartsCombo->addItems({"1", "2", "3", "4", kAllPlots});
   viewForm->addRow("Number of Plots Visible", NumChartsCombo);
   layout->addWidget(view);

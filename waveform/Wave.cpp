@@ -273,6 +273,7 @@ std::unique_ptr<TPlottedWave> TPlottedWave::Clone() const {
   clone->Hint = Hint;
   clone->IsDCSweep = IsDCSweep;
   clone->YUnitStr = YUnitStr;
+  clone->YUnitChosen = YUnitChosen;
   clone->Recalculate();
   return clone;
 }
@@ -292,16 +293,18 @@ void TPlottedWave::Recalculate() {
   }
   DeriveEvalExpression();
   for (const auto& wave : Collection->Waves)
-    if (wave->Name == EvalExpression) {
-      Hint = wave->Hint;
-      YUnitStr = wave->YUnitStr;
-    }
+    if (wave->Name == EvalExpression) TakeTextsOf(*wave);
   const std::string unit = YUnitStr;
   std::vector<std::string> names;
   for (const auto& wave : Collection->Waves) names.push_back(wave->Name);
   SortLongestFirst(names);
   EvaluateExpression(names, true);
   if (!unit.empty()) YUnitStr = unit;
+}
+
+void TPlottedWave::TakeTextsOf(const TSourceWave& source) {
+  Hint = source.Hint;
+  if (!YUnitChosen) YUnitStr = source.YUnitStr;
 }
 
 bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, bool tableWave) {
@@ -311,15 +314,11 @@ bool TPlottedWave::Evaluate(const std::vector<std::string>& sortedSourceNames, b
     return true;
   }
   DeriveEvalExpression();
-  // Units the wave has (a setup read back, the user's choice) stay; only a wave without any
-  // takes those of the source wave it shows.
-  const std::string unit = YUnitStr;
   if (Failed || !EvaluateExpression(sortedSourceNames, !tableWave)) {
     // An emptied plot stays: the user placed it.
     Collection->RemoveWave(this, false, true);
     return false;
   }
-  if (!unit.empty()) YUnitStr = unit;
   return true;
 }
 

@@ -218,6 +218,9 @@ class TPlottedWave : public TWave, public TChartItem {
   TInstructionListPtr Instructions{nullptr, nullptr};
   bool Failed = false;
   bool IsDCSweep = false;
+  // The wave has a Y unit of its own (chosen by the user, or read back from its setup) and no
+  // longer follows the source wave its expression names; a wave without units follows it.
+  bool YUnitChosen = false;
   double YMin = 1e20;
   double YMax = -1e20;
   std::int32_t FirstUndrawn = 0;
@@ -236,6 +239,12 @@ class TPlottedWave : public TWave, public TChartItem {
   // expression may also name `knownNames` (V1 is not found inside V10 when V10 is known).
   void RenameSource(std::string_view oldName, std::string_view newName,
                     const std::vector<std::string>& knownNames = {});
+  void ChooseYUnitStr(std::string_view text) {
+    SetYUnitStr(text);
+    YUnitChosen = !YUnitStr.empty();
+  }
+  // Hint and, unless chosen, Y unit of the source wave that the expression names exactly.
+  void TakeTextsOf(const TSourceWave& source);
   void SaveColor() { SavedColor = Color; }
   void RestoreColor() { Color = SavedColor; }
   // Chart-setup lines of the wave; a table row has no colour line.

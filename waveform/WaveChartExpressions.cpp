@@ -89,10 +89,7 @@ void EvaluateExpressionWave(TWaveCollection& collection, TInstructionListPtr ins
   if (!instructions) return;
   const auto takeTexts = [&] {
     for (const auto& source : collection.Waves)
-      if (source->Name == wave.Expression) {
-        wave.Hint = source->Hint;
-        wave.YUnitStr = source->YUnitStr;
-      }
+      if (source->Name == wave.Expression) wave.TakeTextsOf(*source);
   };
   // A program that only loads one real wave gives that wave's rows as they are.
   const TSourceWave* only = instructions->size() == 1 && instructions->front()->Kind == TInstruction::kWave

@@ -129,7 +129,7 @@ void TPlottedWave::ReadSetupLine(std::string_view line) {
   else if (Matches(line, "WaveColor:"))
     ReadRanged(line, "WaveColor:", Color, INT32_MIN, INT32_MAX);
   else if (Matches(line, "WaveYUnitStr:"))
-    SetYUnitStr(ReadKeyString(line));
+    ChooseYUnitStr(ReadKeyString(line));
 }
 
 // ---- Y axes ----------------------------------------------------------------------------------

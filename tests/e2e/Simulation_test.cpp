@@ -321,6 +321,17 @@ TEST_F(Simulation, ANamedEngineRunsWithItsOwnReportOfTheResult) {
   EXPECT_THAT(whole.out, HasSubstr("Korvel: opened " + folder_ + "/rel.sdf\n"));
 }
 
+// A netlist named relatively and then by its whole path gives one result document, reused.
+TEST_F(Simulation, ANetlistNamedRelativelyAndWhollyHasOneResultDocument) {
+  const std::string net = netlist("twice.nsx", {"chart Tran", "wave out V", "step 0 0", "update"});
+  const HostRun r =
+      run({"Sim:RunSimulator|File1=" + fs::relative(net).string(), "Sim:RunSimulator|File1=" + net, "Echo:Where"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Korvel: opened " + folder_ + "/twice.sdf\n"));
+  EXPECT_EQ(r.out.find("Korvel: opened "), r.out.rfind("Korvel: opened ")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where SimDataWindow SimData " + folder_ + "/twice.sdf"));
+}
+
 TEST_F(Simulation, StopSimulatorDuringARunReachesTheEngineThatRuns) {
   for (const std::string engine : {"quarn.dll", "quarn_scripted.dll"}) {
     const std::string net = netlist("sweep.nsx", {"chart Tran", "wave out V", "sweep 100 0 1 progress"});

@@ -396,6 +396,45 @@ TEST_F(DocumentFile, CursorsSelectionsEveryWaveKindAndTableRowsSurviveSaveAndLoa
   EXPECT_EQ(rows.TableWaves[1]->Name, "R2");
 }
 
+// Documents written by hand the way older or other writers may have: sections of two charts
+// of one name both go to the first of them, a line before any chart section changes nothing,
+// and a Boolean in lower case still reads as true.
+TEST_F(DocumentFile, SectionsFindTheFirstChartOfTheirNameAndLinesOutsideASectionAreIgnored) {
+  const std::string wave =
+      "Wave: V\nWavePoints: 2\nWaveIsYComplex: true\nWaveDataStart\n" + Floats({0, 1, 0, 1, 2, 0}) + "\n";
+  const std::string path = PathOf("hand.sdf");
+  WriteBytes(path,
+             "SDF: 1.0\nTotalPoints: 4\n#ChartSetupsBegin\nChartTitle: nobody's\nCell: 0\nWaveName: V\n"
+             "Chart: T\nChartTitle: first\nCell: 0\nWaveName: V\n"
+             "Chart: T\nChartTitle: second\nCell: 0\nWaveName: V\nCell: 1\nWaveName: V\n"
+             "ActiveChartName: T\n#ChartSetupsEnd\nChart: T\n" +
+                 wave + "Chart: T\n" + wave);
+  korvel::TSimDataWindow loaded(nullptr, nullptr);
+  ASSERT_TRUE(loaded.LoadDocument(path));
+  ASSERT_EQ(loaded.Charts.size(), 2u);
+  const TWaveChart& first = *loaded.Charts[0];
+  const TWaveChart& second = *loaded.Charts[1];
+  EXPECT_EQ(first.Title, "second");
+  EXPECT_EQ(first.Cells.size(), 2u);
+  EXPECT_TRUE(second.Title.empty());
+  EXPECT_TRUE(second.Cells.empty());
+  EXPECT_EQ(loaded.ActiveChart, &first);
+  for (const TWaveChart* chart : {&first, &second}) {
+    ASSERT_EQ(chart->Waves.size(), 1u);
+    EXPECT_TRUE(chart->Waves[0]->IsYComplex());
+    EXPECT_EQ(chart->Waves[0]->ComplexFunction, korvel::cfMagnitude);
+  }
+  EXPECT_EQ(BoxesShown(), 0u);
+
+  // The same block on its own, as the spool holds it, applies as well.
+  const std::string spool = PathOf("hand.stp");
+  WriteBytes(spool, "#ChartSetupsBegin\nChart: T\nChartTitle: spooled\n#ChartSetupsEnd\n");
+  std::int32_t active = 0;
+  EXPECT_TRUE(korvel::ApplyChartSetups(spool, loaded, active, false, loaded.Charts[1].get()));
+  EXPECT_EQ(first.Title, "second");  // only the chart asked for, and the first of the name is not it
+  EXPECT_TRUE(second.UseXDefaults);
+}
+
 // A file read again starts the panel's cursor readouts afresh, even when it is no document.
 TEST_F(DocumentFile, LoadingAnExistingFileResetsThePanelsCursorReadouts) {
   korvel::TSimDataPanel panel(nullptr);
