@@ -154,6 +154,7 @@ TSimDataWindow::~TSimDataWindow() {
     }
   });
   DeleteSetupSpool();
+  guarded([this] { HideHint(); });
   ActiveChart = nullptr;
   HintWave = nullptr;
   Charts.clear();
@@ -228,11 +229,16 @@ TWaveChart* TSimDataWindow::CreateChart(std::string_view name, std::string_view 
 
 bool TSimDataWindow::RemoveChartByName(std::string_view name, std::vector<std::unique_ptr<TSourceWave>>& keptWaves,
                                        bool removeTab) {
-  bool result = true;
   auto it = std::find_if(Charts.rbegin(), Charts.rend(), [&](const auto& c) { return c->ChartName == name; });
   if (it == Charts.rend()) return true;
-  std::unique_ptr<TWaveChart> removed = std::move(*it);
-  Charts.erase(std::next(it).base());
+  return RemoveChartAt(static_cast<std::size_t>(std::distance(it, Charts.rend()) - 1), keptWaves, removeTab);
+}
+
+bool TSimDataWindow::RemoveChartAt(std::size_t index, std::vector<std::unique_ptr<TSourceWave>>& keptWaves,
+                                   bool removeTab) {
+  bool result = true;
+  std::unique_ptr<TWaveChart> removed = std::move(Charts[index]);
+  Charts.erase(Charts.begin() + static_cast<std::ptrdiff_t>(index));
   const bool wasActive = removed.get() == ActiveChart;
   if (removeTab) {
     for (int i = 0; i < TabSet1->Tabs().Count(); ++i)
@@ -285,8 +291,9 @@ void TSimDataWindow::TabSet1Change() {
 
 void TSimDataWindow::DropEmptyCharts() {
   std::vector<std::unique_ptr<TSourceWave>> kept;
+  // By place, not by name: of two charts of one name the empty one may come first.
   for (auto i = Charts.size(); i-- > 0;)
-    if (i < Charts.size() && Charts[i]->Waves.empty()) RemoveChartByName(std::string(Charts[i]->ChartName), kept, true);
+    if (i < Charts.size() && Charts[i]->Waves.empty()) RemoveChartAt(i, kept, true);
 }
 
 void TSimDataWindow::FreeCharts() {

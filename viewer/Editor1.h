@@ -247,6 +247,9 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   THoverZone HoverZone = THoverZone::Nothing;
   std::int32_t DragCursorIndex = 0;
   TChartRef<TPlottedWave> HintWave;
+  // The host's status bar shows a wave's hint (kept apart from HintWave, which reads null once
+  // its wave is freed while the hint still shows).
+  bool HintShown = false;
   std::int32_t LastMouseX = 0, LastMouseY = 0, ZoomStartX = 0, ZoomStartY = 0, DragLineY = 0;
   TRect DragRect;
   TChartRef<TPlottedWave> DragWave;
@@ -277,11 +280,14 @@ class TSimDataWindow : public rt::TServerViewForm, public IWaveChartOwner {
   void TabSet1Change();
   void FitAllCharts();
   void ResetState();
+  // RemoveChartByName for the chart at that place in Charts.
+  bool RemoveChartAt(std::size_t index, std::vector<std::unique_ptr<TSourceWave>>& keptWaves, bool removeTab);
   void PlaceControls();
   // Mouse helpers (Editor1Mouse.cpp).
   bool MouseActive() const;
   void UpdateHoverZone(std::int32_t x, std::int32_t y);
   void TrackHint(TPlottedWave* wave);
+  void HideHint();
   void DragMove(std::int32_t x, std::int32_t y);
   void DragRelease(std::int32_t x, std::int32_t y);
   void StartCursorDrag(std::int32_t index, std::int32_t x, std::int32_t remembered);

@@ -140,16 +140,22 @@ void TSimDataWindow::UpdateHoverZone(std::int32_t x, std::int32_t y) {
 }
 
 void TSimDataWindow::TrackHint(TPlottedWave* wave) {
-  if (wave == HintWave) return;
-  const bool hadHint = HintWave && !HintWave->Hint.empty();
+  if (wave == HintWave && (wave || !HintShown)) return;
   if (wave && !wave->Hint.empty()) {
-    if (!hadHint) rt::PushStatusBar();
+    if (!HintShown) rt::PushStatusBar();
     rt::SetStatusBarText(2, wave->Hint);
-  } else if (hadHint) {
-    rt::SetStatusBarText(2, "");
-    rt::PopStatusBar();
+    HintShown = true;
+  } else {
+    HideHint();
   }
   HintWave = wave;
+}
+
+void TSimDataWindow::HideHint() {
+  if (!HintShown) return;
+  rt::SetStatusBarText(2, "");
+  rt::PopStatusBar();
+  HintShown = false;
 }
 
 void TSimDataWindow::ResetHoverCursor() {

@@ -24,6 +24,8 @@ constexpr std::int32_t kBelowLastSlot = 100;
 constexpr std::int32_t kButtonPixels = 15;
 constexpr std::int32_t kLabelMark = 60;
 constexpr std::int32_t kTableValueX = kTableNameX + 1450;
+// A name is shortened to end this far before the value column, so that the two never run together.
+constexpr std::int32_t kTableNameGap = 100;
 constexpr std::int32_t kWidestName = 1250;
 constexpr std::int32_t kLogLabelRoom = 625;
 
@@ -575,7 +577,7 @@ void TWaveChart::DrawTableView(std::int32_t firstRow) {
     halvane::platform::Font font = plain;
     font.bold = &wave == ActiveWave;
     canvas->setFont(font);
-    TextOut(kTableNameX, y, wave.Name);
+    Drawing.TextOutTruncated(wave.Name, kTableNameX, y, kTableValueX - kTableNameX - kTableNameGap);
     if (wave.Points.Count() > 0) {
       const std::string value = FormatEngineering(wave.DisplayY(0)) + ComplexUnitLabel(wave.YUnitStr, PrimaryYDataType);
       TextOut(kTableValueX, y, value);

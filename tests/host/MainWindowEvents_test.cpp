@@ -197,6 +197,49 @@ TEST_F(HostWindow, TheImplementationEditorOpensWhollyInsideTheScreen) {
   expectPlacedOnOwner(recorder->placements, screenArea());
 }
 
+// The hint of a wave shows in the status bar while the pointer rests on the wave's label; a
+// wave removed from under the pointer takes its hint along when the pointer moves on.
+TEST_F(HostWindow, AWaveHintShowsWhileThePointerRestsOnItsLabelAndGoesWithTheWave) {
+  std::string text = e2e::sampleDocument();
+  const std::string wave = "Wave: V(in)\nWaveYUnitStr: V\n";
+  text.insert(text.find(wave) + wave.size(), "WaveHint: the input node\n");
+  // Saved once: the document then holds its plotted waves as the viewer writes them.
+  run("open " + file("hint.sdf", text));
+  run("save " + folder_ + "/saved.sdf");
+  run("close");
+  run("open " + folder_ + "/saved.sdf");
+  QWidget* view = nullptr;
+  for (QWidget* widget : window()->findChildren<QWidget*>("SimDataWindow"))
+    if (widget->isVisible()) view = widget;
+  ASSERT_TRUE(view);
+  QWidget* surface = view->childAt(10, 10);
+  ASSERT_TRUE(surface);
+  const auto statusShows = [&](const QString& shown) {
+    for (QLabel* label : window()->statusBar()->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().contains(shown)) return true;
+    return false;
+  };
+
+  // Down the label column of the stacked view until the first label is under the pointer.
+  QPoint label;
+  for (int y = 0; y < surface->height() / 2 && label.isNull(); y += 2) {
+    QTest::mouseMove(surface, QPoint(15, y));
+    if (statusShows("the input node")) label = QPoint(15, y);
+  }
+  ASSERT_FALSE(label.isNull()) << "the hint shows over the wave's label";
+  const QPoint empty(surface->width() / 2, surface->height() - 10);
+  QTest::mouseMove(surface, empty);
+  EXPECT_FALSE(statusShows("the input node"));
+
+  QTest::mouseMove(surface, label);
+  ASSERT_TRUE(statusShows("the input node"));
+  responder_->queue(ModalAnswer::press("Remove Wave"));
+  QTest::mousePress(surface, Qt::RightButton, {}, label);
+  QTest::mouseRelease(surface, Qt::RightButton, {}, label);
+  QTest::mouseMove(surface, empty);
+  EXPECT_FALSE(statusShows("the input node")) << "the wave is gone";
+}
+
 TEST_F(HostWindow, AStatusBarShowsTheWholeProgressTextAndTheGaugeDuringARun) {
   const std::string caption = "Transient Analysis of a netlist with a rather long name.nsx";
   const std::string netlist = file("long.nsx", "* long\nV1 in 0 1\n*# status \"" + caption +

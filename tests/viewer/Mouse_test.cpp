@@ -211,6 +211,34 @@ TEST_F(ChartMouse, WaveHintsSaveTheStatusBarOnceAndRestoreIt) {
   host.guiManager = nullptr;
 }
 
+// The wave whose hint shows can go while the pointer rests on its label (its plot removed, a
+// re-run flushing the chart, the window closed): the status bar still gets back what it showed.
+TEST_F(ChartMouse, AHintShownForAWaveThatWentIsStillTakenBackFromTheStatusBar) {
+  StatusBarRecorder statusBar;
+  host.guiManager = &statusBar;
+  using Call = std::pair<std::int32_t, std::string>;
+  const std::vector<Call> shownAndTakenBack = {
+      {rt::kStatusSave, ""}, {2, "first node"}, {2, ""}, {rt::kStatusRestore, ""}};
+
+  TWaveChart* chart = MakeChart(2, false);
+  WaveOf(*chart, 0)->Hint = "first node";
+  Move(150, LabelY(*chart->Cells[0]));
+  chart->RemoveWave(WaveOf(*chart, 0), true, true);
+  Render();
+  Move(BodyX(*chart->Cells[0]), BodyY(*chart->Cells[0]));
+  EXPECT_EQ(statusBar.calls, shownAndTakenBack);
+
+  statusBar.calls.clear();
+  window = std::make_unique<TSimDataWindow>(nullptr, nullptr);
+  window->resize(1000, 760);
+  chart = MakeChart(1, false);
+  WaveOf(*chart, 0)->Hint = "first node";
+  Move(150, LabelY(*chart->Cells[0]));
+  window.reset();
+  EXPECT_EQ(statusBar.calls, shownAndTakenBack);
+  host.guiManager = nullptr;
+}
+
 TEST_F(ChartMouse, ClicksSelectAndUnselectStackedPlotsAndWaves) {
   TWaveChart& chart = *MakeChart(2, false);
   TWaveCell* second = chart.Cells[1].get();

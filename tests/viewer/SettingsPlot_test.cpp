@@ -280,6 +280,16 @@ TEST_F(FormatWave, UnitsGivenToAWaveShowingASourceSurviveReopeningAndARerun) {
   EXPECT_EQ(unitsOf(*rerun), expected);
 }
 
+TEST_F(FormatWave, UnitsGivenToAWaveShowingASourceGoWithItsCopy) {
+  TWaveChart* chart = Chart("Tran", 1, 0);
+  responder->queue(Fill<TFormatWaveDialog>([](TFormatWaveDialog& d) { d.UnitsTE->setText("mV"); }));
+  window->FormatWave("");
+  window->Copy("");
+  window->Paste("");
+  ASSERT_EQ(chart->PlottedWaveCount(), 2);
+  EXPECT_EQ(chart->WaveById(1)->GetYUnitStr(), "mV");
+}
+
 }  // namespace
 
 // The wizard's new plot is brought into view with the scroll bar at its end: in the stacked

@@ -160,6 +160,24 @@ TEST_F(ChartLayout, TableRowsAndTheRowUnderThePointer) {
   EXPECT_GT(lowest + 420, chart.ChartHeight);
 }
 
+// A name wider than its column is shortened so that it ends short of the values, bold or not.
+TEST_F(ChartLayout, ALongTableNameEndsBeforeTheValueColumn) {
+  chart.IsTable = true;
+  const std::string name = "V(" + std::string(80, 'n') + ")";
+  for (int i = 0; i < 2; ++i) chart.AddWave(Sampled(name, 1, 0, 0, Sine), false, false, false);
+  chart.ActiveWave = chart.TableWaves[1].get();
+  Record();
+  int names = 0;
+  for (const auto& call : recorder.callsOf(CanvasOp::TextOut)) {
+    if (call.points[0].x != 105) continue;
+    ++names;
+    EXPECT_EQ(call.text.substr(0, 10), name.substr(0, 10));
+    recorder.setFont(call.state.font);
+    EXPECT_LT(105 + recorder.textExtent(call.text).cx, 1555) << call.text;
+  }
+  EXPECT_EQ(names, 2);
+}
+
 TEST_F(ChartLayout, StackedLegendRowsAndRangeLabels) {
   TWaveCell* plot = AddOnNewPlot(Sampled("w0", 11, 0, 1, Sine));
   chart.ActiveCell = plot;

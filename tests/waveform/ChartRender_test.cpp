@@ -108,7 +108,7 @@ TEST_F(ChartRender, LogarithmicXChart) {
 TEST_F(ChartRender, TableView) {
   chart.IsTable = true;
   chart.SetTitle("Operating point");
-  const char* names[] = {"V(out)", "V(in)", "I(R1)", "V(bias)"};
+  const char* names[] = {"V(out)", "V(in)", "I(R1)", "V(output_stage.bias_network.divider_midpoint)"};
   for (int i = 0; i < 4; ++i)
     chart.AddWave(Sampled(names[i], 1, 0, 0, [i](double) { return 1.5 * (i + 1); }), false, false, false);
   chart.ActiveWave = chart.TableWaves[1].get();
