@@ -27,6 +27,14 @@ FileStore& FileStore::instance() {
 
 bool FileStore::isStoreName(const std::string& name) { return text::startsWithNoCase(name, kStorePrefix); }
 
+std::string FileStore::wholeName(const std::string& name) {
+  const std::string path = text::replaceBackslashes(name);
+  if (path.empty() || isStoreName(path)) return path;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(path, ec);
+  return ec ? path : whole.lexically_normal().string();
+}
+
 std::string FileStore::externalPath(const std::string& name) const {
   const std::string path = text::replaceBackslashes(name);
   if (!isStoreName(path)) return path;

@@ -19,6 +19,8 @@ class FileStore {
   static FileStore& instance();
 
   static bool isStoreName(const std::string& name);
+  // The whole file name: the absolute path of a disk file; a store name is whole already.
+  static std::string wholeName(const std::string& name);
   // The real file behind a name: the name itself for disk files.
   std::string externalPath(const std::string& name) const;
   // The real file a new content goes to; for a store name its folders are made first.

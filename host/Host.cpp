@@ -42,16 +42,6 @@ std::string fileNamePart(const std::string& path) {
   return fs::path(text::replaceBackslashes(path)).filename().string();
 }
 
-// A document is known by its whole file name, so that "rc.sdf" and "/work/rc.sdf" name one
-// document; names in the host's storage are whole already.
-std::string wholeDocumentPath(const char* path) {
-  const std::string name = text::replaceBackslashes(path ? path : "");
-  if (name.empty() || FileStore::isStoreName(name)) return name;
-  std::error_code ec;
-  const fs::path whole = fs::absolute(name, ec);
-  return ec ? name : whole.lexically_normal().string();
-}
-
 // Asks about unsaved documents when the user closes the main window; a cancel keeps it open.
 class ExitQuestion final : public QObject {
  public:
@@ -267,9 +257,11 @@ InterfacePtr<rt::IServerView> Host::GetCurrentView() {
 
 InterfacePtr<rt::IServerDocument> Host::GetDocumentByPath(const char* path) {
   if (!path) return {};
-  const std::string wanted = wholeDocumentPath(path);
+  // "rc.sdf" and "/work/rc.sdf" name one document.
+  const std::string wanted = FileStore::wholeName(path);
   for (const auto& d : documents_)
-    if (wholeDocumentPath(d->document->GetFileName()) == wanted) return d->document;
+    if (FileStore::wholeName(d->document->GetFileName() ? d->document->GetFileName() : "") == wanted)
+      return d->document;
   return {};
 }
 
@@ -300,7 +292,7 @@ InterfacePtr<rt::IServerDocument> Host::OpenDocument(const char* kind, const cha
   if (!kind || !path) return {};
   if (auto existing = GetDocumentByPath(path); existing && text::equalsNoCase(existing->GetKind(), kind))
     return existing;
-  const std::string whole = wholeDocumentPath(path);
+  const std::string whole = FileStore::wholeName(path);
   InterfacePtr<rt::IServerDocument> document;
   LoadedModule* owner = nullptr;
   for (const auto& m : modules_) {

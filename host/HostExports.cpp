@@ -37,9 +37,7 @@ HOST_EXPORT bool ClientAPI_ExistSpecific(const char* fileName) {
 HOST_EXPORT void ClientAPI_ExtractWholeFileNameFromPath(const char* path, char* result) {
   guarded(
       [&] {
-        const std::string name = text::replaceBackslashes(safe(path));
-        const bool whole = name.empty() || FileStore::isStoreName(name);
-        textResult(whole ? name : fs::absolute(name).lexically_normal().string(), result);
+        textResult(FileStore::wholeName(safe(path)), result);
         return 0;
       },
       0);

@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -38,6 +39,8 @@ bool fail(const std::string& line, const std::string& why) {
 // editor's field shows).
 QLineEdit* findField(const QDialog& dialog, const QString& field) {
   if (auto* edit = dialog.findChild<QLineEdit*>(field)) return edit;
+  // A combo box the user may type into is filled through its edit.
+  if (auto* combo = dialog.findChild<QComboBox*>(field); combo && combo->lineEdit()) return combo->lineEdit();
   for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
     if (edit->accessibleName() == field) return edit;
   return nullptr;

@@ -108,8 +108,11 @@ TGeneralImplEditorFrame::TGeneralImplEditorFrame(QWidget* owner, std::string edi
   groupLayout->addLayout(buttons);
 
   ParametersTreelistPopupMenu = new QMenu(ParametersTreeList);
+  ParametersTreelistPopupMenu->setObjectName("ParametersTreelistPopupMenu");
   ReadOnlyNameMenuItem = ParametersTreelistPopupMenu->addAction("Name Read-Only");
+  ReadOnlyNameMenuItem->setObjectName("ReadOnlyNameMenuItem");
   ReadOnlyValueMenuItem = ParametersTreelistPopupMenu->addAction("Value Read-Only");
+  ReadOnlyValueMenuItem->setObjectName("ReadOnlyValueMenuItem");
   for (QAction* item : {ReadOnlyNameMenuItem, ReadOnlyValueMenuItem}) item->setCheckable(true);
   ParametersTreeList->setContextMenuPolicy(Qt::CustomContextMenu);
 

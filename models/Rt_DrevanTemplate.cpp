@@ -127,21 +127,22 @@ std::unique_ptr<TAbstractNetlistTemplateParser> TAbstractNetlistTemplateParser::
   return sub;
 }
 
-bool TAbstractNetlistTemplateParser::ReadName(std::string& name) {
-  name.clear();
+std::string TAbstractNetlistTemplateParser::ReadName() {
+  std::string name;
   if (position_ < Template.size() && Template[position_] == '"') {
     const auto close = Template.find('"', position_ + 1);
     if (close == std::string::npos) {
+      // No name, and nothing left: the construct then says what it lacks.
       ReportError("Expected closing delimiter");
       position_ = Template.size();
-      return false;
+      return name;
     }
     name = Template.substr(position_ + 1, close - position_ - 1);
     position_ = close + 1;
-    return true;
+    return name;
   }
   while (position_ < Template.size() && isNameChar(Template[position_])) name += Template[position_++];
-  return true;
+  return name;
 }
 
 bool TAbstractNetlistTemplateParser::ReadSeparatedPart(bool required, std::string& part) {
@@ -182,7 +183,7 @@ std::unique_ptr<TAbstractNetlistTemplateToken> TAbstractNetlistTemplateParser::N
     }
     case '@':
     case '&': {
-      if (!ReadName(name)) return nullptr;
+      name = ReadName();
       if (name.empty()) {
         ReportError("Expected parameter name");
         return nullptr;
@@ -203,7 +204,7 @@ std::unique_ptr<TAbstractNetlistTemplateToken> TAbstractNetlistTemplateParser::N
     }
     case '?':
     case '~': {
-      if (!ReadName(name)) return nullptr;
+      name = ReadName();
       if (name.empty()) {
         ReportError("Expected parameter name");
         return nullptr;
@@ -223,7 +224,7 @@ std::unique_ptr<TAbstractNetlistTemplateToken> TAbstractNetlistTemplateParser::N
       return token;
     }
     case '#': {
-      if (!ReadName(name)) return nullptr;
+      name = ReadName();
       std::string first;
       if (!ReadSeparatedPart(true, first) || first.empty()) {
         ReportError(name.empty() ? "Expected separator character after # character"

@@ -124,7 +124,7 @@ class TAbstractNetlistTemplateParser {
  private:
   std::unique_ptr<TAbstractNetlistTemplateToken> NextToken();
   std::unique_ptr<TAbstractNetlistTemplateToken> NewToken(std::uint8_t type, std::string text = {});
-  bool ReadName(std::string& name);
+  std::string ReadName();
   bool ReadSeparatedPart(bool required, std::string& part);
   std::unique_ptr<TAbstractNetlistTemplateParser> SubParser(const std::string& text, std::uint8_t groupMode = 0);
   int Depth() const;

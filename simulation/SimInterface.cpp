@@ -36,6 +36,19 @@ bool EngineIsDefault(const std::string& name) { return rt::IsSameText(name, kDef
 void ShowEngineNotLoaded(const std::string& enginePath) {
   rt::ShowError("Could not load " + enginePath + ". Simulation cannot proceed.");
 }
+
+// Shows an output of the run as a text document. One the host has open already loads its file
+// again: it still shows what an earlier run wrote.
+bool ShowOutputDocument(const std::string& fileName, const char* kind) {
+  if (!rt::Client) return false;
+  auto document = rt::Client->GetDocumentByPath(fileName.c_str());
+  if (document)
+    document->LoadFromFile();
+  else
+    document = rt::Client->OpenDocument(kind, fileName.c_str());
+  if (document) rt::Client->ShowDocument(document.get());
+  return document != nullptr;
+}
 }  // namespace
 
 bool TSimulator::FindProject(const std::string& fullPath) {
@@ -215,24 +228,14 @@ void TSimulator::Stop() {
 
 bool TSimulator::OpenOutput(const std::string& extension) {
   const std::string fileName = OutputName(extension);
-  auto document = rt::Client ? rt::Client->OpenDocument("Text", fileName.c_str()) : nullptr;
-  if (document) {
-    rt::Client->ShowDocument(document.get());
-    return true;
-  }
+  if (ShowOutputDocument(fileName, "Text")) return true;
   rt::ShowError("Cannot locate file : " + rt::VFS_ExtractFileName(fileName));
   return false;
 }
 
 void TSimulator::OpenErrorFile() {
   const std::string fileName = OutputName("err");
-  if (!rt::Client || !rt::VFS_FileExists(fileName)) return;
-  auto document = rt::Client->GetDocumentByPath(fileName.c_str());
-  if (document)
-    document->LoadFromFile();
-  else
-    document = rt::Client->OpenDocument("TEXT", fileName.c_str());
-  if (document) rt::Client->ShowDocument(document.get());
+  if (rt::VFS_FileExists(fileName)) ShowOutputDocument(fileName, "TEXT");
 }
 
 bool TSimulator::ErrorFileExists() { return rt::VFS_FileExists(OutputName("err")); }

@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <charconv>
 
+#include "FileIO.h"
 #include "framework/DAVClientMessageBox.h"
 #include "framework/DecimalSeparator.h"
 #include "platform/Text.h"
@@ -99,9 +99,8 @@ QLineEdit* AddAutoEditRow(QGridLayout* grid, int row, const QString& boxCaption,
 void AddAutoHeading(QGridLayout* grid, int row) { grid->addWidget(new QLabel("Auto"), row, 0); }
 
 std::string GeneralFormat(double value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
+  // The general format the files write, shown with the user's separator.
+  std::string text = FormatFileGeneral(value);
   for (char& c : text)
     if (c == '.') c = rt::DecimalSeparator();
   return text;

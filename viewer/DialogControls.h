@@ -65,7 +65,8 @@ QLineEdit* AddAutoEditRow(QGridLayout* grid, int row, const QString& boxCaption,
 // The heading "Auto" above the boxes of AddAutoEditRow.
 void AddAutoHeading(QGridLayout* grid, int row);
 
-// The number in general format (up to 15 significant digits) with the user's separator.
+// The number in general format (up to 15 significant digits, scientific below 0.00001 and from
+// 1E15) with the user's separator.
 std::string GeneralFormat(double value);
 
 }  // namespace korvel

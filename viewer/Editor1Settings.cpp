@@ -139,6 +139,9 @@ void TSimDataWindow::YAxisSettings(const char*) {
     if (!chart->LimitsVisiblePlots()) return rt::ShowError("Cannot edit Y scale in this view.");
     TWaveCell* plot = chart->ActiveCell;
     if (!plot || !plot->ActiveAxis) return rt::ShowError("There is no plot/cell selected.");
+    // A plot not yet drawn in this view takes its first scale now, as its drawing would, so that
+    // the dialog shows that scale and the one chosen here is not replaced by it afterwards.
+    plot->EnsureScaled();
     TCellAxis* axis = plot->ActiveAxis;
     double minimum = 0, maximum = 0;
     axis->GetRange(minimum, maximum);

@@ -133,6 +133,16 @@ TEST_F(Simulation, AListingOnlyRunShowsTheListing) {
   EXPECT_THAT(r.out, HasSubstr("operating point"));
 }
 
+// The listing a first run left open shows the second run's listing after it.
+TEST_F(Simulation, ASecondRunShowsItsOwnListingInTheListingLeftOpen) {
+  const std::string net = netlist("op.nsx", {"listing first listing", "result 15"});
+  const std::string changed = netlist("changed.nsx", {"listing second listing", "result 15"});
+  const HostRun r = run({"Sim:RunSimulator|File1=" + net, "open " + changed, "save " + net,
+                         "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Echo:Where TextEditor Text " + folder_ + "/op.sim\nEcho:Text [second listing"));
+}
+
 TEST_F(Simulation, AnErrorFileIsOfferedAndShownOnlyWhenTheUserSaysYes) {
   const std::string net = netlist("bad.nsx", {"error R1 has no value"});
   const HostRun yes = run({"answer Yes", "Sim:RunSimulator|File1=" + net, "Echo:Where", "Echo:Text"});

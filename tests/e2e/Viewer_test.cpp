@@ -159,6 +159,17 @@ TEST_F(ViewerCommands, ChangeTheCurrentDocumentAsTheirBodiesSayAndTheChangesAreS
   EXPECT_THAT(transient, Not(HasSubstr("ChartCursorAWaveId")));
 }
 
+// The document options typed by a script: a number of plots that is none of the list's items
+// shows all plots stacked.
+TEST_F(ViewerCommands, DocumentOptionsTakeTheNumberOfPlotsAScriptTypes) {
+  const std::string saved = folder_ + "/options.sdf";
+  const HostRun run = host({"open " + document("options-source.sdf", "ChartView: 2\n"), "fill NumChartsCombo 7",
+                            "answer OK", "Korvel:SetupDocumentOptions", "save " + saved});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("has no text field")));
+  EXPECT_THAT(e2e::readDocument(saved).setupsOf("Transient"), HasSubstr("ChartView: 0\n"));
+}
+
 // One plot per page: scrolling down shows the second plot, also once the page is drawn, and the
 // document is saved showing it.
 TEST_F(ViewerCommands, ScrollingThePagedViewShowsTheNextPlotAndItIsSavedShowingIt) {

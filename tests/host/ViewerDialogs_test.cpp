@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -54,6 +55,14 @@ class ViewerDialogs : public HostWindow {
       QTest::keyClick(&edit, Qt::Key_Delete);
     else
       QTest::keyClicks(&edit, text);
+  }
+  // "Auto" boxes, each checked before, cleared with a click on its box.
+  static void uncheckAutoBoxes(QDialog& dialog, std::initializer_list<const char*> boxes) {
+    for (const char* box : boxes) {
+      auto& check = control<QCheckBox>(dialog, box);
+      EXPECT_TRUE(check.isChecked()) << box;
+      QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(4, check.height() / 2));
+    }
   }
   static void click(QDialog& dialog, const char* button) {
     QTest::mouseClick(&control<QAbstractButton>(dialog, button), Qt::LeftButton);
@@ -296,4 +305,227 @@ TEST_F(ViewerDialogs, NewWaveformTakesPointsTypedIntoTheGridInXOrder) {
   run("menu Viewer/Wave/Source Data");
   EXPECT_EQ(listed, (std::vector<QString>{"typed", "V(in)", "V(out)"}));
   EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: No Y value entered."});
+}
+
+TEST_F(ViewerDialogs, ChartOptionsRefuseATooSmallDivisionAndKeepTheScaleTypedAfterwards) {
+  const std::string path = sample("scale.sdf");
+  run("open " + path);
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Chart Options");
+    auto& tabs = control<QTabWidget>(d, "TabControl");
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Scale") << "opened on the X axis";
+    uncheckAutoBoxes(d, {"MinimumCheck", "MaximumCheck", "DivSizeCheck"});
+    typeOver(control<QLineEdit>(d, "MinXTE"), "1m");
+    typeOver(control<QLineEdit>(d, "MaxXTE"), "2m");
+    typeOver(control<QLineEdit>(d, "XDivTE"), "50u");
+    QTest::keyClick(&control<QLineEdit>(d, "XDivTE"), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible()) << "refused";
+    typeOver(control<QLineEdit>(d, "XDivTE"), "125u");
+    QTest::keyClick(&control<QLineEdit>(d, "XDivTE"), Qt::Key_Return);
+  });
+  run("Korvel:ChartSettings|Axis");
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: Minimum X Division size for this range is "
+                                                 "0.0000833333333333333"});
+  run("png " + folder_ + "/scale.png");
+  savedAndReopened("scale.sdf");
+  run("save " + path);
+  for (const char* line : {"ChartXDivisions: 8", "ChartXMin: 1.00000000000000E-003", "ChartXMax: 2.00000000000000E-003",
+                           "ChartAutoXMin: FALSE", "ChartAutoXDiv FALSE"})
+    EXPECT_THAT(setupBlock(path), HasSubstr(std::string("\n") + line + "\n"));
+}
+
+TEST_F(ViewerDialogs, ThePlotWizardWalksItsStepsAndItsPlotKeepsTitleGridAndWaves) {
+  const std::string path = sample("wizard.sdf");
+  run("open " + path);
+  std::vector<std::string> captions;
+  workNextDialog([&](QDialog& d) {
+    auto& next = control<QPushButton>(d, "NextButton");
+    auto& back = control<QPushButton>(d, "BackButton");
+    const auto step = [&] {
+      captions.push_back(d.windowTitle().toStdString());
+      return next.text().toStdString();
+    };
+    EXPECT_FALSE(back.isEnabled());
+    step();
+    typeOver(control<QLineEdit>(d, "PlotTitleTE"), "Added");
+    QTest::keyClick(&control<QLineEdit>(d, "PlotTitleTE"), Qt::Key_Return);  // Next is the default
+    step();
+    EXPECT_TRUE(control<QRadioButton>(d, "SolidButton").isChecked());
+    QTest::mouseClick(&control<QRadioButton>(d, "DottedButton"), Qt::LeftButton, {}, QPoint(4, 8));
+    QTest::mouseClick(&control<QCheckBox>(d, "MinorCheck"), Qt::LeftButton, {}, QPoint(4, 8));
+    click(d, "NextButton");
+    step();
+    // Each "Add..." returns to this step with the wave collected.
+    for (const char* expression : {"V(in)*2", "V(out)"}) {
+      workNextDialog([expression](QDialog& e) {
+        EXPECT_EQ(e.windowTitle(), "Add Wave To Plot");
+        typeOver(control<QLineEdit>(e, "NewWaveTE"), expression);
+        if (expression[0] == 'V' && expression[2] == 'o')
+          QTest::mouseClick(&control<QCheckBox>(e, "NewAxisCheck"), Qt::LeftButton, {}, QPoint(4, 8));
+        click(e, "CreateButton");
+      });
+      click(d, "AddWaveButton");
+      EXPECT_EQ(step(), "Next >");
+    }
+    EXPECT_EQ(control<QListWidget>(d, "WaveformsLB").count(), 2);
+    EXPECT_FALSE(control<QPushButton>(d, "RemoveButton").isEnabled());
+    click(d, "NextButton");
+    EXPECT_EQ(step(), "&Finish");
+    click(d, "BackButton");
+    EXPECT_EQ(step(), "&Next >");
+    click(d, "NextButton");
+    click(d, "NextButton");
+  });
+  run("menu Viewer/Plot/Add Plot");
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{
+                "Plot Wizard - Step 1 of 3 - Plot Title", "Plot Wizard - Step 2 of 3 - Plot Appearance",
+                "Plot Wizard - Step 3 of 3 - Add Waves To Plot", "Plot Wizard - Step 3 of 3 - Add Waves To Plot",
+                "Plot Wizard - Step 3 of 3 - Add Waves To Plot", "Plot Wizard - Finish",
+                "Plot Wizard - Step 3 of 3 - Add Waves To Plot"}));
+  run("png " + folder_ + "/wizard.png");
+  savedAndReopened("wizard.sdf");
+  run("save " + path);
+  const std::string block = setupBlock(path);
+  const std::size_t added = block.find("\nCell: 2\n");
+  ASSERT_NE(added, std::string::npos) << "a third plot";
+  const std::string plot = block.substr(added, block.find("\nCellSelectedAxis", added) - added);
+  for (const char* line : {"CellTitle Added", "CellMinorGrid: FALSE", "CellGridStyle: 2", "WaveEq: V(in)*2"})
+    EXPECT_THAT(plot, HasSubstr(std::string("\n") + line + "\n"));
+  // The wave asked for a new axis has one of its own: a second axis line before its wave.
+  const std::size_t second = plot.find("CellAxisDivisions", plot.find("WaveEq: V(in)*2"));
+  EXPECT_LT(second, plot.find("WaveEq: V(out)"));
+  EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+namespace {
+
+// The colour lines of the saved chart setups, in order.
+std::vector<std::string> colourLines(const std::string& block) {
+  std::vector<std::string> lines;
+  for (std::size_t at = block.find("WaveColor: "); at != std::string::npos; at = block.find("WaveColor: ", at + 1))
+    lines.push_back(block.substr(at, block.find('\n', at) - at));
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(ViewerDialogs, WaveColoursCanBeTriedAndTakenBackAndTheChosenOnesAreKept) {
+  const std::string path = sample("colours.sdf");
+  run("open " + path);
+  // The sample's waves have no colour yet: they take the palette's first.
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Modify Wave Colors");
+    click(d, "ReassignButton");
+    click(d, "OKBtn");
+  });
+  run("menu Viewer/Wave/Wave Colours");
+  run("save " + path);
+  const std::vector<std::string> chosen = colourLines(setupBlock(path));
+  ASSERT_EQ(chosen.size(), 3u);
+  EXPECT_NE(chosen[0], "WaveColor: -1");
+
+  workNextDialog([&](QDialog& d) {
+    click(d, "DarkenButton");
+    click(d, "DarkenButton");
+    run("save " + path);
+    EXPECT_NE(colourLines(setupBlock(path)), chosen) << "darkened while the dialog is open";
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  run("menu Viewer/Wave/Wave Colours");
+  run("save " + path);
+  EXPECT_EQ(colourLines(setupBlock(path)), chosen) << "Escape gives every wave its colour back";
+
+  workNextDialog([](QDialog& d) {
+    click(d, "LightenButton");
+    click(d, "OKBtn");
+  });
+  run("menu Viewer/Wave/Wave Colours");
+  run("png " + folder_ + "/lightened.png");
+  savedAndReopened("colours.sdf");
+  run("save " + path);
+  const std::vector<std::string> lightened = colourLines(setupBlock(path));
+  EXPECT_NE(lightened[0], chosen[0]);
+  EXPECT_EQ(lightened[2], chosen[2]) << "the AC chart is not the active one";
+}
+
+TEST_F(ViewerDialogs, YAxisSettingsTypedAreKeptOverReopeningAndCancelChangesNothing) {
+  const std::string path = sample("axis.sdf");
+  run("open " + path);
+  // Opened before the plot was first drawn, as a script does.
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), " Y Axis Settings");
+    EXPECT_EQ(control<QLineEdit>(d, "UnitsTE").text(), "V");
+    uncheckAutoBoxes(d, {"AutoUnitsCheck", "MinCheck", "MaximumCheck"});
+    typeOver(control<QLineEdit>(d, "UnitsTE"), "");
+    typeOver(control<QLineEdit>(d, "LabelTE"), "Input");
+    typeOver(control<QLineEdit>(d, "MinYTE"), "-2");
+    typeOver(control<QLineEdit>(d, "MaxYTE"), "2");
+    QTest::keyClick(&control<QLineEdit>(d, "MaxYTE"), Qt::Key_Return);
+  });
+  run("menu Viewer/Plot/Y Axis Settings");
+  run("png " + folder_ + "/typed.png");
+  savedAndReopened("axis.sdf");
+  run("png " + folder_ + "/reopened.png");
+  std::vector<std::string> shown;
+  workNextDialog([&](QDialog& d) {
+    for (const char* edit : {"LabelTE", "UnitsTE", "MinYTE", "MaxYTE"})
+      shown.push_back(control<QLineEdit>(d, edit).text().toStdString());
+    for (const char* box : {"AutoUnitsCheck", "MinCheck", "MaximumCheck", "DivCheck"})
+      shown.push_back(control<QCheckBox>(d, box).isChecked() ? "checked" : "clear");
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  run("menu Viewer/Plot/Y Axis Settings");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Input", "", "-2.000", "2.000", "clear", "clear", "clear", "checked"}));
+
+  run("save " + path);
+  const std::string before = setupBlock(path);
+  workNextDialog([](QDialog& d) {
+    for (const char* box : {"AutoUnitsCheck", "MinCheck", "DivCheck"})
+      QTest::mouseClick(&control<QCheckBox>(d, box), Qt::LeftButton, {}, QPoint(4, 8));
+    typeOver(control<QLineEdit>(d, "UnitsTE"), "mV");
+    typeOver(control<QLineEdit>(d, "DivYTE"), "1");
+    click(d, "CancelButton");
+  });
+  run("menu Viewer/Plot/Y Axis Settings");
+  run("save " + path);
+  EXPECT_EQ(setupBlock(path), before) << "Cancel changes nothing";
+  EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+TEST_F(ViewerDialogs, PlotOptionsChosenWithTheKeysAndAnEmptyWaveNameRefused) {
+  const std::string path = sample("plot.sdf");
+  run("open " + path);
+  workNextDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Plot Options");
+    auto& style = control<QComboBox>(d, "LineStyleCombo");
+    EXPECT_EQ(style.currentText(), "Solid");
+    QTest::keyClick(&style, Qt::Key_Down);
+    QTest::keyClick(&control<QCheckBox>(d, "XGridCheck"), Qt::Key_Space);
+    typeOver(control<QLineEdit>(d, "TitleTE"), "Input");
+    QTest::keyClick(&control<QLineEdit>(d, "TitleTE"), Qt::Key_Return);
+  });
+  run("menu Viewer/Plot/Plot Options");
+  workNextDialog([](QDialog& d) {
+    typeOver(control<QLineEdit>(d, "NameTE"), "");
+    click(d, "OKButton");
+    EXPECT_TRUE(d.isVisible()) << "stays open";
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  run("menu Viewer/Wave/Format");
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: Wave name cannot be empty."});
+  savedAndReopened("plot.sdf");
+  std::string shown;
+  workNextDialog([&](QDialog& d) {
+    shown = control<QLineEdit>(d, "TitleTE").text().toStdString() + " " +
+            control<QComboBox>(d, "LineStyleCombo").currentText().toStdString() + " " +
+            (control<QCheckBox>(d, "XGridCheck").isChecked() ? "x" : "-") +
+            (control<QCheckBox>(d, "YGridCheck").isChecked() ? "y" : "-");
+    click(d, "CancelButton");
+  });
+  run("menu Viewer/Plot/Plot Options");
+  EXPECT_EQ(shown, "Input Dotted -y");
+  run("png " + folder_ + "/dotted.png");
+  run("save " + path);
+  EXPECT_THAT(setupBlock(path), HasSubstr("WaveName: V(in)\n")) << "the refused name changed nothing";
 }

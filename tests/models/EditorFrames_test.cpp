@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "SchematicFixture.h"
@@ -87,6 +88,9 @@ TEST_F(GeneralFrame, RowsShowTheNamedParametersAndStoreBackWhatWasEdited) {
   row(2).setText(General::TypeColumn, "Double");
   row(2).setText(General::NameColumn, "Renamed");
   // The menu marks follow the focused row; a click toggles the row's cell.
+  EXPECT_EQ(frame_->findChild<QMenu*>("ParametersTreelistPopupMenu"), frame_->ParametersTreelistPopupMenu);
+  EXPECT_EQ(frame_->findChild<QAction*>("ReadOnlyNameMenuItem"), frame_->ReadOnlyNameMenuItem);
+  EXPECT_EQ(frame_->findChild<QAction*>("ReadOnlyValueMenuItem"), frame_->ReadOnlyValueMenuItem);
   grid().setCurrentItem(&row(1));
   frame_->ParametersTreelistPopupMenuPopup();
   EXPECT_FALSE(frame_->ReadOnlyNameMenuItem->isChecked());
