@@ -529,3 +529,44 @@ TEST_F(ViewerDialogs, PlotOptionsChosenWithTheKeysAndAnEmptyWaveNameRefused) {
   run("save " + path);
   EXPECT_THAT(setupBlock(path), HasSubstr("WaveName: V(in)\n")) << "the refused name changed nothing";
 }
+
+TEST_F(ViewerDialogs, ASineTypedOnItsTabIsGeneratedAndEditedOnThatTabAlone) {
+  run("open " + sample("sine.sdf"));
+  std::string shown;
+  workNextDialog([&](QDialog& sourceData) {
+    workNextDialog([](QDialog& d) {
+      auto& tabs = control<QTabWidget>(d, "TabControl");
+      QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
+      EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Sine Wave");
+      typeOver(control<QLineEdit>(d, "SineNameTE"), "sine");
+      for (const auto& [edit, text] : std::vector<std::pair<const char*, const char*>>{{"SineOffsetTE", "0"},
+                                                                                       {"SineAmpTE", "1.5"},
+                                                                                       {"SineFreqTE", "1k"},
+                                                                                       {"SineDelayTE", "0"},
+                                                                                       {"SineDampTE", "0"},
+                                                                                       {"SinePhaseTE", "0"},
+                                                                                       {"SineCyclesTE", ""}})
+        typeOver(control<QLineEdit>(d, edit), text);
+      click(d, "CreateButton");
+      EXPECT_TRUE(d.isVisible());
+      typeOver(control<QLineEdit>(d, "SineCyclesTE"), "2");
+      click(d, "CreateButton");
+    });
+    click(sourceData, "CreateButton");
+    clickItem(control<QListWidget>(sourceData, "WaveListBox"), "sine");
+    workNextDialog([&](QDialog& d) {
+      auto& tabs = control<QTabWidget>(d, "TabControl");
+      shown = tabs.tabText(0).toStdString() + " " + std::to_string(tabs.count()) + " " +
+              (control<QLineEdit>(d, "SineNameTE").isEnabled() ? "enabled " : "greyed ") +
+              control<QLineEdit>(d, "SineAmpTE").text().toStdString() + " " +
+              control<QLineEdit>(d, "SineFreqTE").text().toStdString() + " " +
+              control<QLineEdit>(d, "SineCyclesTE").text().toStdString();
+      click(d, "CancelButton");
+    });
+    click(sourceData, "EditButton");
+    click(sourceData, "DoneButton");
+  });
+  run("menu Viewer/Wave/Source Data");
+  EXPECT_EQ(shown, "Sine Wave 1 greyed 1.500 1.000k 2");
+  EXPECT_EQ(messages(), std::vector<std::string>{"Halvane Error: Must enter a value for Cycles."});
+}
