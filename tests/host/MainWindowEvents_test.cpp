@@ -219,6 +219,12 @@ TEST_F(HostWindow, AWaveHintShowsWhileThePointerRestsOnItsLabelAndGoesWithTheWav
       if (label->isVisible() && label->text().contains(shown)) return true;
     return false;
   };
+  // On a busy machine the offscreen platform may deliver a move late: the status bar is given
+  // a moment to show what the last move makes it show.
+  const auto statusSettlesShowing = [&](const QString& shown, bool showing) {
+    for (int wait = 0; wait < 100 && statusShows(shown) != showing; ++wait) QTest::qWait(20);
+    return statusShows(shown) == showing;
+  };
 
   // Down the label column of the stacked view until the first label is under the pointer.
   QPoint label;
@@ -229,15 +235,15 @@ TEST_F(HostWindow, AWaveHintShowsWhileThePointerRestsOnItsLabelAndGoesWithTheWav
   ASSERT_FALSE(label.isNull()) << "the hint shows over the wave's label";
   const QPoint empty(surface->width() / 2, surface->height() - 10);
   QTest::mouseMove(surface, empty);
-  EXPECT_FALSE(statusShows("the input node"));
+  EXPECT_TRUE(statusSettlesShowing("the input node", false));
 
   QTest::mouseMove(surface, label);
-  ASSERT_TRUE(statusShows("the input node"));
+  ASSERT_TRUE(statusSettlesShowing("the input node", true));
   responder_->queue(ModalAnswer::press("Remove Wave"));
   QTest::mousePress(surface, Qt::RightButton, {}, label);
   QTest::mouseRelease(surface, Qt::RightButton, {}, label);
   QTest::mouseMove(surface, empty);
-  EXPECT_FALSE(statusShows("the input node")) << "the wave is gone";
+  EXPECT_TRUE(statusSettlesShowing("the input node", false)) << "the wave is gone";
 }
 
 TEST_F(HostWindow, AStatusBarShowsTheWholeProgressTextAndTheGaugeDuringARun) {
