@@ -42,8 +42,15 @@ void IniFile::parse(const std::string& content) {
   while (std::getline(in, raw)) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     // Byte-order marks; an editor that added one more left it before the first line's text,
-    // which would become the start of the file once the file is written again.
-    while (first && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
+    // which would become the start of the file once the file is written again. Blanks among
+    // them go too: trimming would otherwise bring a mark to the front of the written line.
+    if (first) {
+      std::size_t start = 0;
+      while (raw.compare(start, 3, "\xEF\xBB\xBF") == 0 ||
+             (start < raw.size() && text::trim(raw.substr(start, 1)).empty()))
+        start += raw.compare(start, 3, "\xEF\xBB\xBF") == 0 ? 3 : 1;
+      raw.erase(0, start);
+    }
     first = false;
     const std::string_view line = text::trim(raw);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string_view::npos) {

@@ -33,10 +33,10 @@ TEST(IniFile, FindsSectionsAndKeysIgnoringCaseAndKeepsOtherLines) {
 }
 
 // What is written reads back with every value as it was, also from a file that starts with
-// its byte-order mark twice.
+// its byte-order mark twice or with blanks among its marks.
 TEST(IniFile, WrittenTextReadsBackTheSameValues) {
-  for (const std::string text :
-       {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=v\n", "\xEF\xBB\xBFK=top\n[S]\r\nK = v \r\n", "junk\r\r\n[S]\nK=v\n"}) {
+  for (const std::string text : {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=v\n", "\xEF\xBB\xBF \xEF\xBB\xBF[S]x=1\nK=v\n",
+                                 "\xEF\xBB\xBFK=top\n[S]\r\nK = v \r\n", "junk\r\r\n[S]\nK=v\n"}) {
     IniFile ini;
     ini.parse(text);
     IniFile again;
